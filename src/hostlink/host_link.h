@@ -1,0 +1,20 @@
+// The process-wide link to the host framework library and the one road into its gateway.
+// Callers: the configuration and report operations beside this file, and the unload hook.
+#pragma once
+
+#include "vqlog/vqlog.h"
+
+namespace vidiv {
+
+// Links the host library on first need: load, find "vq_call", check the version, announce.
+// True when linked. Safe when several threads make the first call at once.
+bool host_link();
+// Calls the gateway, linking first; answers the error-text queries itself when the host cannot
+// be linked, and fails every other code with errno 22 and 0.
+std::int32_t host_call(ObjectHandle target, std::uint32_t code, void* args);
+// True once a link has succeeded; never links.
+bool host_is_linked();
+// Sends the unload notice when the module has linked; sends nothing otherwise.
+void send_unload_notice();
+
+} // namespace vidiv

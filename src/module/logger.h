@@ -1,0 +1,41 @@
+// The logger object: the one kind of object the module hands to the host. Created and deleted
+// by the call entry only.
+#pragma once
+
+#include "module/module_handle.h"
+
+#include <cstdint>
+
+namespace vidiv {
+
+inline constexpr int LEVEL_COUNT = 10;
+inline constexpr std::int32_t LINE_CAPACITY = 1024;
+inline constexpr std::intptr_t NO_EVENT_SOURCE = -1;
+
+class libvqLog : public vqModuleHandle {
+public:
+    // Null when the object, its lock or its line buffer cannot be had.
+    static libvqLog* create();
+    ~libvqLog() override;
+
+    bool eventSourceOpen = false;
+    std::int32_t lineCapacity = LINE_CAPACITY;
+    char16_t* lineBuffer = nullptr;
+    std::intptr_t eventSource = NO_EVENT_SOURCE;
+    char16_t* ident = nullptr;
+    char16_t* file = nullptr;
+    char16_t* format = nullptr;
+    std::int32_t filter = 5;
+    char16_t* levels[LEVEL_COUNT] = {};
+    std::int32_t maxfilesize = -1;
+    std::int32_t maxfilenum = -1;
+    bool coloring = false;
+    std::int32_t waitCount = 0;
+    std::int32_t waitMax = 0;
+    std::int64_t waitTotal = 0;
+
+private:
+    libvqLog() = default;
+};
+
+} // namespace vidiv

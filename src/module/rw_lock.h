@@ -1,0 +1,33 @@
+// The reader-writer lock of each module object: writers preferred, readers together, no
+// re-entry, waits without a time limit. Taken by the call entry, the record writer and the
+// object frame's teardown.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <cstdint>
+
+namespace vidiv {
+
+class vqRWLock {
+public:
+    vqRWLock();
+    ~vqRWLock();
+    vqRWLock(const vqRWLock&) = delete;
+    vqRWLock& operator=(const vqRWLock&) = delete;
+
+    // False when the system could not provide the lock's event, semaphore or critical section.
+    bool lockReady() const;
+
+    void lockShared();
+    void lockExclusive();
+    void unlock();
+
+private:
+    platform::Event* idleEvent;
+    platform::Semaphore* gate;
+    platform::CriticalSection* guard;
+    std::int32_t readerCount;
+};
+
+} // namespace vidiv

@@ -1,0 +1,109 @@
+// The platform layer: everything the operating system provides, behind one interface.
+// Implementations live in win32/ and posix/, one file per concern; CMake picks the set.
+// Portable code includes this header and never tests which system it runs on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Per-system constants (path separator and root rules), from win32/ or posix/.
+#include "platform_traits.h"
+
+namespace vidiv::platform {
+
+// ---- Dynamic loading (library_loading.cpp) ----------------------------------------------------
+
+using LibraryHandle = void*;
+
+// The host framework library's plain file name, loaded with the platform's search order.
+const char* host_library_file_name();
+LibraryHandle library_load(const char* file_name);
+void* library_symbol(LibraryHandle library, const char* name);
+void library_release(LibraryHandle library);
+
+// ---- Locale text conversion (locale.cpp) ------------------------------------------------------
+// Both directions use the C runtime's current locale. Neither writes a terminator; each stops at
+// a NUL, at `length` input units, or before a character that would not fit whole.
+
+// Returns the UTF-16 units written, or -1 when the text holds bytes the locale cannot convert.
+std::ptrdiff_t widen_text(const char* text, std::size_t length, char16_t* out,
+                          std::size_t capacity);
+// Returns the bytes written, or -1 when a character has no form in the locale.
+std::ptrdiff_t narrow_text(const char16_t* text, std::size_t length, char* out,
+                           std::size_t capacity);
+
+// ---- Synchronisation (sync.cpp) ---------------------------------------------------------------
+// Opaque objects; each create returns null when the system cannot provide one. Waits have no
+// time limit.
+
+struct Event;
+struct Semaphore;
+struct CriticalSection;
+
+Event* event_create(bool manual_reset, bool signalled);
+void event_set(Event* event);
+void event_reset(Event* event);
+void event_wait(Event* event);
+void event_close(Event* event);
+
+Semaphore* semaphore_create(int initial_count, int maximum_count);
+void semaphore_wait(Semaphore* semaphore);
+void semaphore_release(Semaphore* semaphore);
+void semaphore_close(Semaphore* semaphore);
+
+CriticalSection* critical_section_create();
+void critical_section_enter(CriticalSection* section);
+void critical_section_leave(CriticalSection* section);
+void critical_section_close(CriticalSection* section);
+
+// ---- Time (time.cpp) --------------------------------------------------------------------------
+
+// The zone as the Windows time-zone query reports it: UTC = local time + bias + extra bias.
+struct TimeZoneReading {
+    int rule;                   // 0: no daylight-saving rules, 1: standard time, 2: daylight time
+    std::int32_t biasMinutes;      // base bias
+    std::int32_t extraBiasMinutes; // standard or daylight bias of the rule in effect
+};
+
+// 100-nanosecond intervals since 1601-01-01 00:00 UTC.
+std::int64_t system_time_100ns();
+// False when the system cannot tell the zone.
+bool read_time_zone(TimeZoneReading& reading);
+
+// A test seam: while set, the two calls above answer from these functions instead of the system.
+struct ClockSource {
+    std::int64_t (*systemTime100ns)();
+    bool (*readTimeZone)(TimeZoneReading& reading);
+};
+void set_clock_source_for_testing(const ClockSource* source);
+
+// ---- Process and thread ids (ids.cpp) ---------------------------------------------------------
+
+std::uint32_t process_id();
+std::uint32_t thread_id();
+
+// ---- Environment expansion (environment.cpp) --------------------------------------------------
+// Expands %NAME% references; an undefined name stays as written. Writes at most `capacity`
+// units including the terminator and returns the units the whole expansion needs including the
+// terminator (so a result above `capacity` means it did not fit), or 0 when it failed.
+std::size_t expand_environment(const char16_t* text, char16_t* out, std::size_t capacity);
+
+// ---- File system (file_system.cpp) ------------------------------------------------------------
+// Paths are UTF-16 in the platform's own form. Failures leave errno set.
+
+enum class PathKind { missing, file, directory };
+
+// `missing` also when the status query fails; errno then tells why (ENOENT when it is absent).
+PathKind path_status(const char16_t* path);
+bool create_directory(const char16_t* path);
+bool delete_file(const char16_t* path);
+// Never replaces an existing file: fails with EEXIST when `to` exists.
+bool rename_no_replace(const char16_t* from, const char16_t* to);
+
+// ---- Load and unload hooks (load_hooks.cpp, in the shared module only) ------------------------
+// The platform's loader calls these, implemented by the module's portable code.
+
+void on_module_load();
+void on_module_unload();
+
+} // namespace vidiv::platform
