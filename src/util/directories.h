@@ -1,0 +1,12 @@
+// Creation of a log file's directory with every missing level above it, for the file sink
+// (src/writer/). Reaches the file system only through the platform layer.
+#pragma once
+
+namespace vidiv {
+
+// True when the directory was created, or when `path` is empty or only a root. Otherwise false
+// with errno: 17 when the directory exists already, 20 when it or a level above is a file, 22 for
+// a null path, 12 for lack of memory, or the platform's value for a level it could not create.
+bool make_dirs(const char16_t* path);
+
+} // namespace vidiv

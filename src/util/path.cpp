@@ -1,0 +1,174 @@
+// Path normalisation for log file names. The root rules come from the platform's traits
+// (platform_traits.h), so one body serves both the Windows and the POSIX forms.
+#include "util/path.h"
+
+#include "platform/platform.h"
+#include "util/memory.h"
+#include "util/text.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace vidiv {
+namespace {
+
+constexpr char16_t SEPARATOR = platform::path_separator;
+
+bool starts_with(const char16_t* text, const char16_t* prefix) {
+    while (*prefix != u'\0') {
+        if (*text++ != *prefix++) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const char16_t* end_of(const char16_t* text) {
+    return text + text_length(text);
+}
+
+const char16_t* find_separator(const char16_t* text) {
+    while (*text != u'\0' && *text != SEPARATOR) {
+        ++text;
+    }
+    return *text == SEPARATOR ? text : nullptr;
+}
+
+bool is_ascii_letter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// \\server\share\: the root ends after the separator that closes the share name.
+const char16_t* after_share(const char16_t* text) {
+    const char16_t* first = find_separator(text);
+    if (first == nullptr) {
+        return end_of(text);
+    }
+    const char16_t* second = find_separator(first + 1);
+    return second == nullptr ? end_of(text) : second + 1;
+}
+
+// An optional drive ("C:"), then an optional separator.
+const char16_t* after_drive(const char16_t* text) {
+    if (platform::has_drive_letters && is_ascii_letter(text[0]) && text[1] == u':') {
+        text += 2;
+    }
+    if (*text == SEPARATOR) {
+        ++text;
+    }
+    return text;
+}
+
+// Drops every separator that another separator follows. Where shares exist, the first unit is
+// kept so that a leading "\\" survives; elsewhere a leading run is no different from any other.
+void collapse_separators(char16_t* text) {
+    if (*text == u'\0') {
+        return;
+    }
+    std::size_t from = platform::has_share_roots ? 1 : 0;
+    std::size_t to = from;
+    for (; text[from] != u'\0'; ++from) {
+        if (!(text[from] == SEPARATOR && text[from + 1] == SEPARATOR)) {
+            text[to++] = text[from];
+        }
+    }
+    text[to] = u'\0';
+}
+
+void drop_trailing_separator(char16_t* text) {
+    std::size_t length = text_length(text);
+    if (length > 0 && text[length - 1] == SEPARATOR && skip_root(text) < text + length) {
+        text[length - 1] = u'\0';
+    }
+}
+
+// Every "." that two more "." follow goes, judged by the text as it was: runs of three or more
+// dots become "..". Writing never overtakes reading, so the look-ahead sees the old text.
+void cut_dot_runs(char16_t* text) {
+    std::size_t to = 0;
+    for (std::size_t from = 0; text[from] != u'\0'; ++from) {
+        bool dropped = text[from] == u'.' && text[from + 1] == u'.' && text[from + 2] == u'.';
+        if (!dropped) {
+            text[to++] = text[from];
+        }
+    }
+    text[to] = u'\0';
+}
+
+char16_t* copy_prefix(const char16_t* text, std::size_t length) {
+    auto* copy = static_cast<char16_t*>(vq_alloc((length + 1) * sizeof(char16_t)));
+    if (copy != nullptr) {
+        std::memcpy(copy, text, length * sizeof(char16_t));
+        copy[length] = u'\0';
+    }
+    return copy;
+}
+
+} // namespace
+
+const char16_t* skip_root(const char16_t* path) {
+    if (path == nullptr || *path == u'\0') {
+        return path;
+    }
+    if (platform::has_device_prefixes &&
+        (starts_with(path, u"\\\\?\\") || starts_with(path, u"\\\\.\\"))) {
+        const char16_t* rest = path + 4;
+        return starts_with(rest, u"UNC\\") ? after_share(rest + 4) : after_drive(rest);
+    }
+    if (platform::has_share_roots && path[0] == SEPARATOR && path[1] == SEPARATOR) {
+        return after_share(path + 2);
+    }
+    return after_drive(path);
+}
+
+char16_t* normalise_path(char16_t* path) {
+    if (path == nullptr) {
+        return nullptr;
+    }
+    std::size_t size = platform::expand_environment(path, nullptr, 0);
+    if (size == 0) {
+        vq_free(path);
+        errno = EFAULT;
+        return nullptr;
+    }
+    std::size_t capacity = size + 1;
+    auto* expanded = static_cast<char16_t*>(vq_alloc(capacity * sizeof(char16_t)));
+    if (expanded == nullptr) {
+        vq_free(path);
+        errno = ENOMEM;
+        return nullptr;
+    }
+    // The environment may have grown since the size was asked for: a cut text is a failure.
+    std::size_t needed = platform::expand_environment(path, expanded, capacity);
+    vq_free(path);
+    if (needed == 0 || needed > capacity) {
+        vq_free(expanded);
+        errno = EFAULT;
+        return nullptr;
+    }
+    for (char16_t* unit = expanded; *unit != u'\0'; ++unit) {
+        if (*unit == u'/') {
+            *unit = SEPARATOR;
+        }
+    }
+    collapse_separators(expanded);
+    drop_trailing_separator(expanded);
+    cut_dot_runs(expanded);
+    return expanded;
+}
+
+char16_t* parent_dir(const char16_t* path) {
+    const char16_t* cut = nullptr;
+    for (const char16_t* unit = path; unit != nullptr && *unit != u'\0'; ++unit) {
+        if (*unit == SEPARATOR) {
+            cut = unit;
+        }
+    }
+    if (cut == nullptr) {
+        return text_duplicate(u".");
+    }
+    bool cutClosesRoot = cut + 1 == skip_root(path);
+    return copy_prefix(path, static_cast<std::size_t>(cut - path) + (cutClosesRoot ? 1 : 0));
+}
+
+} // namespace vidiv

@@ -1,0 +1,86 @@
+// Backup rotation: finds the first missing backup number, makes room at the limit and shifts
+// every file one number up, the live file last. Renames never replace an existing file.
+#include "util/rotation.h"
+
+#include "platform/platform.h"
+#include "util/text.h"
+
+#include <cstring>
+
+namespace vidiv {
+namespace {
+
+// Name buffers hold 259 characters and the terminator.
+constexpr std::size_t NAME_CAPACITY = 260;
+
+std::size_t decimal_digits(std::int32_t number) {
+    std::size_t digits = 1;
+    for (; number >= 10; number /= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
+// Backup `number` of the base name (number 0 is the base name itself). The caller has made sure
+// that the largest number fits.
+class BackupName {
+public:
+    BackupName(const char16_t* baseName, std::size_t baseLength) : baseLength_(baseLength) {
+        std::memcpy(name_, baseName, baseLength * sizeof(char16_t));
+    }
+
+    const char16_t* operator()(std::int32_t number) {
+        std::size_t end = baseLength_;
+        if (number > 0) {
+            name_[end++] = u'.';
+            end += decimal_digits(number);
+            for (std::size_t at = end; number > 0; number /= 10) {
+                name_[--at] = static_cast<char16_t>(u'0' + number % 10);
+            }
+        }
+        name_[end] = u'\0';
+        return name_;
+    }
+
+private:
+    char16_t name_[NAME_CAPACITY];
+    std::size_t baseLength_;
+};
+
+bool exists(const char16_t* path) {
+    return platform::path_status(path) != platform::PathKind::missing;
+}
+
+} // namespace
+
+bool rotate_backups(const char16_t* baseName, std::int32_t maxfilenum) {
+    if (maxfilenum < 0 || baseName == nullptr || *baseName == u'\0') {
+        return true;
+    }
+    std::int32_t count = maxfilenum == 0 ? 1 : maxfilenum;
+    std::size_t baseLength = text_length(baseName);
+    // A base name that leaves no room for the largest suffix is not rotated at all, rather than
+    // rotated in part.
+    if (baseLength + 1 + decimal_digits(count) > NAME_CAPACITY - 1) {
+        return true;
+    }
+    BackupName from(baseName, baseLength);
+    BackupName to(baseName, baseLength);
+
+    std::int32_t stop = 1;
+    while (stop < count && exists(from(stop))) {
+        ++stop;
+    }
+    // At the limit the backup below it goes. This holds also when backups 1 to count all exist
+    // (left from a larger setting): otherwise nothing could move and the live file would grow
+    // without bound.
+    if (stop == count) {
+        platform::delete_file(from(count - 1));
+    }
+    for (std::int32_t number = stop; number >= 1; --number) {
+        platform::rename_no_replace(from(number - 1), to(number));
+    }
+    return true;
+}
+
+} // namespace vidiv

@@ -1,0 +1,128 @@
+// UTF-16 to UTF-8 encoder after the Unicode Consortium's reference conversion, strict mode, with
+// a replacing wrapper for callers that must not lose a whole text to one bad unit.
+#include "util/utf8.h"
+
+#include "util/text.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace vidiv {
+namespace {
+
+constexpr char32_t HIGH_SURROGATE_FIRST = 0xD800;
+constexpr char32_t HIGH_SURROGATE_LAST = 0xDBFF;
+constexpr char32_t LOW_SURROGATE_FIRST = 0xDC00;
+constexpr char32_t LOW_SURROGATE_LAST = 0xDFFF;
+constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+
+// First-byte marks by sequence length.
+constexpr std::uint8_t FIRST_BYTE_MARK[7] = {0x00, 0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
+
+bool is_high_surrogate(char32_t unit) {
+    return unit >= HIGH_SURROGATE_FIRST && unit <= HIGH_SURROGATE_LAST;
+}
+
+bool is_low_surrogate(char32_t unit) {
+    return unit >= LOW_SURROGATE_FIRST && unit <= LOW_SURROGATE_LAST;
+}
+
+// Writes `character` (a scalar value) whole at target, or nothing when it does not fit.
+bool put_character(char32_t character, char*& target, char* targetEnd) {
+    std::ptrdiff_t bytes = 3;
+    if (character < 0x80) {
+        bytes = 1;
+    } else if (character < 0x800) {
+        bytes = 2;
+    } else if (character < 0x10000) {
+        bytes = 3;
+    } else if (character < 0x110000) {
+        bytes = 4;
+    } else {
+        character = REPLACEMENT_CHARACTER;
+    }
+    if (targetEnd - target < bytes) {
+        return false;
+    }
+    char* last = target + bytes - 1;
+    for (char* out = last; out > target; --out) {
+        *out = static_cast<char>((character & 0x3F) | 0x80);
+        character >>= 6;
+    }
+    *target = static_cast<char>(character | FIRST_BYTE_MARK[bytes]);
+    target += bytes;
+    return true;
+}
+
+std::size_t convert_text(char* target, const char16_t* source, std::size_t capacity,
+                         bool replacing) {
+    std::memset(target, 0, capacity);
+    const char16_t* sourceEnd = source + text_length(source);
+    char* out = target;
+    char* targetEnd = target + capacity;
+    for (;;) {
+        ConvResult result = convert_utf16_to_utf8(source, sourceEnd, out, targetEnd);
+        if (result == CONV_OK) {
+            return static_cast<std::size_t>(out - target);
+        }
+        if (result == CONV_TARGET_EXHAUSTED || !replacing) {
+            return 0;
+        }
+        // `source` stands on the unpaired surrogate.
+        if (!put_character(REPLACEMENT_CHARACTER, out, targetEnd)) {
+            return 0;
+        }
+        ++source;
+    }
+}
+
+} // namespace
+
+ConvResult convert_utf16_to_utf8(const char16_t*& source, const char16_t* sourceEnd, char*& target,
+                                 char* targetEnd) {
+    ConvResult result = CONV_OK;
+    const char16_t* cursor = source;
+    char* out = target;
+    while (cursor < sourceEnd) {
+        const char16_t* start = cursor;
+        char32_t character = *cursor++;
+        if (is_high_surrogate(character)) {
+            if (cursor == sourceEnd) {
+                cursor = start;
+                result = CONV_SOURCE_EXHAUSTED;
+                break;
+            }
+            char32_t low = *cursor;
+            if (!is_low_surrogate(low)) {
+                cursor = start;
+                result = CONV_SOURCE_ILLEGAL;
+                break;
+            }
+            character =
+                ((character - HIGH_SURROGATE_FIRST) << 10) + (low - LOW_SURROGATE_FIRST) + 0x10000;
+            ++cursor;
+        } else if (is_low_surrogate(character)) {
+            cursor = start;
+            result = CONV_SOURCE_ILLEGAL;
+            break;
+        }
+        if (!put_character(character, out, targetEnd)) {
+            cursor = start;
+            result = CONV_TARGET_EXHAUSTED;
+            break;
+        }
+    }
+    source = cursor;
+    target = out;
+    return result;
+}
+
+std::size_t utf16_to_utf8(char* target, const char16_t* source, std::size_t capacity) {
+    return convert_text(target, source, capacity, false);
+}
+
+std::size_t utf16_to_utf8_replacing(char* target, const char16_t* source, std::size_t capacity) {
+    return convert_text(target, source, capacity, true);
+}
+
+} // namespace vidiv

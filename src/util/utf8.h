@@ -1,0 +1,28 @@
+// UTF-16 to UTF-8 encoding of log lines (file sink, src/writer/) and of POSIX path names
+// (src/platform/posix/). Pure computation: touches nothing but the buffers it is given.
+#pragma once
+
+#include <cstddef>
+
+namespace vidiv {
+
+enum ConvResult : int {
+    CONV_OK = 0,
+    CONV_SOURCE_EXHAUSTED = 1, // the source ends in a high surrogate
+    CONV_TARGET_EXHAUSTED = 2, // the next character does not fit whole
+    CONV_SOURCE_ILLEGAL = 3,   // an unpaired surrogate
+};
+
+// Strict conversion of [source, sourceEnd) into [target, targetEnd). On return `source` stands
+// after the last unit converted completely and `target` after the last byte written.
+ConvResult convert_utf16_to_utf8(const char16_t*& source, const char16_t* sourceEnd, char*& target,
+                                 char* targetEnd);
+
+// Both wrappers zero all `capacity` bytes of target, convert the NUL-terminated source and return
+// the number of bytes written (no terminator counted), or 0 when the conversion did not finish.
+// utf16_to_utf8 fails on any unpaired surrogate; the replacing form writes U+FFFD for each one
+// and fails only when the target is too small.
+std::size_t utf16_to_utf8(char* target, const char16_t* source, std::size_t capacity);
+std::size_t utf16_to_utf8_replacing(char* target, const char16_t* source, std::size_t capacity);
+
+} // namespace vidiv

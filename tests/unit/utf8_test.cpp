@@ -1,0 +1,164 @@
+// UTF-16 to UTF-8 encoder (src/util/utf8.h): the code-point table, the conversion step's results
+// and cursors, the strict wrapper's failures and the replacing wrapper's U+FFFD output.
+#include "util/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace vidiv {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using Wrapper = std::size_t (*)(char*, const char16_t*, std::size_t);
+
+constexpr char SENTINEL = '\x5A';
+
+struct Encoded {
+    std::size_t count;
+    Bytes buffer; // all `capacity` bytes
+    bool sentinelKept;
+};
+
+// Runs a wrapper on a buffer of `capacity` bytes followed by one sentinel byte.
+Encoded encode(Wrapper wrapper, const std::u16string& source, std::size_t capacity) {
+    std::vector<char> buffer(capacity + 1, SENTINEL);
+    std::size_t count = wrapper(buffer.data(), source.c_str(), capacity);
+    return {count, Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(capacity)),
+            buffer[capacity] == SENTINEL};
+}
+
+Bytes head(const Encoded& encoded) {
+    return Bytes(encoded.buffer.begin(),
+                 encoded.buffer.begin() + static_cast<std::ptrdiff_t>(encoded.count));
+}
+
+struct CodePointCase {
+    std::u16string source;
+    Bytes bytes;
+};
+
+TEST(Utf16ToUtf8, EncodesEachSequenceLengthFollowedByZeros) {
+    const CodePointCase cases[] = {
+        {u"A", {0x41}},
+        {u"\u007F", {0x7F}},
+        {u"\u00E9", {0xC3, 0xA9}},
+        {u"\u07FF", {0xDF, 0xBF}},
+        {u"\u0800", {0xE0, 0xA0, 0x80}},
+        {u"\u20AC", {0xE2, 0x82, 0xAC}},
+        {u"\uFFFF", {0xEF, 0xBF, 0xBF}},
+        {{0xD800, 0xDC00}, {0xF0, 0x90, 0x80, 0x80}},
+        {{0xD83D, 0xDE00}, {0xF0, 0x9F, 0x98, 0x80}},
+        {{0xDBFF, 0xDFFF}, {0xF4, 0x8F, 0xBF, 0xBF}},
+        {u"a\u00E9\u20AC", {0x61, 0xC3, 0xA9, 0xE2, 0x82, 0xAC}},
+    };
+    for (const auto& c : cases) {
+        Encoded out = encode(utf16_to_utf8, c.source, 16);
+        EXPECT_EQ(out.count, c.bytes.size()) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(head(out), c.bytes);
+        for (std::size_t at = out.count; at < out.buffer.size(); ++at) {
+            EXPECT_EQ(out.buffer[at], 0) << "byte " << at;
+        }
+    }
+}
+
+struct StepCase {
+    const char* name;
+    std::u16string source;
+    std::size_t capacity;
+    ConvResult result;
+    std::size_t unitsConsumed;
+    Bytes written;
+};
+
+TEST(ConvertUtf16ToUtf8, StopsWithResultAndCursorsAfterTheLastWholeCharacter) {
+    const StepCase cases[] = {
+        {"all fits", u"A\u20AC", 4, CONV_OK, 2, {0x41, 0xE2, 0x82, 0xAC}},
+        {"ends in high surrogate", {u'A', 0xD800}, 8, CONV_SOURCE_EXHAUSTED, 1, {0x41}},
+        {"high before non-low", {u'A', 0xD800, u'B'}, 8, CONV_SOURCE_ILLEGAL, 1, {0x41}},
+        {"lone low surrogate", {u'A', 0xDC00}, 8, CONV_SOURCE_ILLEGAL, 1, {0x41}},
+        {"three-byte does not fit", u"A\u20AC", 3, CONV_TARGET_EXHAUSTED, 1, {0x41}},
+        {"pair does not fit", {0xD83D, 0xDE00}, 3, CONV_TARGET_EXHAUSTED, 0, {}},
+        {"empty", u"", 0, CONV_OK, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<char> buffer(c.capacity + 1, SENTINEL);
+        const char16_t* source = c.source.data();
+        char* target = buffer.data();
+        ConvResult result = convert_utf16_to_utf8(source, c.source.data() + c.source.size(), target,
+                                                  buffer.data() + c.capacity);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(source - c.source.data(), static_cast<std::ptrdiff_t>(c.unitsConsumed));
+        ASSERT_EQ(target - buffer.data(), static_cast<std::ptrdiff_t>(c.written.size()));
+        EXPECT_EQ(Bytes(buffer.data(), target), c.written);
+        // A character is written whole or not at all.
+        for (char* rest = target; rest < buffer.data() + buffer.size(); ++rest) {
+            EXPECT_EQ(*rest, SENTINEL);
+        }
+    }
+}
+
+TEST(Utf16ToUtf8, GivesZeroForUnpairedSurrogatesAndTargetTooSmall) {
+    const std::u16string failing[] = {
+        {u'a', 0xD83D},
+        {0xD83D, u'a'},
+        {0xD83D, 0xD83D, 0xDE00},
+        {u'a', 0xDE00, u'b'},
+    };
+    for (const auto& source : failing) {
+        EXPECT_EQ(encode(utf16_to_utf8, source, 16).count, 0u);
+    }
+    Encoded cut = encode(utf16_to_utf8, u"\u20AC", 2);
+    EXPECT_EQ(cut.count, 0u);
+    EXPECT_EQ(cut.buffer, Bytes(2, 0));
+}
+
+TEST(Utf16ToUtf8, OutputThatFillsTheCapacityHasNoTerminator) {
+    Encoded ab = encode(utf16_to_utf8, u"AB", 2);
+    EXPECT_EQ(ab.count, 2u);
+    EXPECT_EQ(ab.buffer, (Bytes{0x41, 0x42}));
+    EXPECT_TRUE(ab.sentinelKept);
+
+    Encoded mixed = encode(utf16_to_utf8, u"A\u20AC", 4);
+    EXPECT_EQ(mixed.count, 4u);
+    EXPECT_EQ(mixed.buffer, (Bytes{0x41, 0xE2, 0x82, 0xAC}));
+    EXPECT_TRUE(mixed.sentinelKept);
+}
+
+TEST(Utf16ToUtf8, EmptyTextGivesZeroAndAZeroedBuffer) {
+    for (Wrapper wrapper : {utf16_to_utf8, utf16_to_utf8_replacing}) {
+        Encoded out = encode(wrapper, u"", 4);
+        EXPECT_EQ(out.count, 0u);
+        EXPECT_EQ(out.buffer, Bytes(4, 0));
+    }
+}
+
+TEST(Utf16ToUtf8Replacing, WritesReplacementForEachUnpairedSurrogate) {
+    const CodePointCase cases[] = {
+        {{u'a', 0xD800, u'b'}, {0x61, 0xEF, 0xBF, 0xBD, 0x62}},
+        {{0xDC00}, {0xEF, 0xBF, 0xBD}},
+        {{u'x', 0xD83D}, {0x78, 0xEF, 0xBF, 0xBD}},
+        {{0xDE00, 0xD83D}, {0xEF, 0xBF, 0xBD, 0xEF, 0xBF, 0xBD}},
+        {{0xD83D, 0xD83D, 0xDE00}, {0xEF, 0xBF, 0xBD, 0xF0, 0x9F, 0x98, 0x80}},
+        {u"\u00E9\n", {0xC3, 0xA9, 0x0A}},
+    };
+    for (const auto& c : cases) {
+        Encoded out = encode(utf16_to_utf8_replacing, c.source, 16);
+        EXPECT_EQ(head(out), c.bytes);
+    }
+}
+
+TEST(Utf16ToUtf8Replacing, FailsOnlyWhenTheTargetIsTooSmall) {
+    Encoded exact = encode(utf16_to_utf8_replacing, {u'a', 0xD800}, 4);
+    EXPECT_EQ(exact.count, 4u);
+    EXPECT_TRUE(exact.sentinelKept);
+
+    EXPECT_EQ(encode(utf16_to_utf8_replacing, {u'a', 0xD800}, 3).count, 0u);
+    EXPECT_EQ(encode(utf16_to_utf8_replacing, u"\u20AC", 2).count, 0u);
+}
+
+} // namespace
+} // namespace vidiv
