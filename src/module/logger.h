@@ -1,5 +1,5 @@
 // The logger object: the one kind of object the module hands to the host. Created and deleted
-// by the call entry only.
+// by the call entry only (entry.cpp); its settings, record writer and sinks read its fields.
 #pragma once
 
 #include "module/module_handle.h"
@@ -35,7 +35,8 @@ public:
     std::int64_t waitTotal = 0;
 
 private:
-    libvqLog() = default;
+    libvqLog();
+    void releaseTexts();
 };
 
 } // namespace vidiv

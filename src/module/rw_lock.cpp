@@ -1,0 +1,60 @@
+// The object lock: a gate semaphore that every taker passes and a writer keeps, an event that
+// tells a writer when the last reader has left, and a critical section around the reader count.
+#include "module/rw_lock.h"
+
+namespace vidiv {
+
+vqRWLock::vqRWLock()
+    : idleEvent(platform::event_create(true, true)), gate(platform::semaphore_create(1, 1)),
+      guard(platform::critical_section_create()), readerCount(0) {}
+
+vqRWLock::~vqRWLock() {
+    if (idleEvent != nullptr) {
+        platform::event_close(idleEvent);
+    }
+    if (gate != nullptr) {
+        platform::semaphore_close(gate);
+    }
+    if (guard != nullptr) {
+        platform::critical_section_close(guard);
+    }
+}
+
+bool vqRWLock::lockReady() const {
+    return idleEvent != nullptr && gate != nullptr && guard != nullptr;
+}
+
+// A reader holds the gate only for a moment, so readers share the lock, and one that arrives
+// while a writer keeps the gate waits for that writer.
+void vqRWLock::lockShared() {
+    platform::semaphore_wait(gate);
+    platform::critical_section_enter(guard);
+    ++readerCount;
+    platform::event_reset(idleEvent);
+    platform::critical_section_leave(guard);
+    platform::semaphore_release(gate);
+}
+
+// No reader can come in or leave the count at 0 while the writer keeps the gate and the readers
+// have gone, so the step to -1 needs no guard.
+void vqRWLock::lockExclusive() {
+    platform::semaphore_wait(gate);
+    platform::event_wait(idleEvent);
+    --readerCount;
+}
+
+void vqRWLock::unlock() {
+    platform::critical_section_enter(guard);
+    if (readerCount < 0) {
+        readerCount = 0;
+        platform::semaphore_release(gate);
+    } else {
+        --readerCount;
+        if (readerCount == 0) {
+            platform::event_set(idleEvent);
+        }
+    }
+    platform::critical_section_leave(guard);
+}
+
+} // namespace vidiv

@@ -1,0 +1,14 @@
+// Marks the module's one exported symbol (vqmoduleinfo, src/module/descriptor.cpp). The whole
+// module is built with hidden visibility; on Windows the .def file (res/vidiv.def) exports it.
+// Elsewhere it is exported as protected: visible to the loader, while the module's own use of
+// it (the descriptor's address that the entry hands out) stays bound to the module's copy even
+// when the host library, loaded first, exports a symbol of the same name.
+#pragma once
+
+#if defined(_WIN32)
+#define VIDIV_EXPORT
+#elif defined(__GNUC__)
+#define VIDIV_EXPORT __attribute__((visibility("protected")))
+#else
+#define VIDIV_EXPORT
+#endif

@@ -1,0 +1,104 @@
+// Windows synchronisation primitives for the object lock (src/module/rw_lock.cpp): manual- or
+// auto-reset events, counting semaphores and critical sections, each in a small record taken
+// from the module's allocation hook.
+#include "platform/platform.h"
+
+#include "util/memory.h"
+
+#include <new>
+#include <windows.h>
+
+namespace vidiv::platform {
+
+struct Event {
+    HANDLE handle;
+};
+
+struct Semaphore {
+    HANDLE handle;
+};
+
+struct CriticalSection {
+    CRITICAL_SECTION section;
+};
+
+Event* event_create(bool manual_reset, bool signalled) {
+    void* memory = vq_alloc(sizeof(Event));
+    if (memory == nullptr) {
+        return nullptr;
+    }
+    HANDLE handle = CreateEventW(nullptr, manual_reset, signalled, nullptr);
+    if (handle == nullptr) {
+        vq_free(memory);
+        return nullptr;
+    }
+    return new (memory) Event{handle};
+}
+
+void event_set(Event* event) {
+    SetEvent(event->handle);
+}
+
+void event_reset(Event* event) {
+    ResetEvent(event->handle);
+}
+
+void event_wait(Event* event) {
+    WaitForSingleObject(event->handle, INFINITE);
+}
+
+void event_close(Event* event) {
+    CloseHandle(event->handle);
+    vq_free(event);
+}
+
+Semaphore* semaphore_create(int initial_count, int maximum_count) {
+    void* memory = vq_alloc(sizeof(Semaphore));
+    if (memory == nullptr) {
+        return nullptr;
+    }
+    HANDLE handle = CreateSemaphoreW(nullptr, initial_count, maximum_count, nullptr);
+    if (handle == nullptr) {
+        vq_free(memory);
+        return nullptr;
+    }
+    return new (memory) Semaphore{handle};
+}
+
+void semaphore_wait(Semaphore* semaphore) {
+    WaitForSingleObject(semaphore->handle, INFINITE);
+}
+
+void semaphore_release(Semaphore* semaphore) {
+    ReleaseSemaphore(semaphore->handle, 1, nullptr);
+}
+
+void semaphore_close(Semaphore* semaphore) {
+    CloseHandle(semaphore->handle);
+    vq_free(semaphore);
+}
+
+CriticalSection* critical_section_create() {
+    void* memory = vq_alloc(sizeof(CriticalSection));
+    if (memory == nullptr) {
+        return nullptr;
+    }
+    auto* section = new (memory) CriticalSection;
+    InitializeCriticalSection(&section->section);
+    return section;
+}
+
+void critical_section_enter(CriticalSection* section) {
+    EnterCriticalSection(&section->section);
+}
+
+void critical_section_leave(CriticalSection* section) {
+    LeaveCriticalSection(&section->section);
+}
+
+void critical_section_close(CriticalSection* section) {
+    DeleteCriticalSection(&section->section);
+    vq_free(section);
+}
+
+} // namespace vidiv::platform

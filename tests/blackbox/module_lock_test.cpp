@@ -1,0 +1,121 @@
+// Black-box tests of the locking at the call entry: reads of one object run together, a write
+// runs alone and is preferred to later reads, custom calls take no lock. Each call is held inside
+// the object by the report it sends, in the reference host's report hook.
+#include "support/host_fixture.h"
+#include "support/module_loader.h"
+#include "unit/lock_waits.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The calls a test holds, each known by a marker in the report text it causes.
+struct HeldCalls {
+    static constexpr int COUNT = 4;
+    const char* markers[COUNT] = {"first-reader", "second-reader", "the-writer", "late-reader"};
+    std::atomic<bool> arrived[COUNT] = {};
+    std::atomic<bool> released[COUNT] = {};
+};
+
+void hold_in_report(const HostCall* call, void* context) {
+    auto& held = *static_cast<HeldCalls*>(context);
+    const std::string text = u8(to_u16(call->text));
+    for (int index = 0; index < HeldCalls::COUNT; ++index) {
+        if (text.find(held.markers[index]) != std::string::npos) {
+            held.arrived[index] = true;
+            while (!held.released[index]) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    }
+}
+
+class ModuleLocking : public HostTest {
+protected:
+    enum { FIRST_READER, SECOND_READER, WRITER, LATE_READER };
+
+    void SetUp() override {
+        HostTest::SetUp();
+        ASSERT_TRUE(module.loaded());
+        ObjCreateArgs record{};
+        record.name = u"locking";
+        ASSERT_EQ(module.call(0, CALL_OBJ_CREATE, &record), 1);
+        logger = record.handle;
+        host_set_report_hook(hold_in_report, &held);
+    }
+    void TearDown() override {
+        for (std::atomic<bool>& release : held.released) {
+            release = true;
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        host_set_report_hook(nullptr, nullptr);
+        module.call(0, CALL_OBJ_DESTROY, &logger);
+        HostTest::TearDown();
+    }
+
+    // Property calls with an unknown name: the object reports the name from inside the lock.
+    void start_read(int which) {
+        threads.emplace_back([this, which] {
+            std::u16string name = to_name(held.markers[which]);
+            ValueQuery query{name.c_str(), nullptr, 0, 0};
+            module.call(logger, CALL_OBJ_GET, &query);
+        });
+    }
+    void start_write(int which) {
+        threads.emplace_back([this, which] {
+            std::u16string name = to_name(held.markers[which]);
+            ValueAssign assignment{name.c_str(), u"1"};
+            module.call(logger, CALL_OBJ_SET, &assignment);
+        });
+    }
+    static std::u16string to_name(const char* marker) {
+        return std::u16string(marker, marker + std::char_traits<char>::length(marker));
+    }
+
+    LoadedModule module;
+    ObjectHandle logger = 0;
+    HeldCalls held;
+    std::vector<std::thread> threads;
+    std::atomic<bool> customCallAnswered{false};
+};
+
+TEST_F(ModuleLocking, ReadsShareTheObjectAndAWriteWaitsForThemAndIsPreferred) {
+    start_read(FIRST_READER);
+    start_read(SECOND_READER);
+    ASSERT_TRUE(becomes_true(held.arrived[FIRST_READER]));
+    ASSERT_TRUE(becomes_true(held.arrived[SECOND_READER]));
+
+    start_write(WRITER);
+    EXPECT_TRUE(stays_false(held.arrived[WRITER]));
+    start_read(LATE_READER);
+    EXPECT_TRUE(stays_false(held.arrived[LATE_READER]));
+
+    held.released[FIRST_READER] = true;
+    EXPECT_TRUE(stays_false(held.arrived[WRITER])) << "one reader is still inside";
+    held.released[SECOND_READER] = true;
+    EXPECT_TRUE(becomes_true(held.arrived[WRITER]));
+    EXPECT_TRUE(stays_false(held.arrived[LATE_READER])) << "a read must wait for the write";
+    held.released[WRITER] = true;
+    EXPECT_TRUE(becomes_true(held.arrived[LATE_READER]));
+}
+
+// An unknown code goes to the object's custom call while a write holds the object.
+TEST_F(ModuleLocking, CustomCallsDoNotWaitForTheLock) {
+    start_write(WRITER);
+    ASSERT_TRUE(becomes_true(held.arrived[WRITER]));
+    threads.emplace_back([this] {
+        EXPECT_EQ(module.call(logger, 0x10030003, nullptr), 0);
+        customCallAnswered = true;
+    });
+    EXPECT_TRUE(becomes_true(customCallAnswered));
+    held.released[WRITER] = true;
+}
+
+} // namespace

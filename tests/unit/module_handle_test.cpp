@@ -1,0 +1,216 @@
+// Unit tests of the object frame (src/module/module_handle.cpp, module_path.cpp): the slot
+// defaults and their reports, the settings path operations, and the teardown under the lock.
+#include "module/module_handle.h"
+#include "unit/lock_waits.h"
+#include "unit/module_reports.h"
+#include "util/memory.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace vidiv {
+namespace {
+
+// A frame that counts its settings loads and answers them as told.
+class CountingFrame : public vqModuleHandle {
+public:
+    bool loadSettings() override {
+        ++loads;
+        return loadAnswer;
+    }
+    int loads = 0;
+    bool loadAnswer = true;
+};
+
+std::u16string path_of(const vqModuleHandle& object) {
+    return object.path != nullptr ? std::u16string(object.path) : u"<null>";
+}
+
+class ModuleFrame : public HostTest {
+protected:
+    void TearDown() override {
+        allocation_disarm();
+        HostTest::TearDown();
+    }
+    std::unique_ptr<CountingFrame> frame{new CountingFrame};
+};
+
+struct DefaultCase {
+    const char* slot;
+    std::function<bool(vqModuleHandle&)> call;
+    bool result;
+    SentReports expected;
+};
+
+TEST_F(ModuleFrame, DefaultsAnswerWhatTheObjectDoesNotProvide) {
+    const DefaultCase cases[] = {
+        {"loadSettings",
+         [](vqModuleHandle& o) { return o.vqModuleHandle::loadSettings(); },
+         true,
+         {}},
+        {"getProperty",
+         [](vqModuleHandle& o) {
+             ValueQuery query{u"ident", nullptr, 0, 0};
+             return o.getProperty(&query);
+         },
+         false,
+         {{22, u"[vqlog] (property name: 'ident')"}}},
+        {"setProperty",
+         [](vqModuleHandle& o) {
+             ValueAssign assignment{u"file", u"x.log"};
+             return o.setProperty(&assignment);
+         },
+         false,
+         {{22, u"[vqlog] (property name: 'file')"}}},
+        {"saveSettings",
+         [](vqModuleHandle& o) {
+             SaveArgs save{u"cfg", 0, 0};
+             return o.saveSettings(&save);
+         },
+         true,
+         {}},
+        {"getPropertyA",
+         [](vqModuleHandle& o) {
+             char buffer[8] = "keep";
+             ValueQueryA query{"ident", buffer, sizeof buffer, 0};
+             return o.getPropertyA(&query) || std::string(buffer) != "keep";
+         },
+         false,
+         {{22, u"[vqlog] (property name: 'ident')"}}},
+        {"setPropertyA",
+         [](vqModuleHandle& o) {
+             ValueAssignA assignment{"filter", "3"};
+             return o.setPropertyA(&assignment);
+         },
+         false,
+         {{22, u"[vqlog] (property name: 'filter')"}}},
+        {"saveSettingsA",
+         [](vqModuleHandle& o) {
+             SaveArgsA save{"cfg/a", 0, 0};
+             return o.saveSettingsA(&save);
+         },
+         false,
+         {{22, u"[vqlog] (path: 'cfg/a')"}}},
+        {"reservedCall1",
+         [](vqModuleHandle& o) { return o.reservedCall1(); },
+         false,
+         {{22, u"[vqlog]"}}},
+        {"reservedCall2",
+         [](vqModuleHandle& o) { return o.reservedCall2(); },
+         false,
+         {{22, u"[vqlog]"}}},
+        {"customCall",
+         [](vqModuleHandle& o) { return o.customCall(0x10030003, nullptr, 7); },
+         false,
+         {{0x1011, u"[vqlog] (10030003)"}}},
+        {"customCall, short code",
+         [](vqModuleHandle& o) { return o.customCall(0xabc, nullptr, 0); },
+         false,
+         {{0x1011, u"[vqlog] (00000abc)"}}},
+    };
+    for (const DefaultCase& test : cases) {
+        host_reset();
+        EXPECT_EQ(test.call(*frame), test.result) << test.slot;
+        EXPECT_EQ(sent_reports(), test.expected) << test.slot;
+    }
+}
+
+struct PathCase {
+    const char16_t* text;
+    const char16_t* expected;
+};
+
+TEST_F(ModuleFrame, SetPathStoresTheNameAndLoadsTheSettings) {
+    const PathCase cases[] = {{nullptr, u"default"}, {u"", u"default"}, {u"a/b", u"a/b"}};
+    int loads = 0;
+    for (const PathCase& test : cases) {
+        EXPECT_TRUE(frame->setPath(test.text));
+        EXPECT_EQ(path_of(*frame), test.expected);
+        EXPECT_EQ(frame->loads, ++loads);
+    }
+    EXPECT_EQ(sent_reports(), SentReports{});
+}
+
+TEST_F(ModuleFrame, SetPathAnswersWithTheLoad) {
+    frame->loadAnswer = false;
+    EXPECT_FALSE(frame->setPath(u"x"));
+    EXPECT_EQ(path_of(*frame), u"x");
+}
+
+TEST_F(ModuleFrame, SetPathWithItsOwnPathKeepsIt) {
+    ASSERT_TRUE(frame->setPath(u"cfg/logger"));
+    EXPECT_TRUE(frame->setPath(frame->path));
+    EXPECT_EQ(path_of(*frame), u"cfg/logger");
+}
+
+TEST_F(ModuleFrame, SetPathWhoseCopyFailsLeavesNoPathAndDoesNotLoad) {
+    ASSERT_TRUE(frame->setPath(u"old"));
+    allocation_fail_after(0);
+    EXPECT_FALSE(frame->setPath(u"new"));
+    allocation_disarm();
+    EXPECT_EQ(frame->path, nullptr);
+    EXPECT_EQ(frame->loads, 1);
+    EXPECT_EQ(sent_reports(), (SentReports{{12, u"[vqlog]"}}));
+}
+
+TEST_F(ModuleFrame, AppendSubPathExtendsThePathWithoutLoading) {
+    ASSERT_TRUE(frame->setPath(nullptr));
+    EXPECT_TRUE(frame->appendSubPath(u"x"));
+    EXPECT_EQ(path_of(*frame), u"default/x");
+    EXPECT_TRUE(frame->appendSubPath(u"y"));
+    EXPECT_EQ(path_of(*frame), u"default/x/y");
+    EXPECT_EQ(frame->loads, 1);
+    EXPECT_EQ(sent_reports(), SentReports{});
+}
+
+TEST_F(ModuleFrame, AppendSubPathRejectsAnEmptySubPath) {
+    ASSERT_TRUE(frame->setPath(u"p"));
+    for (const char16_t* sub : {static_cast<const char16_t*>(nullptr), u""}) {
+        host_reset();
+        EXPECT_FALSE(frame->appendSubPath(sub));
+        EXPECT_EQ(path_of(*frame), u"p");
+        EXPECT_EQ(sent_reports(), (SentReports{{22, u"[vqlog] Empty subpath!"}}));
+    }
+}
+
+TEST_F(ModuleFrame, AppendSubPathThatCannotGrowReleasesThePath) {
+    ASSERT_TRUE(frame->setPath(u"p"));
+    allocation_fail_after(0);
+    EXPECT_FALSE(frame->appendSubPath(u"x"));
+    allocation_disarm();
+    EXPECT_EQ(frame->path, nullptr);
+    EXPECT_EQ(sent_reports(), (SentReports{{12, u"[vqlog]"}}));
+}
+
+// Possible only after a failed allocation: there is nothing to extend.
+TEST_F(ModuleFrame, AppendSubPathWithoutAPathFails) {
+    EXPECT_FALSE(frame->appendSubPath(u"x"));
+    EXPECT_EQ(frame->path, nullptr);
+    EXPECT_EQ(sent_reports(), (SentReports{{22, u"[vqlog]"}}));
+}
+
+// The teardown takes the lock exclusively, so it waits for a call still inside it.
+TEST_F(ModuleFrame, TeardownWaitsForAReaderInsideTheLock) {
+    CountingFrame* object = frame.release();
+    ASSERT_TRUE(object->setPath(u"p"));
+    object->lockShared();
+    std::atomic<bool> asked{false};
+    std::atomic<bool> gone{false};
+    std::thread destroyer([&] {
+        asked = true;
+        delete object;
+        gone = true;
+    });
+    EXPECT_TRUE(becomes_true(asked));
+    EXPECT_TRUE(stays_false(gone));
+    object->unlock();
+    destroyer.join();
+}
+
+} // namespace
+} // namespace vidiv

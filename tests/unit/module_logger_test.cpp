@@ -1,0 +1,78 @@
+// Unit tests of the logger object's construction and destruction (src/module/logger.cpp).
+#include "module/logger.h"
+#include "unit/module_reports.h"
+#include "util/memory.h"
+#include "util/text.h"
+
+#include <gtest/gtest.h>
+
+namespace vidiv {
+namespace {
+
+class ModuleLogger : public HostTest {
+protected:
+    void TearDown() override {
+        allocation_disarm();
+        HostTest::TearDown();
+    }
+};
+
+TEST_F(ModuleLogger, NewLoggerHasItsInitialValues) {
+    libvqLog* logger = libvqLog::create();
+    ASSERT_NE(logger, nullptr);
+    EXPECT_TRUE(logger->lockReady());
+    EXPECT_EQ(logger->signature, 0x766C6F67u);
+    EXPECT_EQ(logger->path, nullptr);
+    EXPECT_FALSE(logger->eventSourceOpen);
+    EXPECT_EQ(logger->eventSource, -1);
+    EXPECT_EQ(logger->lineCapacity, 1024);
+    ASSERT_NE(logger->lineBuffer, nullptr);
+    EXPECT_EQ(logger->lineBuffer[1023], u'\0');
+    EXPECT_EQ(logger->ident, nullptr);
+    EXPECT_EQ(logger->file, nullptr);
+    EXPECT_EQ(logger->format, nullptr);
+    EXPECT_EQ(logger->filter, 5);
+    for (const char16_t* name : logger->levels) {
+        EXPECT_EQ(name, nullptr);
+    }
+    EXPECT_EQ(logger->maxfilesize, -1);
+    EXPECT_EQ(logger->maxfilenum, -1);
+    EXPECT_FALSE(logger->coloring);
+    EXPECT_EQ(logger->waitCount, 0);
+    EXPECT_EQ(logger->waitMax, 0);
+    EXPECT_EQ(logger->waitTotal, 0);
+    delete logger;
+    EXPECT_EQ(sent_reports(), SentReports{});
+}
+
+// The object's memory, the lock's event, semaphore and critical section, and the line buffer:
+// each failure gives no object and leaks nothing of what was already had.
+TEST_F(ModuleLogger, CreationFailsWhenAnyOfItsAllocationsFails) {
+    const long before = allocation_count();
+    delete libvqLog::create();
+    const long allocations = allocation_count() - before;
+    EXPECT_EQ(allocations, 5);
+    for (long allowed = 0; allowed < allocations; ++allowed) {
+        allocation_fail_after(allowed);
+        EXPECT_EQ(libvqLog::create(), nullptr) << "allocations allowed: " << allowed;
+        allocation_disarm();
+    }
+}
+
+// Under the leak checker, a text left behind fails the run.
+TEST_F(ModuleLogger, DestructionReleasesEveryOwnedText) {
+    libvqLog* logger = libvqLog::create();
+    ASSERT_NE(logger, nullptr);
+    ASSERT_TRUE(logger->setPath(u"cfg"));
+    logger->ident = text_duplicate(u"app");
+    logger->file = text_duplicate(u"app.log");
+    logger->format = text_duplicate(u"$msg");
+    for (char16_t*& name : logger->levels) {
+        name = text_duplicate(u"LEVEL");
+    }
+    delete logger;
+    EXPECT_EQ(sent_reports(), SentReports{});
+}
+
+} // namespace
+} // namespace vidiv
