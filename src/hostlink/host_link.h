@@ -4,6 +4,8 @@
 
 #include "vqlog/vqlog.h"
 
+#include <cstdint>
+
 namespace vidiv {
 
 // Links the host library on first need: load, find "vq_call", check the version, announce.

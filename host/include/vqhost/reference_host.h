@@ -1,0 +1,68 @@
+/* The reference host library (vqsd7): a stand-in for the host framework library that the module
+ * links at run time, for tests and the command-line host. Besides the gateway "vq_call" and the
+ * descriptor "vqmoduleinfo" it exports this plain C test API: it records every call it receives,
+ * keeps a configuration tree in memory and can be told how to answer. Thread-safe. */
+#ifndef VQHOST_REFERENCE_HOST_H
+#define VQHOST_REFERENCE_HOST_H
+
+#include "vqlog/vqlog.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(_WIN32)
+#ifdef VQHOST_BUILDING
+#define VQHOST_API __declspec(dllexport)
+#else
+#define VQHOST_API __declspec(dllimport)
+#endif
+#else
+#define VQHOST_API __attribute__((visibility("default")))
+#endif
+
+/* One call that the host received. Texts are owned by the host and stay valid until the next
+ * vqhost_reset. */
+typedef struct HostCall {
+    uint32_t code; /* the call code received */
+    ObjectHandle target;
+    int32_t reportCode; /* CALL_HOST_REPORT: the ErrorReport's code */
+    int32_t reportKind;
+    int textIsNull;            /* CALL_HOST_REPORT: the report's text pointer was null */
+    int argsIsNull;            /* CALL_HOST_REPORT: the report's args cursor was null */
+    const vq_wchar* text;      /* report: the text formatted with its args; cfg calls: the key */
+    const vq_wchar* value;     /* CALL_CFG_SET: the value written */
+    uint32_t announcedVersion; /* CALL_HOST_ANNOUNCE: the announced value */
+} HostCall;
+
+/* Forgets the calls and the answers, empties the configuration tree. */
+VQHOST_API void vqhost_reset(void);
+VQHOST_API size_t vqhost_call_count(void);
+/* Null when index is out of range. */
+VQHOST_API const HostCall* vqhost_call_at(size_t index);
+/* From now on answers code with result (0 declines); every code is answered with 1 by default.
+ * CALL_CFG_GET answers its result only for a key the tree holds, and 0 otherwise; CALL_CFG_SET
+ * stores the value only when its result is non-zero. */
+VQHOST_API void vqhost_answer(uint32_t code, int32_t result);
+
+VQHOST_API void vqhost_config_put(const vq_wchar* key, const vq_wchar* value);
+/* The value stored under key, or null when absent; valid until the key is written again. */
+VQHOST_API const vq_wchar* vqhost_config_find(const vq_wchar* key);
+/* The file holds one "key=value" line per entry in UTF-8; "\" escapes "\", "=", CR and LF as
+ * "\\", "\=", "\r" and "\n". Loading replaces the whole tree. Both return 1 on success and 0
+ * (leaving the tree as it was) on failure. */
+VQHOST_API int vqhost_config_load(const char* path_utf8);
+VQHOST_API int vqhost_config_save(const char* path_utf8);
+
+/* Called for every report after it has been recorded, outside the host's lock; null removes
+ * it. */
+VQHOST_API void vqhost_set_report_hook(void (*hook)(const HostCall* call, void* context),
+                                       void* context);
+/* Prints every report to stderr, as "vqsd7: report CODE: TEXT" in UTF-8 (default on). */
+VQHOST_API void vqhost_set_echo(int on);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+#endif /* VQHOST_REFERENCE_HOST_H */

@@ -1,0 +1,28 @@
+// What the reference host exports besides its test API: the gateway "vq_call" and the
+// descriptor "vqmoduleinfo" with the version at byte offset 8. The link-failure variants are
+// built from this file with VQHOST_NO_GATEWAY, or without VQHOST_VERSION (no descriptor).
+#include "gateway.h"
+#include "vqhost/reference_host.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#ifndef VQHOST_NO_GATEWAY
+extern "C" VQHOST_API std::int32_t vq_call(ObjectHandle target, std::uint32_t code, void* args) {
+    return vqhost::receive_call(target, code, args);
+}
+#endif
+
+#ifdef VQHOST_VERSION
+struct HostDescriptor {
+    std::uint32_t tag;
+    std::uint32_t flags;
+    std::int32_t version;
+    std::uint32_t padding;
+    const char* name;
+};
+static_assert(offsetof(HostDescriptor, version) == HOST_VERSION_OFFSET);
+
+extern "C" VQHOST_API const HostDescriptor vqmoduleinfo = {
+    0x76710000u, 0, static_cast<std::int32_t>(VQHOST_VERSION), 0, "vqsd7 reference host"};
+#endif

@@ -1,0 +1,55 @@
+// The reference host's plain C test API (vqhost/reference_host.h) over its state.
+#include "vqhost/reference_host.h"
+
+#include "config_file.h"
+#include "host_state.h"
+
+extern "C" {
+
+VQHOST_API void vqhost_reset(void) {
+    vqhost::host_state().reset();
+}
+
+VQHOST_API size_t vqhost_call_count(void) {
+    return vqhost::host_state().callCount();
+}
+
+VQHOST_API const HostCall* vqhost_call_at(size_t index) {
+    return vqhost::host_state().callAt(index);
+}
+
+VQHOST_API void vqhost_answer(uint32_t code, int32_t result) {
+    vqhost::host_state().setAnswer(code, result);
+}
+
+VQHOST_API void vqhost_config_put(const vq_wchar* key, const vq_wchar* value) {
+    vqhost::host_state().configPut(key, value);
+}
+
+VQHOST_API const vq_wchar* vqhost_config_find(const vq_wchar* key) {
+    return vqhost::host_state().configFindStored(key);
+}
+
+VQHOST_API int vqhost_config_load(const char* path_utf8) {
+    auto tree = vqhost::read_config_file(path_utf8);
+    if (!tree) {
+        return 0;
+    }
+    vqhost::host_state().configReplace(std::move(*tree));
+    return 1;
+}
+
+VQHOST_API int vqhost_config_save(const char* path_utf8) {
+    return vqhost::write_config_file(path_utf8, vqhost::host_state().configSnapshot()) ? 1 : 0;
+}
+
+VQHOST_API void vqhost_set_report_hook(void (*hook)(const HostCall* call, void* context),
+                                       void* context) {
+    vqhost::host_state().setReportHook(hook, context);
+}
+
+VQHOST_API void vqhost_set_echo(int on) {
+    vqhost::host_state().setEcho(on != 0);
+}
+
+} // extern "C"

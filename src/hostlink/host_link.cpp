@@ -1,0 +1,116 @@
+// The process-wide link to the host framework library: the lazy link with its version check and
+// announcement, and host_call, the one road into the host's gateway. Callers: config.cpp,
+// report.cpp and module_lifetime.cpp beside this file.
+#include "hostlink/host_link.h"
+
+#include "hostlink/format.h"
+#include "platform/platform.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+namespace vidiv {
+namespace {
+
+constexpr int LINK_ERROR_CAPACITY = 256;
+constexpr std::int32_t LOCAL_ERROR_CODE = 2;
+
+// Serialises link attempts and guards linkErrorText. The gateway is read without it: it is
+// published only after the whole check has passed and the announcement has gone out, so a thread
+// that sees it may call the host at once, and the announcement stays the host's first call.
+std::mutex linking;
+constinit std::atomic<HostGatewayFunction> gateway{nullptr};
+// Why the last link attempt failed; read only while the host is not linked.
+constinit char linkErrorText[LINK_ERROR_CAPACITY] = {};
+
+bool link_under_lock() {
+    const char* fileName = platform::host_library_file_name();
+    // A successful link holds the library until the process ends.
+    platform::LibraryHandle library = platform::library_load(fileName);
+    if (library == nullptr) {
+        format_narrow(linkErrorText, LINK_ERROR_CAPACITY, "Could not load: %hs", fileName);
+        return false;
+    }
+    auto hostGateway =
+        reinterpret_cast<HostGatewayFunction>(platform::library_symbol(library, "vq_call"));
+    if (hostGateway == nullptr) {
+        platform::library_release(library);
+        format_narrow(linkErrorText, LINK_ERROR_CAPACITY - 1, "No 'vq_call' entry found.");
+        return false;
+    }
+    // A host library without a descriptor is accepted without a version check.
+    const auto* descriptor =
+        static_cast<const unsigned char*>(platform::library_symbol(library, "vqmoduleinfo"));
+    if (descriptor != nullptr) {
+        std::int32_t version = 0;
+        std::memcpy(&version, descriptor + HOST_VERSION_OFFSET, sizeof version);
+        if (version < MIN_HOST_VERSION) {
+            platform::library_release(library);
+            format_narrow(linkErrorText, LINK_ERROR_CAPACITY, "Old version of %hs.", fileName);
+            return false;
+        }
+    }
+    std::uint32_t announcement = ANNOUNCE_VERSION;
+    hostGateway(0, CALL_HOST_ANNOUNCE, &announcement);
+    gateway.store(hostGateway, std::memory_order_release);
+    return true;
+}
+
+// The answer to an error-text query while the host cannot be linked.
+std::int32_t answer_error_text_query(std::uint32_t code, ErrorTextQuery* query) {
+    if (query == nullptr) {
+        return LOCAL_ERROR_CODE;
+    }
+    query->code = LOCAL_ERROR_CODE;
+    if (query->buffer == nullptr || query->capacity <= 0) {
+        return LOCAL_ERROR_CODE;
+    }
+    const char* fileName = platform::host_library_file_name();
+    std::lock_guard guard(linking);
+    if (code == CALL_HOST_ERROR_TEXT) {
+        format_wide(static_cast<char16_t*>(query->buffer), query->capacity,
+                    u"vqsdldr: open error in %hs (%hs)", fileName, linkErrorText);
+    } else {
+        format_narrow(static_cast<char*>(query->buffer), query->capacity,
+                      "vqsdldr: open error in %s (%s)", fileName, linkErrorText);
+    }
+    return LOCAL_ERROR_CODE;
+}
+
+} // namespace
+
+bool host_link() {
+    if (gateway.load(std::memory_order_acquire) != nullptr) {
+        return true;
+    }
+    std::lock_guard guard(linking);
+    return gateway.load(std::memory_order_acquire) != nullptr || link_under_lock();
+}
+
+std::int32_t host_call(ObjectHandle target, std::uint32_t code, void* args) {
+    if (host_link()) {
+        return gateway.load(std::memory_order_acquire)(target, code, args);
+    }
+    if (code == CALL_HOST_ERROR_TEXT || code == CALL_HOST_ERROR_TEXT_A) {
+        return answer_error_text_query(code, static_cast<ErrorTextQuery*>(args));
+    }
+    errno = EINVAL;
+    return 0;
+}
+
+bool host_is_linked() {
+    return gateway.load(std::memory_order_acquire) != nullptr;
+}
+
+void send_unload_notice() {
+    // Never links: the platform's loader lock may be held here, and loading a library under it is
+    // unsafe. A module that never reached the host has nothing to take leave of.
+    HostGatewayFunction hostGateway = gateway.load(std::memory_order_acquire);
+    if (hostGateway != nullptr) {
+        hostGateway(0, CALL_MODULE_UNLOAD, nullptr);
+    }
+}
+
+} // namespace vidiv

@@ -1,0 +1,25 @@
+// Dynamic loading on POSIX: dlopen, dlsym and dlclose, for the host link (src/hostlink/).
+#include "platform/platform.h"
+
+#include <dlfcn.h>
+
+namespace vidiv::platform {
+
+// glibc's dlopen of a plain name also finds an object already loaded under this SONAME.
+const char* host_library_file_name() {
+    return "libvqsd7.so";
+}
+
+LibraryHandle library_load(const char* file_name) {
+    return dlopen(file_name, RTLD_NOW | RTLD_LOCAL);
+}
+
+void* library_symbol(LibraryHandle library, const char* name) {
+    return dlsym(library, name);
+}
+
+void library_release(LibraryHandle library) {
+    dlclose(library);
+}
+
+} // namespace vidiv::platform

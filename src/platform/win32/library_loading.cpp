@@ -1,0 +1,26 @@
+// Dynamic loading on Windows: LoadLibraryA, GetProcAddress and FreeLibrary, for the host link
+// (src/hostlink/).
+#include "platform/platform.h"
+
+#include <windows.h>
+
+namespace vidiv::platform {
+
+// LoadLibraryA of a plain name returns a module of that name that the process already loaded.
+const char* host_library_file_name() {
+    return "vqsd7.dll";
+}
+
+LibraryHandle library_load(const char* file_name) {
+    return LoadLibraryA(file_name);
+}
+
+void* library_symbol(LibraryHandle library, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+void library_release(LibraryHandle library) {
+    FreeLibrary(static_cast<HMODULE>(library));
+}
+
+} // namespace vidiv::platform

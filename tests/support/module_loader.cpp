@@ -1,0 +1,92 @@
+// Test support: the loaded module and the preloaded host; see module_loader.h.
+#include "support/module_loader.h"
+
+#include "support/dynamic_library.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void* preloadedHost = nullptr;
+std::string preloadedVariant;
+
+} // namespace
+
+bool preload_host(const char* variant) {
+    std::string name = variant != nullptr ? variant : "";
+    if (preloadedHost != nullptr) {
+        if (name == preloadedVariant) {
+            return true;
+        }
+        ADD_FAILURE() << "the host '" << preloadedVariant << "' is preloaded already";
+        return false;
+    }
+    std::string path = test_loader::bin_path(
+        name.empty() ? test_loader::HOST_FILE_NAME
+                     : "variants" + std::string(1, test_loader::PATH_SEPARATOR) + name +
+                           test_loader::PATH_SEPARATOR + test_loader::HOST_FILE_NAME);
+    void* host = test_loader::open_library(path);
+    if (host == nullptr) {
+        ADD_FAILURE() << "cannot load " << path << ": " << test_loader::last_error();
+        return false;
+    }
+    void* byPlainName = test_loader::open_library(test_loader::HOST_FILE_NAME);
+    if (byPlainName != nullptr) {
+        test_loader::close_library(byPlainName);
+    }
+    if (byPlainName != host) {
+        test_loader::close_library(host);
+        ADD_FAILURE() << "a load of " << test_loader::HOST_FILE_NAME
+                      << " by plain name does not get " << path
+                      << " (another instance is loaded, or none is found)";
+        return false;
+    }
+    preloadedHost = host;
+    preloadedVariant = name;
+    return true;
+}
+
+void release_preloaded_host() {
+    if (preloadedHost != nullptr) {
+        test_loader::close_library(preloadedHost);
+        preloadedHost = nullptr;
+        preloadedVariant.clear();
+    }
+}
+
+void* preloaded_host() {
+    return preloadedHost;
+}
+
+LoadedModule::LoadedModule() {
+    std::string path = test_loader::bin_path(test_loader::MODULE_FILE_NAME);
+    void* library = test_loader::open_library(path);
+    if (library == nullptr) {
+        ADD_FAILURE() << "cannot load " << path << ": " << test_loader::last_error();
+        return;
+    }
+    info_ = static_cast<const ModuleInfo*>(test_loader::find_symbol(library, "vqmoduleinfo"));
+    if (info_ == nullptr) {
+        test_loader::close_library(library);
+        ADD_FAILURE() << path << " exports no vqmoduleinfo";
+        return;
+    }
+    library_ = library;
+}
+
+LoadedModule::~LoadedModule() {
+    unload();
+}
+
+std::int32_t LoadedModule::call(ObjectHandle target, std::uint32_t code, void* args,
+                                std::uintptr_t extra) {
+    return loaded() ? info_->entry(target, code, args, extra) : 0;
+}
+
+void LoadedModule::unload() {
+    if (library_ != nullptr) {
+        test_loader::close_library(library_);
+        library_ = nullptr;
+        info_ = nullptr;
+    }
+}

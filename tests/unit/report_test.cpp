@@ -1,0 +1,100 @@
+// Unit tests of the error reports (src/hostlink/report.cpp) against the reference host: the
+// prefix, the null texts, the caller's values, the results and the allocation failure.
+#include "hostlink/report.h"
+
+#include "support/host_fixture.h"
+#include "util/memory.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+
+namespace {
+
+using vidiv::report_error;
+using vidiv::report_error_plain;
+
+class ReportTest : public HostTest {};
+
+HostCall only_report() {
+    std::vector<HostCall> sent = reports();
+    EXPECT_EQ(sent.size(), 1u);
+    return sent.empty() ? HostCall{} : sent.front();
+}
+
+TEST_F(ReportTest, PrefixedTextReachesTheHostWithTheCallersValues) {
+    EXPECT_EQ(report_error(22, u"(propname='%ls'?) %hs %d", u"maxfilesize", "narrow", -7), 22);
+
+    HostCall report = only_report();
+    EXPECT_EQ(report.target, 0u);
+    EXPECT_EQ(report.reportKind, 0);
+    EXPECT_EQ(report.reportCode, 22);
+    EXPECT_FALSE(report.argsIsNull);
+    EXPECT_EQ(to_u16(report.text), u"[vqlog] (propname='maxfilesize'?) narrow -7")
+        << u8(to_u16(report.text));
+}
+
+TEST_F(ReportTest, PrefixIsFollowedImmediatelyByTheText) {
+    report_error(22, u"Empty subpath!");
+    EXPECT_EQ(to_u16(only_report().text), u"[vqlog] Empty subpath!");
+}
+
+TEST_F(ReportTest, NullTextIsSentAsTheBarePrefix) {
+    EXPECT_EQ(report_error(12, nullptr), 12);
+
+    HostCall report = only_report();
+    EXPECT_FALSE(report.textIsNull);
+    EXPECT_EQ(report.reportCode, 12);
+    EXPECT_EQ(to_u16(report.text), u"[vqlog]");
+}
+
+TEST_F(ReportTest, PlainReportSendsTheTextAsGiven) {
+    EXPECT_EQ(report_error_plain(22, u"[vqmodule] (!obj) %s=%i", u"key", 3), 1);
+    EXPECT_EQ(to_u16(only_report().text), u"[vqmodule] (!obj) key=3");
+}
+
+TEST_F(ReportTest, PlainReportWithNullTextHasNullArgs) {
+    report_error_plain(22, nullptr);
+
+    HostCall report = only_report();
+    EXPECT_TRUE(report.textIsNull);
+    EXPECT_TRUE(report.argsIsNull);
+}
+
+struct ResultCase {
+    std::int32_t code;
+    std::int32_t hostAnswer;
+    std::int32_t prefixedResult;
+};
+
+class ReportResultTest : public HostTest, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(ReportResultTest, PrefixedResultIsTheCodeOrItsNegationAndPlainResultIsTheHosts) {
+    const ResultCase& c = GetParam();
+    host_answer(CALL_HOST_REPORT, c.hostAnswer);
+    errno = 0;
+
+    EXPECT_EQ(report_error(c.code, u"text"), c.prefixedResult);
+    EXPECT_EQ(report_error_plain(c.code, u"text"), c.hostAnswer);
+    // A declined report is no failure of the link: errno stays as it was.
+    EXPECT_EQ(errno, 0);
+    EXPECT_EQ(reports().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, ReportResultTest,
+    ::testing::Values(ResultCase{22, 1, 22}, ResultCase{22, 0, -22}, ResultCase{12, 7, 12},
+                      ResultCase{0x1011, 0, -0x1011},
+                      // The most negative code is its own two's complement negation.
+                      ResultCase{INT32_MIN, 0, INT32_MIN}));
+
+TEST_F(ReportTest, WithoutMemoryForThePrefixTheTextGoesOutAsGiven) {
+    vidiv::allocation_fail_after(0);
+    std::int32_t result = report_error(22, u"Empty subpath! %d", 5);
+    vidiv::allocation_disarm();
+
+    EXPECT_EQ(result, 22);
+    EXPECT_EQ(to_u16(only_report().text), u"Empty subpath! 5");
+}
+
+} // namespace
