@@ -1,0 +1,162 @@
+// Formatting engine: the one formatting loop, shared by the wide and the narrow front ends
+// (format_wide.cpp, format_narrow.cpp). It reads the format, takes the values from its own copy
+// of the argument list, and writes only into the caller's buffer.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "hostlink/format_arguments.h"
+#include "hostlink/format_conversion.h"
+#include "hostlink/format_numbers.h"
+#include "hostlink/format_output.h"
+#include "hostlink/format_text.h"
+
+namespace vidiv::formatting {
+namespace detail {
+
+template <typename Char>
+void put_number(Output<Char>& out, const Conversion& conversion, const NumberPieces& number) {
+    const std::size_t length = number.prefix.size() + number.leadingZeros + number.digits.size() +
+                               number.trailingZeros + number.exponent.size();
+    const std::size_t width = static_cast<std::size_t>(conversion.width);
+    const std::size_t padding = width > length ? width - length : 0;
+    const bool zeroPadding = conversion.zeroPad && !conversion.leftJustify && number.zeroPaddable;
+    if (!conversion.leftJustify && !zeroPadding) {
+        out.fill(' ', padding);
+    }
+    out.put_ascii(number.prefix);
+    out.fill('0', number.leadingZeros + (zeroPadding ? padding : 0));
+    out.put_ascii(number.digits);
+    out.fill('0', number.trailingZeros);
+    out.put_ascii(number.exponent);
+    if (conversion.leftJustify) {
+        out.fill(' ', padding);
+    }
+}
+
+template <typename Char> bool takes_narrow_text(const Conversion& conversion) {
+    if (conversion.length == LengthModifier::h) {
+        return true;
+    }
+    if (conversion.length == LengthModifier::l || conversion.length == LengthModifier::w) {
+        return false;
+    }
+    const bool ownWidth = conversion.type == 's' || conversion.type == 'c';
+    return ownWidth == std::is_same_v<Char, char>;
+}
+
+// Values are taken only for well-formed conversions, stars first, in the order of the format.
+template <typename Char>
+void put_conversion(Output<Char>& out, Conversion conversion, Arguments& arguments) {
+    if (conversion.widthFromArgument) {
+        const int width = arguments.next_int();
+        if (width < 0) {
+            conversion.leftJustify = true;
+            conversion.width = width == INT_MIN ? INT_MAX : -width;
+        } else {
+            conversion.width = width;
+        }
+    }
+    if (conversion.precisionFromArgument) {
+        const int precision = arguments.next_int();
+        conversion.precision = precision < 0 ? -1 : precision;
+    }
+    switch (conversion.type) {
+    case 'd':
+    case 'i': {
+        const std::int64_t value = arguments.next_signed(conversion.length);
+        const std::uint64_t magnitude =
+            value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        IntegerScratch scratch;
+        put_number(out, conversion, integer_pieces(conversion, magnitude, value < 0, scratch));
+        break;
+    }
+    case 'u':
+    case 'o':
+    case 'x':
+    case 'X': {
+        IntegerScratch scratch;
+        const std::uint64_t value = arguments.next_unsigned(conversion.length);
+        put_number(out, conversion, integer_pieces(conversion, value, false, scratch));
+        break;
+    }
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A': {
+        FloatingScratch scratch;
+        put_number(out, conversion, floating_pieces(conversion, arguments.next_double(), scratch));
+        break;
+    }
+    case 'p': {
+        IntegerScratch scratch;
+        const auto address = reinterpret_cast<std::uintptr_t>(arguments.next_pointer());
+        put_number(out, conversion, pointer_pieces(address, scratch));
+        break;
+    }
+    case 'n':
+        arguments.next_pointer();
+        break;
+    case 'c':
+    case 'C':
+        if (takes_narrow_text<Char>(conversion)) {
+            put_character<Char, char>(out, conversion, arguments.next_int());
+        } else {
+            put_character<Char, char16_t>(out, conversion, arguments.next_int());
+        }
+        break;
+    case 's':
+    case 'S':
+        if (takes_narrow_text<Char>(conversion)) {
+            put_text(out, conversion, arguments.next_text<char>());
+        } else {
+            put_text(out, conversion, arguments.next_text<char16_t>());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace detail
+
+template <typename Char>
+int format_bounded(Char* buffer, int capacity, const Char* format, va_list values) {
+    if (buffer == nullptr || capacity <= 0) {
+        return -1;
+    }
+    Output<Char> out(buffer, capacity);
+    if (format != nullptr) {
+        Arguments arguments(values);
+        const Char* at = format;
+        while (*at != Char{} && !out.cut()) {
+            if (*at != '%') {
+                const Char* run = at;
+                while (*at != Char{} && *at != '%') {
+                    ++at;
+                }
+                out.put(run, static_cast<std::size_t>(at - run));
+                continue;
+            }
+            const Conversion conversion = read_conversion(at);
+            if (conversion.type == '%') {
+                out.put('%');
+            } else if (conversion.type == '\0') {
+                out.put(at, conversion.units);
+            } else {
+                detail::put_conversion(out, conversion, arguments);
+            }
+            at += conversion.units;
+        }
+    }
+    return out.finish();
+}
+
+} // namespace vidiv::formatting

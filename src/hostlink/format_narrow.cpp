@@ -1,0 +1,21 @@
+// Host link: the narrow front end of the formatting engine (format_engine.h). Callers: the host
+// gateway (reports, error-text queries, link error texts) and the record writer.
+#include "hostlink/format.h"
+
+#include "hostlink/format_engine.h"
+
+namespace vidiv {
+
+int vformat_narrow(char* buffer, int capacity, const char* format, va_list values) {
+    return formatting::format_bounded(buffer, capacity, format, values);
+}
+
+int format_narrow(char* buffer, int capacity, const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    const int result = vformat_narrow(buffer, capacity, format, values);
+    va_end(values);
+    return result;
+}
+
+} // namespace vidiv

@@ -1,0 +1,24 @@
+// Formatting engine: where a cut or a precision may end a text without splitting a character.
+// Callers: format_output.h (cut texts) and format_text.h (string precision).
+#include "hostlink/format_output.h"
+
+#include "platform/platform.h"
+
+namespace vidiv::formatting {
+
+std::size_t whole_text_length(const char16_t* text, std::size_t length) {
+    const bool endsInHighSurrogate =
+        length > 0 && text[length - 1] >= 0xD800 && text[length - 1] <= 0xDBFF;
+    return endsInHighSurrogate ? length - 1 : length;
+}
+
+std::size_t whole_text_length(const char* text, std::size_t length) {
+    // The locale's scan stops at a NUL, and a %c may have written one: scan after the last.
+    std::size_t start = length;
+    while (start > 0 && text[start - 1] != '\0') {
+        --start;
+    }
+    return start + platform::whole_characters_length(text + start, length - start);
+}
+
+} // namespace vidiv::formatting

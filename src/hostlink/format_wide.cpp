@@ -1,0 +1,21 @@
+// Host link: the wide front end of the formatting engine (format_engine.h). Callers: the host
+// gateway (reports, error-text queries, link error texts) and the record writer.
+#include "hostlink/format.h"
+
+#include "hostlink/format_engine.h"
+
+namespace vidiv {
+
+int vformat_wide(char16_t* buffer, int capacity, const char16_t* format, va_list values) {
+    return formatting::format_bounded(buffer, capacity, format, values);
+}
+
+int format_wide(char16_t* buffer, int capacity, const char16_t* format, ...) {
+    va_list values;
+    va_start(values, format);
+    const int result = vformat_wide(buffer, capacity, format, values);
+    va_end(values);
+    return result;
+}
+
+} // namespace vidiv

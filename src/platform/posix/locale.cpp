@@ -1,0 +1,138 @@
+// Platform layer, POSIX: conversions between the current locale's multibyte text and UTF-16
+// with mbrtoc16/c16rtomb. Callers: the formatting engine (src/hostlink/format_*) and the narrow
+// call adapters.
+#include "platform/platform.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <cuchar>
+#include <cwchar>
+#include <langinfo.h>
+
+namespace vidiv::platform {
+namespace {
+
+constexpr std::size_t kIncomplete = static_cast<std::size_t>(-2);
+constexpr std::size_t kInvalid = static_cast<std::size_t>(-1);
+
+bool is_high_surrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool is_low_surrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The C library's "C" locale is ASCII and refuses bytes above 0x7F, where the Windows runtime's
+// maps them to the units of the same value; the Windows reading is taken on both systems.
+bool is_ascii_c_locale() {
+    return MB_CUR_MAX == 1 && std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0;
+}
+
+} // namespace
+
+// Each character starts from the initial shift state: the locales of this system have no
+// shift states, and a conversion can then stop and resume at any character.
+TextConversion widen_text_part(const char* text, std::size_t length, char16_t* out,
+                               std::size_t capacity) {
+    TextConversion result{0, 0, false};
+    while (result.consumed < length && text[result.consumed] != '\0') {
+        const char* at = text + result.consumed;
+        std::mbstate_t state{};
+        char16_t units[2];
+        std::size_t unitCount = 1;
+        std::size_t taken = std::mbrtoc16(&units[0], at, length - result.consumed, &state);
+        if (taken == kIncomplete) {
+            break;
+        }
+        if (taken == kInvalid) {
+            if (!is_ascii_c_locale()) {
+                result.unconvertible = true;
+                break;
+            }
+            units[0] = static_cast<unsigned char>(*at);
+            taken = 1;
+        } else if (is_high_surrogate(units[0])) {
+            std::mbrtoc16(&units[1], at + taken, 0, &state); // the low surrogate, stored in state
+            unitCount = 2;
+        }
+        if (capacity - result.written < unitCount) {
+            break;
+        }
+        std::memcpy(out + result.written, units, unitCount * sizeof(char16_t));
+        result.written += unitCount;
+        result.consumed += taken;
+    }
+    return result;
+}
+
+TextConversion narrow_text_part(const char16_t* text, std::size_t length, char* out,
+                                std::size_t capacity) {
+    TextConversion result{0, 0, false};
+    while (result.consumed < length && text[result.consumed] != u'\0') {
+        const char16_t unit = text[result.consumed];
+        std::size_t unitCount = 1;
+        if (is_high_surrogate(unit)) {
+            if (result.consumed + 1 == length) {
+                break;
+            }
+            if (!is_low_surrogate(text[result.consumed + 1])) {
+                result.unconvertible = true;
+                break;
+            }
+            unitCount = 2;
+        } else if (is_low_surrogate(unit)) {
+            result.unconvertible = true;
+            break;
+        }
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        std::size_t made = std::c16rtomb(bytes, unit, &state);
+        if (unitCount == 2 && made != kInvalid) {
+            made = std::c16rtomb(bytes, text[result.consumed + 1], &state);
+        }
+        if (made == kInvalid) {
+            if (unit > 0xFF || !is_ascii_c_locale()) {
+                result.unconvertible = true;
+                break;
+            }
+            bytes[0] = static_cast<char>(unit);
+            made = 1;
+        }
+        if (capacity - result.written < made) {
+            break;
+        }
+        std::memcpy(out + result.written, bytes, made);
+        result.written += made;
+        result.consumed += unitCount;
+    }
+    return result;
+}
+
+std::ptrdiff_t widen_text(const char* text, std::size_t length, char16_t* out,
+                          std::size_t capacity) {
+    const TextConversion result = widen_text_part(text, length, out, capacity);
+    return result.unconvertible ? -1 : static_cast<std::ptrdiff_t>(result.written);
+}
+
+std::ptrdiff_t narrow_text(const char16_t* text, std::size_t length, char* out,
+                           std::size_t capacity) {
+    const TextConversion result = narrow_text_part(text, length, out, capacity);
+    return result.unconvertible ? -1 : static_cast<std::ptrdiff_t>(result.written);
+}
+
+std::size_t whole_characters_length(const char* text, std::size_t length) {
+    std::size_t whole = 0;
+    while (whole < length && text[whole] != '\0') {
+        std::mbstate_t state{};
+        const std::size_t size = std::mbrlen(text + whole, length - whole, &state);
+        if (size == kIncomplete) {
+            break;
+        }
+        whole += size == kInvalid ? 1 : size;
+    }
+    return whole;
+}
+
+} // namespace vidiv::platform

@@ -1,0 +1,145 @@
+// Tests of the locale conversions (src/platform/*/locale.cpp) and of the formatting engine's
+// strings and characters of the other width, in the "C" locale and in a double-byte one.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "hostlink/format.h"
+#include "platform/platform.h"
+#include "unit/format_checks.h"
+
+namespace vidiv {
+namespace {
+
+using format_checks::expect_format;
+
+// A locale with a two-byte character, and that character in both forms.
+struct MultibyteSample {
+    const char* locale;
+    const char* narrow;
+    char16_t wide;
+};
+#ifdef _WIN32
+constexpr MultibyteSample kSample{".932", "\x82\xA0", u'\u3042'};
+#else
+constexpr MultibyteSample kSample{"C.UTF-8", "\xC3\xA9", u'\u00E9'};
+#endif
+
+class LocaleTest : public ::testing::Test {
+protected:
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+    void use(const char* locale) {
+        if (std::setlocale(LC_ALL, locale) == nullptr) {
+            GTEST_SKIP() << "no locale " << locale;
+        }
+    }
+};
+
+// The "C" locale reads bytes 0x80-0xFF as the units of the same value on every system.
+TEST_F(LocaleTest, CLocaleIsLatin1) {
+    use("C");
+    expect_format<char16_t>(std::u16string(u"\u00E9\u00FF|\u00E9|\u0080"), u"%hs|%hc|%S",
+                            "\xE9\xFF", '\xE9', "\x80");
+    expect_format<char>(std::string("\xE9\xFF|\xE9|\x80"), "%ls|%lc|%S", u"\u00E9\u00FF", u'\u00E9',
+                        u"\u0080");
+    char16_t wide[4];
+    EXPECT_EQ(platform::widen_text("\x80\xFF", 2, wide, 4), 2);
+    EXPECT_EQ(std::u16string(wide, 2), u"\u0080\u00FF");
+    char narrow[4];
+    EXPECT_EQ(platform::narrow_text(u"\u00FF", 1, narrow, 4), 1);
+    EXPECT_EQ(narrow[0], '\xFF');
+    EXPECT_EQ(platform::whole_characters_length("\xE9\x80", 2), 2u);
+}
+
+// Units above 0xFF have no form in the "C" locale: the string ends before one, the format goes on.
+TEST_F(LocaleTest, UnconvertibleTextEndsTheString) {
+    use("C");
+    expect_format<char>(std::string("a|[]|ok"), "%ls|[%lc]|%s", u"a\u0100b", u'\u0100', "ok");
+    char narrow[4] = "###";
+    EXPECT_EQ(platform::narrow_text(u"a\u0100b", 3, narrow, 4), -1);
+    EXPECT_EQ(narrow[0], 'a');
+}
+
+TEST_F(LocaleTest, MultibyteTextInBothDirections) {
+    use(kSample.locale);
+    const std::string narrow = std::string("a") + kSample.narrow;
+    const std::u16string wide = std::u16string(u"a") + kSample.wide;
+    expect_format<char16_t>(wide + u"|a|" + wide + u"|  " + kSample.wide + u"|",
+                            u"%hs|%.2hs|%.3S|%3hs|", narrow.c_str(), narrow.c_str(), narrow.c_str(),
+                            kSample.narrow);
+    expect_format<char>(narrow + "|a|" + narrow + "| " + kSample.narrow + "|",
+                        "%ls|%.2s|%.3s|%3lc|", wide.c_str(), narrow.c_str(), narrow.c_str(),
+                        kSample.wide);
+}
+
+TEST_F(LocaleTest, BadSequencesEndTheConversion) {
+    use(kSample.locale);
+    expect_format<char16_t>(std::u16string(u"a|[]|[]"), u"%hs|[%hc]|[%C]",
+                            "a\xFF"
+                            "b",
+                            kSample.narrow[0], '\xFF');
+    expect_format<char>(std::string("a|a|[]"), "%ls|%ls|[%lc]",
+                        u"a\xDC00"
+                        "b",
+                        u"a\xD800"
+                        "b",
+                        u'\xD800');
+}
+
+// A cut narrow text ends on a whole character, whatever put the character there.
+TEST_F(LocaleTest, CutNeverSplitsAMultibyteCharacter) {
+    use(kSample.locale);
+    char buffer[8];
+    EXPECT_EQ(format_narrow(buffer, 3, "a%s", kSample.narrow), -1);
+    EXPECT_EQ(std::string(buffer), "a");
+    EXPECT_EQ(format_narrow(buffer, 3, "a%lc", kSample.wide), -1);
+    EXPECT_EQ(std::string(buffer), "a");
+    const std::string literal = std::string("ab") + kSample.narrow;
+    EXPECT_EQ(format_narrow(buffer, 4, literal.c_str()), -1);
+    EXPECT_EQ(std::string(buffer), "ab");
+    EXPECT_EQ(format_narrow(buffer, 5, literal.c_str()), 4);
+}
+
+TEST_F(LocaleTest, ConversionsStopBeforeWhatDoesNotFitOrIsCut) {
+    use(kSample.locale);
+    const std::string narrow = std::string("a") + kSample.narrow;
+    char16_t wide[4];
+    EXPECT_EQ(platform::widen_text(kSample.narrow, 1, wide, 4), 0);
+    EXPECT_EQ(platform::widen_text(narrow.c_str(), 3, wide, 1), 1);
+    EXPECT_EQ(platform::widen_text("a\xFF", 2, wide, 4), -1);
+    EXPECT_EQ(wide[0], u'a');
+    const platform::TextConversion part = platform::widen_text_part(narrow.c_str(), 8, wide, 4);
+    EXPECT_EQ(part.written, 2u);
+    EXPECT_EQ(part.consumed, 3u);
+    EXPECT_FALSE(part.unconvertible);
+
+    char bytes[4];
+    EXPECT_EQ(platform::narrow_text(&kSample.wide, 1, bytes, 1), 0);
+    EXPECT_EQ(platform::narrow_text(u"a\xD800", 2, bytes, 4), 1);
+    EXPECT_EQ(platform::narrow_text(u"a\xDC00", 2, bytes, 4), -1);
+
+    EXPECT_EQ(platform::whole_characters_length(kSample.narrow, 1), 0u);
+    EXPECT_EQ(platform::whole_characters_length(narrow.c_str(), 3), 3u);
+    EXPECT_EQ(platform::whole_characters_length("\xFF"
+                                                "a",
+                                                2),
+              2u);
+}
+
+#ifndef _WIN32
+// The Windows runtime's code pages have no characters beyond the BMP; UTF-8 has.
+TEST_F(LocaleTest, Utf8SurrogatePairsStayWhole) {
+    use("C.UTF-8");
+    const char* face = "\xF0\x9F\x98\x80";
+    expect_format<char>(std::string("\xF0\x9F\x98\x80|"), "%ls|%.1ls", u"\U0001F600",
+                        u"\U0001F600");
+    expect_format<char16_t>(std::u16string(u"\U0001F600|"), u"%hs|%.3hs", face, face);
+    char16_t buffer[4];
+    EXPECT_EQ(format_wide(buffer, 2, u"%hs", face), -1);
+    EXPECT_EQ(std::u16string(buffer), u"");
+}
+#endif
+
+} // namespace
+} // namespace vidiv

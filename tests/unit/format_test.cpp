@@ -1,0 +1,221 @@
+// Tests of the formatting engine (src/hostlink/format.h): the printf dialect in both widths, the
+// cut at every capacity, and the guards of the interface. Locale-dependent conversions are in
+// format_locale_test.cpp.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "hostlink/format.h"
+#include "unit/format_checks.h"
+
+namespace vidiv {
+namespace {
+
+using format_checks::expect_both;
+using format_checks::expect_format;
+
+TEST(FormatDialect, IntegersWithFlagsWidthAndPrecision) {
+    expect_both("42|-7", "%d|%i", 42, -7);
+    expect_both("   42|42   |-0042|+5| 5|+5", "%5d|%-5d|%05d|%+d|% d|%+ d", 42, 42, -42, 5, 5, 5);
+    expect_both("007|    -007|     007|", "%.3d|%8.3d|%08.3d|%.0d", 7, -7, 7, 0);
+    expect_both("4294967295|ff|FF|0xff|0|0X1F", "%u|%x|%X|%#x|%#X|%#X", -1, 255, 255, 255, 0, 31);
+    expect_both("10|010|0|0|0x00ff", "%o|%#o|%#.0o|%#o|%#06x", 8, 8, 0, 0, 255);
+    expect_both("4|-2147483648", "%+u|%d", 4, INT_MIN);
+}
+
+TEST(FormatDialect, LengthModifiers) {
+    expect_both("1|-1|7|65535", "%hd|%hhd|%hhu|%hu", 65537, 255, 263, -1);
+    expect_both("-9223372036854775808|18446744073709551615", "%lld|%llu", LLONG_MIN, ULLONG_MAX);
+    expect_both("-5|123456789abcdef|-1|4294967295", "%I64d|%I64x|%I32d|%I32u",
+                static_cast<long long>(-5), 0x123456789abcdefLL, -1, -1);
+    expect_both("-3|18446744073709551615|-4|-6|ffffffffffffffff", "%Id|%zu|%jd|%td|%Lx",
+                static_cast<std::ptrdiff_t>(-3), SIZE_MAX, static_cast<std::intmax_t>(-4),
+                static_cast<std::ptrdiff_t>(-6), -1LL);
+}
+
+// "l" reads 32 bits on every system, also where long has 64: a 64-bit long keeps its low half,
+// and the same source line gives the same text on both.
+TEST(FormatDialect, LongIsThirtyTwoBitsEverywhere) {
+    const long highAndLow = static_cast<long>(0x100000002LL);
+    expect_both("2|ffffffff|4294967295|-1|7", "%ld|%lx|%lu|%wd|%d", highAndLow, -1L,
+                std::numeric_limits<unsigned long>::max(), -1, 7);
+}
+
+TEST(FormatDialect, StarWidthAndPrecision) {
+    expect_both("   42|42   |42   |", "%*d|%-*d|%*d|", 5, 42, 5, 42, -5, 42);
+    expect_both("007|7|   007", "%.*d|%.*d|%*.*d", 3, 7, -1, 7, 6, 3, 7);
+    expect_both("ab  |", "%*hs|", -4, "ab");
+}
+
+TEST(FormatDialect, PercentAndN) {
+    int stored = 77;
+    expect_both("100% 5|ab|5", "100%% %d|a%nb|%n%d", 5, &stored, &stored, 5);
+    EXPECT_EQ(stored, 77);
+}
+
+TEST(FormatDialect, PointersAreSixteenUpperCaseDigits) {
+    const auto* address = reinterpret_cast<const void*>(std::uintptr_t{0xABCDEF12});
+    expect_both("00000000ABCDEF12|0000000000000000", "%p|%p", address, nullptr);
+    expect_both("  00000000ABCDEF12|00000000ABCDEF12  |  00000000ABCDEF12", "%18p|%-18p|%018p",
+                address, address, address);
+}
+
+TEST(FormatDialect, OwnWidthCharacters) {
+    expect_both("x|  x|x  |  x", "%c|%3c|%-3c|%03c", 'x', 'x', 'x', 'x');
+}
+
+TEST(FormatDialect, FloatingPointFromTheCLibrary) {
+    expect_both("1.500000|1.23e+04|0.0001|1E-10", "%f|%.2e|%g|%G", 1.5, 12345.678, 0.0001, 1e-10);
+    expect_both("     3.142|3.1       |-000003.14|+2|3.", "%10.3f|%-10.1f|%010.2f|%+.0f|%#.0f",
+                3.14159, 3.14159, -3.14159, 2.0, 3.0);
+    expect_both("0x1p+0|0X1.8P+1|0x00001p+0|2.500000|2.5", "%a|%A|%010a|%Lf|%lg", 1.0, 3.0, 1.0,
+                2.5, 2.5);
+    expect_both("1.00000|-0|1e+300|1.500000|1.5E+00", "%#g|%g|%g|%F|%.1E", 1.0, -0.0, 1e300, 1.5,
+                1.5);
+}
+
+TEST(FormatDialect, InfinitiesAndNaNs) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    expect_both("inf|-INF|  inf|+inf|INF  ", "%f|%E|%05g|%+a|%-5F", infinity, -infinity, infinity,
+                infinity, infinity);
+    expect_both("nan|NAN|-nan| nan", "%f|%G|%e|% a", nan, nan, -nan, nan);
+}
+
+// The C library is asked for at most 1100 digits; the zeros beyond are added by the engine.
+TEST(FormatDialect, PrecisionBeyondTheLibraryLimit) {
+    expect_both("0.5" + std::string(1104, '0'), "%.1105f", 0.5);
+    expect_both("1." + std::string(1200, '0') + "e+00", "%.1200e", 1.0);
+    expect_both("0x1." + std::string(1200, '0') + "p+0", "%.1200a", 1.0);
+    expect_both("0.5|1." + std::string(1200, '0'), "%.1201g|%#.1201g", 0.5, 1.0);
+}
+
+TEST(FormatDialect, MalformedConversionsAreCopied) {
+    expect_both("%y|abc%", "%y|abc%");
+    expect_both("%-5|%5y7|%*y3|%l|%I3d|%5%|%.y", "%-5|%5y%d|%*y%d|%l|%I3d|%5%|%.y", 7, 3);
+    expect_both("%", "%");
+}
+
+TEST(FormatDialect, NarrowFormatStrings) {
+    using Narrow = std::string;
+    expect_format<char>(Narrow("abc|narrow|wide|wide|wide"), "%s|%hs|%ls|%ws|%S", "abc", "narrow",
+                        u"wide", u"wide", u"wide");
+    expect_format<char>(Narrow("   ab|ab   |   ab|wi|  wide|wide  |"),
+                        "%5s|%-5s|%05s|%.2ls|%6ls|%-6ls|", "ab", "ab", "ab", u"wide", u"wide",
+                        u"wide");
+    expect_format<char>(Narrow("(null)|(nu|(null)|(n"), "%s|%.3s|%ls|%.2S",
+                        static_cast<const char*>(nullptr), static_cast<const char*>(nullptr),
+                        static_cast<const char16_t*>(nullptr),
+                        static_cast<const char16_t*>(nullptr));
+    expect_format<char>(Narrow("a|b|c|d|  e"), "%c|%C|%lc|%hc|%3wc", 'a', u'b', u'c', 'd', u'e');
+}
+
+TEST(FormatDialect, WideFormatStrings) {
+    using Wide = std::u16string;
+    expect_format<char16_t>(Wide(u"abc|wide|wide|narrow|narrow"), u"%s|%ls|%ws|%hs|%S", u"abc",
+                            u"wide", u"wide", "narrow", "narrow");
+    expect_format<char16_t>(Wide(u"   ab|ab   |nar|  narrow|narrow  |"),
+                            u"%5s|%-5s|%.3hs|%8hs|%-8S|", u"ab", u"ab", "narrow", "narrow",
+                            "narrow");
+    expect_format<char16_t>(Wide(u"(null)|(nu|(null)|(n"), u"%s|%.3s|%hs|%.2S",
+                            static_cast<const char16_t*>(nullptr),
+                            static_cast<const char16_t*>(nullptr),
+                            static_cast<const char*>(nullptr), static_cast<const char*>(nullptr));
+    expect_format<char16_t>(Wide(u"a|b|c|d|  e"), u"%c|%C|%hc|%lc|%3hc", u'a', 'b', 'c', u'd', 'e');
+}
+
+// A precision bounds what is read: an array without a terminator is fine within it.
+TEST(FormatDialect, PrecisionReadsNoFurther) {
+    const char narrow[3] = {'a', 'b', 'c'};
+    const char16_t wide[3] = {u'x', u'y', u'z'};
+    expect_format<char>(std::string("ab|xyz"), "%.2s|%.3ls", narrow, wide);
+    expect_format<char16_t>(std::u16string(u"abc|yz"), u"%.3hs|%.2s", narrow, wide + 1);
+}
+
+TEST(FormatDialect, PrecisionAndCutKeepSurrogatePairsWhole) {
+    const char16_t* face = u"\U0001F600x";
+    char16_t buffer[32];
+    EXPECT_EQ(format_wide(buffer, 32, u"[%.1s]|[%.2s]|[%.3s]", face, face, face), 13);
+    EXPECT_EQ(std::u16string(buffer), u"[]|[\U0001F600]|[\U0001F600x]");
+    EXPECT_EQ(format_wide(buffer, 2, u"%s", face), -1);
+    EXPECT_EQ(std::u16string(buffer), u"");
+    EXPECT_EQ(format_wide(buffer, 3, u"a%s", face), -1);
+    EXPECT_EQ(std::u16string(buffer), u"a");
+    EXPECT_EQ(format_wide(buffer, 3, u"%s", face), -1);
+    EXPECT_EQ(std::u16string(buffer), u"\U0001F600");
+}
+
+// A NUL from "%c" is a unit like any other.
+TEST(FormatDialect, NulCharacterIsWritten) {
+    expect_both(std::string_view("a\0b", 3), "a%cb", 0);
+    expect_format<char16_t>(std::u16string(u"a\0b", 3), u"a%hcb", 0);
+    expect_format<char>(std::string("a\0b", 3), "a%lcb", 0);
+}
+
+TEST(FormatDialect, NarrowAndWideAgreeOnAscii) {
+    std::string literal;
+    for (char unit = ' '; unit <= '~'; ++unit) {
+        if (unit != '%') {
+            literal += unit;
+        }
+    }
+    expect_both(literal + "|-12|0X2A|  1.25e+00|          ok|%q",
+                (literal + "|%d|%#X|%10.2e|%*hs|%q").c_str(), -12, 42, 1.25, 12, "ok");
+}
+
+TEST(FormatBounds, HugeWidthAndPrecisionOnlyFillTheBuffer) {
+    char narrow[16];
+    EXPECT_EQ(format_narrow(narrow, 16, "%2147483647d", 1), -1);
+    EXPECT_EQ(std::string(narrow), std::string(15, ' '));
+    EXPECT_EQ(format_narrow(narrow, 16, "%.99999999999d", 1), -1);
+    EXPECT_EQ(std::string(narrow), std::string(15, '0'));
+    char16_t wide[16];
+    EXPECT_EQ(format_wide(wide, 16, u"%*.*f", INT_MIN, INT_MAX, 1.0), -1);
+    EXPECT_EQ(std::u16string(wide), u"1." + std::u16string(13, u'0'));
+}
+
+TEST(FormatBounds, NoBufferOrNoCapacityWritesNothing) {
+    EXPECT_EQ(format_narrow(nullptr, 8, "abc"), -1);
+    EXPECT_EQ(format_wide(nullptr, 8, u"abc"), -1);
+    char narrow[2] = {'#', '#'};
+    EXPECT_EQ(format_narrow(narrow, 0, "abc"), -1);
+    EXPECT_EQ(format_narrow(narrow, -1, "abc"), -1);
+    EXPECT_EQ(narrow[0], '#');
+    char16_t wide[2] = {u'#', u'#'};
+    EXPECT_EQ(format_wide(wide, 0, u"abc"), -1);
+    EXPECT_EQ(wide[0], u'#');
+}
+
+TEST(FormatBounds, NullFormatIsEmpty) {
+    char narrow[4] = "##";
+    EXPECT_EQ(format_narrow(narrow, 4, nullptr), 0);
+    EXPECT_EQ(narrow[0], '\0');
+}
+
+int format_twice_from_one_list(char* first, char* second, const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    const int firstResult = vformat_narrow(first, 32, format, values);
+    const int secondResult = vformat_narrow(second, 32, format, values);
+    va_end(values);
+    return firstResult == secondResult ? firstResult : -2;
+}
+
+// A v-form reads a copy: the caller's list still starts at the first value afterwards.
+TEST(FormatBounds, VFormsLeaveTheCallersListAlone) {
+    char first[32];
+    char second[32];
+    EXPECT_EQ(format_twice_from_one_list(first, second, "%d %s %hs %.1f %lld %d %d %d", 1, "two",
+                                         "three", 4.0, 5LL, 6, 7, 8),
+              23);
+    EXPECT_EQ(std::string(first), "1 two three 4.0 5 6 7 8");
+    EXPECT_EQ(std::string(second), std::string(first));
+}
+
+} // namespace
+} // namespace vidiv
