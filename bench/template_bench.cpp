@@ -1,0 +1,77 @@
+// Time per line: one record expanded with the default line template (src/writer/template.cpp),
+// beside spdlog's pattern formatter writing the same fields into its memory buffer. Both read
+// the clock once per record and format a 60-character message with two values.
+#include "module/logger.h"
+#include "util/text.h"
+#include "writer/level_names.h"
+#include "writer/template.h"
+#include "writer/time_zone.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdarg>
+#include <memory>
+#include <spdlog/details/log_msg.h>
+#include <spdlog/pattern_formatter.h>
+
+namespace {
+
+using vidiv::libvqLog;
+
+constexpr char SOURCE_FILE[] = "src/service/worker.cpp";
+constexpr int SOURCE_LINE = 42;
+constexpr char FUNCTION[] = "handleRequest";
+constexpr int REQUEST = 4711;
+
+struct LoggerDeleter {
+    void operator()(libvqLog* logger) const { delete logger; }
+};
+
+// What the record writer does for one record's line, with the host's own argument list.
+void writeLine(libvqLog& logger, const char16_t* format, ...) {
+    va_list values;
+    va_start(values, format);
+    const LogRecord record{5, 0,        SOURCE_FILE, SOURCE_LINE,
+                           0, FUNCTION, {format},    VQ_ARGS_FROM_VA_LIST(values)};
+    vidiv::loadTimeZoneBias();
+    vidiv::PackedTime stamp;
+    vidiv::expandTemplate(vidiv::DEFAULT_LINE_TEMPLATE, logger.lineBuffer, logger.lineCapacity,
+                          record, vidiv::levelIndex(record.level), logger, stamp);
+    va_end(values);
+}
+
+void vidivDefaultLine(benchmark::State& state) {
+    std::unique_ptr<libvqLog, LoggerDeleter> logger{libvqLog::create()};
+    logger->ident = vidiv::text_duplicate(u"service");
+    for (auto _ : state) {
+        writeLine(*logger, u"request %i from client %ls completed; reply sent in time", REQUEST,
+                  u"alpha");
+        benchmark::DoNotOptimize(logger->lineBuffer);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(vidivDefaultLine);
+
+// The same fields in spdlog's terms: "%L:%l" stands for the level number and name.
+void spdlogPatternLine(benchmark::State& state) {
+    spdlog::pattern_formatter formatter("%Y-%m-%d %H:%M:%S (%L:%l) [%n] {%g:%#:%!} > %v",
+                                        spdlog::pattern_time_type::local, "\r\n");
+    spdlog::memory_buf_t message;
+    spdlog::memory_buf_t line;
+    for (auto _ : state) {
+        message.clear();
+        fmt::format_to(std::back_inserter(message),
+                       "request {} from client {} completed; reply sent in time", REQUEST, "alpha");
+        const spdlog::details::log_msg record(
+            spdlog::source_loc{SOURCE_FILE, SOURCE_LINE, FUNCTION}, "service", spdlog::level::info,
+            spdlog::string_view_t(message.data(), message.size()));
+        line.clear();
+        formatter.format(record, line);
+        benchmark::DoNotOptimize(line.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(spdlogPatternLine);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,71 @@
+// POSIX system time and zone for the time stamp (src/writer/packed_time.cpp, time_zone.cpp):
+// CLOCK_REALTIME moved to the Windows epoch, and the zone from localtime_r's tm_gmtoff, told
+// in the Windows model (UTC = local + bias + extra bias, minutes).
+#include "platform/platform.h"
+
+#include <atomic>
+#include <ctime>
+
+namespace vidiv::platform {
+
+namespace {
+
+constexpr std::int64_t SECONDS_1601_TO_1970 = 11644473600;
+constexpr std::int64_t UNITS_PER_SECOND = 10000000;
+constexpr std::time_t HALF_YEAR_SECONDS = 183 * 86400;
+
+std::atomic<const ClockSource*> clockSourceForTesting{nullptr};
+
+bool read_system_zone(TimeZoneReading& reading) {
+    // localtime_r alone keeps the zone it found first; tzset takes up a changed TZ.
+    tzset();
+    const std::time_t now = std::time(nullptr);
+    std::tm current{};
+    if (localtime_r(&now, &current) == nullptr) {
+        return false;
+    }
+    // Half a year away lies the other season: it tells whether the zone has daylight time and,
+    // during daylight time, what its standard offset is.
+    long standardOffset = current.tm_gmtoff;
+    bool hasDaylightTime = current.tm_isdst > 0;
+    for (const std::time_t probe : {now - HALF_YEAR_SECONDS, now + HALF_YEAR_SECONDS}) {
+        std::tm other{};
+        if (localtime_r(&probe, &other) == nullptr) {
+            continue;
+        }
+        if (other.tm_isdst > 0) {
+            hasDaylightTime = true;
+        } else if (current.tm_isdst > 0) {
+            standardOffset = other.tm_gmtoff;
+        }
+    }
+    reading.rule = !hasDaylightTime ? 0 : current.tm_isdst > 0 ? 2 : 1;
+    reading.biasMinutes = static_cast<std::int32_t>(-standardOffset / 60);
+    reading.extraBiasMinutes = static_cast<std::int32_t>((standardOffset - current.tm_gmtoff) / 60);
+    return true;
+}
+
+} // namespace
+
+std::int64_t system_time_100ns() {
+    if (const ClockSource* source = clockSourceForTesting.load(std::memory_order_acquire)) {
+        return source->systemTime100ns();
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (static_cast<std::int64_t>(now.tv_sec) + SECONDS_1601_TO_1970) * UNITS_PER_SECOND +
+           now.tv_nsec / 100;
+}
+
+bool read_time_zone(TimeZoneReading& reading) {
+    if (const ClockSource* source = clockSourceForTesting.load(std::memory_order_acquire)) {
+        return source->readTimeZone(reading);
+    }
+    return read_system_zone(reading);
+}
+
+void set_clock_source_for_testing(const ClockSource* source) {
+    clockSourceForTesting.store(source, std::memory_order_release);
+}
+
+} // namespace vidiv::platform

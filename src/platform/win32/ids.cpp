@@ -1,0 +1,16 @@
+// Windows process and thread ids for the "$p" and "$t" template tokens (src/writer/template.cpp).
+#include "platform/platform.h"
+
+#include <windows.h>
+
+namespace vidiv::platform {
+
+std::uint32_t process_id() {
+    return GetCurrentProcessId();
+}
+
+std::uint32_t thread_id() {
+    return GetCurrentThreadId();
+}
+
+} // namespace vidiv::platform

@@ -1,0 +1,56 @@
+// Windows system time and zone for the time stamp (src/writer/packed_time.cpp, time_zone.cpp):
+// GetSystemTimeAsFileTime and GetTimeZoneInformation (which follows TZ under Wine).
+#include "platform/platform.h"
+
+#include <atomic>
+#include <windows.h>
+
+namespace vidiv::platform {
+
+namespace {
+
+std::atomic<const ClockSource*> clockSourceForTesting{nullptr};
+
+bool read_system_zone(TimeZoneReading& reading) {
+    TIME_ZONE_INFORMATION zone{};
+    switch (GetTimeZoneInformation(&zone)) {
+    case TIME_ZONE_ID_UNKNOWN:
+        reading = {0, static_cast<std::int32_t>(zone.Bias), 0};
+        return true;
+    case TIME_ZONE_ID_STANDARD:
+        reading = {1, static_cast<std::int32_t>(zone.Bias),
+                   static_cast<std::int32_t>(zone.StandardBias)};
+        return true;
+    case TIME_ZONE_ID_DAYLIGHT:
+        reading = {2, static_cast<std::int32_t>(zone.Bias),
+                   static_cast<std::int32_t>(zone.DaylightBias)};
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::int64_t system_time_100ns() {
+    if (const ClockSource* source = clockSourceForTesting.load(std::memory_order_acquire)) {
+        return source->systemTime100ns();
+    }
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(now.dwHighDateTime) << 32 |
+                                     now.dwLowDateTime);
+}
+
+bool read_time_zone(TimeZoneReading& reading) {
+    if (const ClockSource* source = clockSourceForTesting.load(std::memory_order_acquire)) {
+        return source->readTimeZone(reading);
+    }
+    return read_system_zone(reading);
+}
+
+void set_clock_source_for_testing(const ClockSource* source) {
+    clockSourceForTesting.store(source, std::memory_order_release);
+}
+
+} // namespace vidiv::platform

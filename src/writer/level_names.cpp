@@ -1,0 +1,10 @@
+// Record writing: the default level names (see level_names.h).
+#include "writer/level_names.h"
+
+namespace vidiv {
+
+const char16_t* const DEFAULT_LEVEL_NAMES[LEVEL_COUNT] = {
+    u"NONE", u"EMER", u"FATA", u"ERRO", u"WARN", u"INFO", u"INF2", u"INF3", u"DBG1", u"DBG2",
+};
+
+} // namespace vidiv

@@ -1,0 +1,18 @@
+// Record writing: the default level names and the clamp that turns any level into an index of the
+// per-level tables (names, console colours, event types). Used by settings and the record writer.
+#pragma once
+
+#include "module/logger.h"
+#include "vqlog/vqlog.h"
+
+namespace vidiv {
+
+// "NONE" to "DBG2" for levels 0 to 9: the name of a level that no setting names.
+extern const char16_t* const DEFAULT_LEVEL_NAMES[LEVEL_COUNT];
+
+// The level clamped to 0 to 9; the level itself stays unclamped for the filter and "$l".
+constexpr int levelIndex(LogLevel level) {
+    return level < 0 ? 0 : level >= LEVEL_COUNT ? LEVEL_COUNT - 1 : level;
+}
+
+} // namespace vidiv

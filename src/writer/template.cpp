@@ -1,0 +1,297 @@
+// Record writing: template expansion (see template.h). Formats the message with the module's
+// formatting engine (hostlink/format.h); every other value is written straight into the output.
+#include "writer/template.h"
+
+#include "hostlink/format.h"
+#include "platform/platform.h"
+#include "writer/level_names.h"
+
+#include <array>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace vidiv {
+
+namespace {
+
+// The output buffer: text goes from begin up to end, the terminator's place. Each writer below
+// puts its text at `at` and returns the position after it, or null when the text was cut: the
+// output is then full up to end, and, like the formatting engine's cuts, does not end in the
+// first half of a surrogate pair.
+struct Output {
+    char16_t* begin;
+    char16_t* end;
+};
+
+char16_t* cut(const Output& out) {
+    if (out.end != out.begin && out.end[-1] >= 0xD800 && out.end[-1] <= 0xDBFF) {
+        out.end[-1] = u'\0';
+    }
+    return nullptr;
+}
+
+char16_t* appendUnits(const Output& out, char16_t* at, const char16_t* text, int length) {
+    for (int i = 0; i < length; ++i) {
+        if (at == out.end) {
+            return cut(out);
+        }
+        *at++ = text[i];
+    }
+    return at;
+}
+
+// "%ls" with null as the empty text.
+char16_t* appendText(const Output& out, char16_t* at, const char16_t* text) {
+    if (text == nullptr) {
+        return at;
+    }
+    for (; *text != u'\0'; ++text) {
+        if (at == out.end) {
+            return cut(out);
+        }
+        *at++ = *text;
+    }
+    return at;
+}
+
+// The module's formatting engine with values given here instead of as a list.
+int formatValues(char16_t* buffer, int capacity, const char16_t* format, ...) {
+    va_list values;
+    va_start(values, format);
+    const int written = vformat_wide(buffer, capacity, format, values);
+    va_end(values);
+    return written;
+}
+
+// The engine's result, which has already terminated the text it cut.
+char16_t* formatted(char16_t* at, int written) {
+    return written < 0 ? nullptr : at + written;
+}
+
+int room(const Output& out, const char16_t* at) {
+    return static_cast<int>(out.end - at) + 1;
+}
+
+// "%hs" with null as the empty text. ASCII reads the same in every locale and is widened here
+// (a loop without branches that the compiler vectorises); any other text is converted by the
+// engine in the current locale.
+char16_t* appendNarrow(const Output& out, char16_t* at, const char* text) {
+    if (text == nullptr) {
+        return at;
+    }
+    const std::size_t length = std::strlen(text);
+    const std::size_t space = static_cast<std::size_t>(out.end - at);
+    const std::size_t count = length < space ? length : space;
+    unsigned char seen = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        seen |= byte;
+        at[i] = byte;
+    }
+    if (seen >= 0x80) {
+        return formatted(at, formatValues(at, room(out, at), u"%hs", text));
+    }
+    return count == length ? at + count : cut(out);
+}
+
+constexpr std::array<char16_t, 200> DIGIT_PAIRS = [] {
+    std::array<char16_t, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char16_t>(u'0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char16_t>(u'0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Fills the `length` units from `first` with the sign, zeros and the digits of magnitude.
+void writeDecimal(char16_t* first, int length, std::uint32_t magnitude, bool negative) {
+    char16_t* digit = first + length;
+    for (; magnitude >= 100; magnitude /= 100) {
+        digit -= 2;
+        digit[0] = DIGIT_PAIRS[2 * (magnitude % 100)];
+        digit[1] = DIGIT_PAIRS[2 * (magnitude % 100) + 1];
+    }
+    if (magnitude >= 10) {
+        digit -= 2;
+        digit[0] = DIGIT_PAIRS[2 * magnitude];
+        digit[1] = DIGIT_PAIRS[2 * magnitude + 1];
+    } else {
+        *--digit = static_cast<char16_t>(u'0' + magnitude);
+    }
+    char16_t* const digitsBegin = negative ? first + 1 : first;
+    while (digit > digitsBegin) {
+        *--digit = u'0';
+    }
+    if (negative) {
+        *first = u'-';
+    }
+}
+
+int decimalLength(std::uint32_t magnitude, bool negative, int width) {
+    int length = negative ? 2 : 1;
+    for (; magnitude >= 10; magnitude /= 10) {
+        ++length;
+    }
+    return length < width ? width : length;
+}
+
+// Seldom: the number does not fit whole, and what fits of it is written.
+[[gnu::noinline]] char16_t* appendDecimalCut(const Output& out, char16_t* at,
+                                             std::uint32_t magnitude, bool negative, int width) {
+    char16_t whole[12];
+    const int length = decimalLength(magnitude, negative, width);
+    writeDecimal(whole, length, magnitude, negative);
+    return appendUnits(out, at, whole, length);
+}
+
+// "%0<width>i": zeros between the sign and the digits, up to width characters in all.
+char16_t* appendDecimal(const Output& out, char16_t* at, std::int32_t value, int width) {
+    const bool negative = value < 0;
+    const std::uint32_t magnitude =
+        negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    const int length = decimalLength(magnitude, negative, width);
+    if (length > out.end - at) {
+        return appendDecimalCut(out, at, magnitude, negative, width);
+    }
+    writeDecimal(at, length, magnitude, negative);
+    return at + length;
+}
+
+// "%08X".
+char16_t* appendHex8(const Output& out, char16_t* at, std::uint32_t value) {
+    static constexpr char16_t HEX_DIGITS[] = u"0123456789ABCDEF";
+    char16_t digits[8];
+    for (int i = 7; i >= 0; --i) {
+        digits[i] = HEX_DIGITS[value & 0xF];
+        value >>= 4;
+    }
+    return appendUnits(out, at, digits, 8);
+}
+
+char16_t* appendMessage(const Output& out, char16_t* at, const LogRecord& record) {
+    if (record.format == nullptr) {
+        return appendText(out, at, u"<empty>");
+    }
+    if (record.args == nullptr) {
+        return formatted(at, formatValues(at, room(out, at), record.format));
+    }
+    // A copy, so that the caller's list and the record's other expansion read the same values.
+    va_list values;
+    VQ_VA_COPY_FROM_ARGS(values, record.args);
+    const int written = vformat_wide(at, room(out, at), record.format, values);
+    va_end(values);
+    return formatted(at, written);
+}
+
+const char16_t* levelName(const libvqLog& logger, int levelIndex) {
+    const char16_t* configured = logger.levels[levelIndex];
+    return configured != nullptr ? configured : DEFAULT_LEVEL_NAMES[levelIndex];
+}
+
+struct Expansion {
+    const LogRecord& record;
+    int levelIndex;
+    const libvqLog& logger;
+    PackedTime& stamp;
+
+    const PackedTime& now() {
+        if (stamp.timeOfDayUnset()) {
+            stamp.setNow();
+        }
+        return stamp;
+    }
+};
+
+// The token table: "$" followed by `token`. Sets isToken to false for any other character.
+char16_t* expandToken(char16_t token, const Output& out, char16_t* at, Expansion& x,
+                      bool& isToken) {
+    switch (token) {
+    case u'y':
+        return appendDecimal(out, at, x.now().year(), 4);
+    case u'r':
+        return appendDecimal(out, at, x.now().yearInCentury(), 2);
+    case u'o':
+        return appendDecimal(out, at, x.now().month(), 2);
+    case u'd':
+        return appendDecimal(out, at, x.now().day(), 2);
+    case u'h':
+        return appendDecimal(out, at, x.now().hour(), 2);
+    case u'm':
+        return appendDecimal(out, at, x.now().minute(), 2);
+    case u's':
+        return appendDecimal(out, at, x.now().second(), 2);
+    case u'z':
+        return appendDecimal(out, at, x.now().millisecond(), 3);
+    case u'l':
+        return appendDecimal(out, at, x.record.level, 0);
+    case u'L':
+        return appendText(out, at, levelName(x.logger, x.levelIndex));
+    case u'i':
+        return appendText(out, at, x.logger.ident);
+    case u'F':
+        return appendNarrow(out, at, x.record.file);
+    case u'I':
+        return appendDecimal(out, at, x.record.line, 0);
+    case u'P':
+        return appendNarrow(out, at, x.record.function);
+    case u'M':
+        return appendMessage(out, at, x.record);
+    case u'p':
+        return appendHex8(out, at, platform::process_id());
+    case u't':
+        return appendHex8(out, at, platform::thread_id());
+    default:
+        isToken = false;
+        return at;
+    }
+}
+
+} // namespace
+
+void expandTemplate(const char16_t* templateText, char16_t* buffer, int capacity,
+                    const LogRecord& record, int levelIndex, const libvqLog& logger,
+                    PackedTime& stamp) {
+    if (capacity <= 0) {
+        return;
+    }
+    const Output out{buffer, buffer + (capacity - 1)};
+    Expansion expansion{record, levelIndex, logger, stamp};
+    const char16_t* next = templateText;
+    char16_t* at = buffer;
+    while (*next != u'\0') {
+        if (at == out.end) {
+            cut(out);
+            break;
+        }
+        if (*next != u'$') {
+            *at++ = *next++;
+            continue;
+        }
+        // "$$" is one "$"; a "$" before no token (or at the end) is copied and what follows it
+        // is read as ordinary text.
+        if (next[1] == u'$') {
+            *at++ = u'$';
+            next += 2;
+            continue;
+        }
+        bool isToken = true;
+        char16_t* const after = expandToken(next[1], out, at, expansion, isToken);
+        if (!isToken) {
+            *at++ = u'$';
+            ++next;
+            continue;
+        }
+        if (after == nullptr) {
+            at = out.end;
+            break;
+        }
+        at = after;
+        next += 2;
+    }
+    *at = u'\0';
+    *out.end = u'\0';
+}
+
+} // namespace vidiv

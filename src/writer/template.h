@@ -1,0 +1,24 @@
+// Record writing: expansion of a line or file-name template of "$" tokens for one record. The
+// record writer calls it twice per record (line, then file name) with one shared time stamp.
+#pragma once
+
+#include "module/logger.h"
+#include "vqlog/vqlog.h"
+#include "writer/packed_time.h"
+
+namespace vidiv {
+
+inline constexpr char16_t DEFAULT_LINE_TEMPLATE[] =
+    u"$y-$o-$d $h:$m:$s ($l:$L) [$i] {$F:$I:$P} > $M\r\n";
+
+// Writes the expansion into buffer, cut to capacity - 1 characters and terminated, with index
+// capacity - 1 also NUL. levelIndex is the record's level clamped to 0 to 9 (levelIndex()).
+// The first date or time token of a record reads the clock into stamp (which the writer sets to
+// PACKED_TIME_UNSET per record); later ones, also of the record's other expansion, reuse it.
+// "$M" reads a copy of the record's argument list, so every expansion reads the same values.
+// Allocates nothing.
+void expandTemplate(const char16_t* templateText, char16_t* buffer, int capacity,
+                    const LogRecord& record, int levelIndex, const libvqLog& logger,
+                    PackedTime& stamp);
+
+} // namespace vidiv

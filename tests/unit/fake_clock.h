@@ -1,0 +1,62 @@
+// A test clock and zone behind the platform's clock seam, for the time stamp, zone cache and
+// template tests. Installing one also empties the process-wide zone cache.
+#pragma once
+
+#include "platform/platform.h"
+#include "writer/time_zone.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+namespace vidiv::testing {
+
+// 100-nanosecond units since 1601-01-01 of a UTC date and time given as a chrono time point.
+inline std::int64_t fileTimeOf(std::chrono::sys_time<std::chrono::microseconds> utc) {
+    constexpr std::int64_t SECONDS_1601_TO_1970 = 11644473600;
+    return (utc.time_since_epoch().count() + SECONDS_1601_TO_1970 * 1000000) * 10;
+}
+
+class FakeClock {
+public:
+    static inline std::atomic<std::int64_t> now100ns{0};
+    static inline std::atomic<int> timeReads{0};
+    static inline std::atomic<int> zoneQueries{0};
+    static inline std::atomic<bool> zoneAvailable{true};
+    static inline platform::TimeZoneReading zone{0, 0, 0};
+
+    FakeClock() {
+        now100ns = 0;
+        timeReads = 0;
+        zoneQueries = 0;
+        zoneAvailable = true;
+        zone = {0, 0, 0};
+        platform::set_clock_source_for_testing(&SOURCE);
+        time_zone_forget_for_testing();
+    }
+    ~FakeClock() {
+        platform::set_clock_source_for_testing(nullptr);
+        time_zone_forget_for_testing();
+    }
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+
+    void setUtc(std::chrono::sys_time<std::chrono::microseconds> utc) {
+        now100ns = fileTimeOf(utc);
+    }
+    void advance(std::chrono::microseconds step) { now100ns += step.count() * 10; }
+
+private:
+    static std::int64_t readTime() {
+        ++timeReads;
+        return now100ns;
+    }
+    static bool readZone(platform::TimeZoneReading& reading) {
+        ++zoneQueries;
+        reading = zone;
+        return zoneAvailable;
+    }
+    static constexpr platform::ClockSource SOURCE{&readTime, &readZone};
+};
+
+} // namespace vidiv::testing

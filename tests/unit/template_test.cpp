@@ -1,0 +1,237 @@
+// Unit tests of the template expansion (src/writer/template.cpp): the token table, the default
+// line, the cuts at the buffer's end, the message's argument list, and the one time stamp of a
+// record, with the clock and zone behind the platform's clock seam.
+#include "writer/template.h"
+
+#include "unit/fake_clock.h"
+#include "util/memory.h"
+#include "util/text.h"
+#include "writer/level_names.h"
+
+#include <chrono>
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace vidiv {
+namespace {
+
+using namespace std::chrono;
+using testing::FakeClock;
+
+constexpr int FILE_NAME_CAPACITY = 260;
+
+std::string ascii(std::u16string_view text) {
+    return std::string(text.begin(), text.end());
+}
+
+struct LoggerDeleter {
+    void operator()(libvqLog* logger) const { delete logger; }
+};
+
+class TemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(logger, nullptr);
+        logger->ident = text_duplicate(u"app");
+        clock.setUtc(sys_days{year{2023} / 5 / 4} + 9h + 5min + 7s + 123456us);
+        loadTimeZoneBias();
+        FakeClock::timeReads = 0; // the zone's first reading reads the clock for itself
+    }
+
+    // The expansion of a template for `of`, with a fresh time stamp.
+    std::u16string expand(const char16_t* templateText, const LogRecord& of,
+                          int capacity = LINE_CAPACITY) {
+        PackedTime stamp;
+        return expandWith(templateText, of, stamp, capacity);
+    }
+
+    std::u16string expandWith(const char16_t* templateText, const LogRecord& of, PackedTime& stamp,
+                              int capacity = LINE_CAPACITY) {
+        std::u16string buffer(static_cast<std::size_t>(capacity), u'#');
+        expandTemplate(templateText, buffer.data(), capacity, of, levelIndex(of.level), *logger,
+                       stamp);
+        EXPECT_EQ(buffer[static_cast<std::size_t>(capacity) - 1], u'\0');
+        return buffer.c_str();
+    }
+
+    FakeClock clock;
+    std::unique_ptr<libvqLog, LoggerDeleter> logger{libvqLog::create()};
+    LogRecord record{5, 0, "worker", 42, 0, "run", {u"started"}, nullptr};
+};
+
+TEST_F(TemplateTest, DefaultLine) {
+    EXPECT_EQ(expand(DEFAULT_LINE_TEMPLATE, record),
+              u"2023-05-04 09:05:07 (5:INFO) [app] {worker:42:run} > started\r\n");
+}
+
+TEST_F(TemplateTest, TokenTable) {
+    const struct {
+        const char16_t* templateText;
+        const char16_t* expected;
+    } cases[] = {
+        {u"$y", u"2023"}, {u"$r", u"23"},      {u"$o", u"05"},      {u"$d", u"04"},
+        {u"$h", u"09"},   {u"$m", u"05"},      {u"$s", u"07"},      {u"$z", u"123"},
+        {u"$l", u"5"},    {u"$L", u"INFO"},    {u"$i", u"app"},     {u"$F", u"worker"},
+        {u"$I", u"42"},   {u"$P", u"run"},     {u"$M", u"started"}, {u"$$", u"$"},
+        {u"$$M", u"$M"},  {u"$x", u"$x"},      {u"$", u"$"},        {u"100$", u"100$"},
+        {u"$$$", u"$$"},  {u"$$$y", u"$2023"}, {u"a$Yb", u"a$Yb"},  {u"", u""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(expand(c.templateText, record), c.expected) << ascii(c.templateText);
+    }
+}
+
+TEST_F(TemplateTest, LevelsOutsideTheTableTakeTheNearestName) {
+    record.level = -3;
+    EXPECT_EQ(expand(u"$l:$L", record), u"-3:NONE");
+    record.level = 12;
+    EXPECT_EQ(expand(u"$l:$L", record), u"12:DBG2");
+    logger->levels[9] = text_duplicate(u"TRACE");
+    EXPECT_EQ(expand(u"$l:$L", record), u"12:TRACE");
+}
+
+TEST_F(TemplateTest, MissingTextsPrintEmptyOrAsPlaceholder) {
+    record.file = nullptr;
+    record.function = nullptr;
+    record.format = nullptr;
+    vq_free(logger->ident);
+    logger->ident = nullptr;
+    EXPECT_EQ(expand(DEFAULT_LINE_TEMPLATE, record),
+              u"2023-05-04 09:05:07 (5:INFO) [] {:42:} > <empty>\r\n");
+}
+
+TEST_F(TemplateTest, IdsAreEightUpperCaseHexDigits) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%08X-%08X", platform::process_id(),
+                  platform::thread_id());
+    const std::u16string line = expand(u"$p-$t", record);
+    EXPECT_EQ(ascii(line), expected);
+}
+
+// Cuts leave exactly capacity - 1 characters and drop the rest of the template.
+TEST_F(TemplateTest, CutsAtTheEndOfTheBuffer) {
+    const struct {
+        const char16_t* templateText;
+        int capacity;
+        const char16_t* expected;
+    } cases[] = {
+        {u"ab$y", 7, u"ab2023"}, {u"ab$yXY", 7, u"ab2023"}, {u"ab$yXY", 6, u"ab202"},
+        {u"ab$i!", 5, u"abap"},  {u"ab$F", 5, u"abwo"},     {u"ab$M!", 6, u"absta"},
+        {u"abc", 1, u""},        {u"$$$$", 3, u"$$"},       {u"$L$L", 6, u"INFOI"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(expand(c.templateText, record, c.capacity), c.expected) << c.capacity;
+    }
+}
+
+TEST_F(TemplateTest, CutDoesNotEndInsideASurrogatePair) {
+    vq_free(logger->ident);
+    logger->ident = text_duplicate(u"a\U0001F600");
+    EXPECT_EQ(expand(u"$i", record, 3), u"a");
+    EXPECT_EQ(expand(u"$i", record, 4), u"a\U0001F600");
+    EXPECT_EQ(expand(u"x\U0001F600", record, 3), u"x");
+}
+
+TEST_F(TemplateTest, LongMessageFillsTheLineAndDropsTheLineEnd) {
+    const std::u16string message(2000, u'x');
+    record.format = message.c_str();
+    const std::u16string line = expand(DEFAULT_LINE_TEMPLATE, record);
+    EXPECT_EQ(line.size(), 1023u);
+    EXPECT_EQ(line.back(), u'x');
+}
+
+TEST_F(TemplateTest, LongTemplatesAreCutToTheirBuffer) {
+    const std::u16string text(1500, u'a');
+    EXPECT_EQ(expand(text.c_str(), record), text.substr(0, 1023));
+
+    const std::u16string fileName = u"logs/" + std::u16string(300, u'n') + u"-$y.log";
+    EXPECT_EQ(expand(fileName.c_str(), record, FILE_NAME_CAPACITY), fileName.substr(0, 259));
+}
+
+class MessageTest : public TemplateTest {
+protected:
+    // A record whose argument list is this call's own, expanded twice as the writer does for the
+    // line and the file name; afterwards the caller's list must still be unread.
+    std::u16string line;
+    std::u16string fileName;
+    int firstValueAfterwards = 0;
+
+    void expandBoth(const char16_t* format, ...) {
+        va_list values;
+        va_start(values, format);
+        record.format = format;
+        record.args = VQ_ARGS_FROM_VA_LIST(values);
+        PackedTime stamp;
+        line = expandWith(u"[$M]", record, stamp);
+        fileName = expandWith(u"log-$M.txt", record, stamp, FILE_NAME_CAPACITY);
+        firstValueAfterwards = va_arg(values, int);
+        va_end(values);
+    }
+};
+
+TEST_F(MessageTest, LineAndFileNameReadTheSameValues) {
+    expandBoth(u"n=%i %ls %hs", 7, u"wide", "narrow");
+    EXPECT_EQ(line, u"[n=7 wide narrow]");
+    EXPECT_EQ(fileName, u"log-n=7 wide narrow.txt");
+    EXPECT_EQ(firstValueAfterwards, 7);
+}
+
+TEST_F(TemplateTest, NullArgumentListIsFineForAFormatWithoutConversions) {
+    record.format = u"no values, 100%% sure";
+    record.args = nullptr;
+    EXPECT_EQ(expand(u"$M", record), u"no values, 100% sure");
+}
+
+TEST_F(TemplateTest, OneClockReadingServesTheWholeRecord) {
+    PackedTime stamp;
+    const std::u16string line = expandWith(u"$h:$m:$s.$z", record, stamp);
+    clock.advance(1s);
+    const std::u16string name = expandWith(u"$s", record, stamp, FILE_NAME_CAPACITY);
+    EXPECT_EQ(line, u"09:05:07.123");
+    EXPECT_EQ(name, u"07");
+    EXPECT_EQ(FakeClock::timeReads, 1);
+
+    PackedTime next;
+    EXPECT_EQ(expandWith(u"$l $M", record, next), u"5 started");
+    EXPECT_EQ(FakeClock::timeReads, 1);
+    EXPECT_EQ(expandWith(u"$s", record, next), u"08");
+    EXPECT_EQ(FakeClock::timeReads, 2);
+}
+
+TEST_F(TemplateTest, FileNameFollowsTheLocalDay) {
+    EXPECT_EQ(expand(u"logs/app-$y$o$d.log", record), u"logs/app-20230504.log");
+    clock.advance(15h);
+    EXPECT_EQ(expand(u"logs/app-$y$o$d.log", record), u"logs/app-20230505.log");
+}
+
+TEST_F(TemplateTest, RecordAtLocalMidnightShowsTheNewDayAtZeroHours) {
+    clock.setUtc(sys_days{year{2024} / 2 / 29});
+    EXPECT_EQ(expand(u"$y-$o-$d $h:$m:$s.$z", record), u"2024-02-29 00:00:00.000");
+    EXPECT_EQ(FakeClock::timeReads, 1);
+}
+
+TEST_F(TemplateTest, FirstDayOfA400YearCyclePrintsYearInCentury100) {
+    clock.setUtc(sys_days{year{2000} / 1 / 1} + 12h);
+    EXPECT_EQ(expand(u"$y $r", record), u"2000 100");
+}
+
+TEST_F(TemplateTest, NonAsciiSourceNamesAreConvertedInTheCurrentLocale) {
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) {
+        record.file = "caf\xC3\xA9.cpp";
+    } else if (std::setlocale(LC_CTYPE, ".1252") != nullptr) {
+        record.file = "caf\xE9.cpp";
+    } else {
+        GTEST_SKIP() << "no locale with a known encoding";
+    }
+    const std::u16string name = expand(u"$F", record);
+    std::setlocale(LC_CTYPE, previous.c_str());
+    EXPECT_EQ(name, u"caf\u00E9.cpp");
+}
+
+} // namespace
+} // namespace vidiv

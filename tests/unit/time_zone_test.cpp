@@ -1,0 +1,213 @@
+// Unit tests of the process-wide zone cache (src/writer/time_zone.cpp) through the platform's
+// clock seam: the fill by rule, failed queries, the re-read after a minute that carries a
+// daylight-saving change into a running process, and the platform's own clock and zone.
+#include "writer/time_zone.h"
+
+#include "unit/fake_clock.h"
+#include "writer/packed_time.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vidiv {
+namespace {
+
+using namespace std::chrono;
+using testing::FakeClock;
+
+PackedTime now() {
+    PackedTime stamp;
+    stamp.setNow();
+    return stamp;
+}
+
+TEST(TimeZoneCache, FillsFromTheRuleInEffect) {
+    struct Case {
+        platform::TimeZoneReading reading;
+        std::int32_t bias;
+        std::int32_t extraBias;
+    };
+    const Case cases[] = {
+        {{0, -330, 45}, -19800, 0}, // no daylight rules: the extra bias does not count
+        {{1, -60, 0}, -3600, 0},
+        {{2, -60, -60}, -3600, -3600},
+        {{2, 300, -60}, 18000, -3600},
+    };
+    for (const Case& c : cases) {
+        FakeClock clock;
+        FakeClock::zone = c.reading;
+        loadTimeZoneBias();
+        EXPECT_EQ(cachedTimeZoneBias().tzBiasSeconds, c.bias) << c.reading.rule;
+        EXPECT_EQ(cachedTimeZoneBias().tzExtraBiasSeconds, c.extraBias) << c.reading.rule;
+    }
+}
+
+TEST(TimeZoneCache, UnknownRuleOrFailedQueryIsTriedAgainByTheNextRecord) {
+    FakeClock clock;
+    FakeClock::zone = {3, -60, 0};
+    loadTimeZoneBias();
+    EXPECT_EQ(cachedTimeZoneBias().tzBiasSeconds, TZ_BIAS_UNSET);
+
+    FakeClock::zone = {1, -60, 0};
+    FakeClock::zoneAvailable = false;
+    loadTimeZoneBias();
+    EXPECT_EQ(cachedTimeZoneBias().tzBiasSeconds, TZ_BIAS_UNSET);
+
+    FakeClock::zoneAvailable = true;
+    loadTimeZoneBias();
+    EXPECT_EQ(cachedTimeZoneBias().tzBiasSeconds, -3600);
+    EXPECT_EQ(FakeClock::zoneQueries, 3);
+}
+
+TEST(TimeZoneCache, RecordsWithinAMinuteOfTheReadingDoNotQueryAgain) {
+    FakeClock clock;
+    FakeClock::zone = {1, -60, 0};
+    clock.setUtc(sys_days{year{2023} / 5 / 4} + 12h);
+    for (int record = 0; record < 60; ++record) {
+        loadTimeZoneBias();
+        now();
+        clock.advance(1s);
+    }
+    EXPECT_EQ(FakeClock::zoneQueries, 1);
+}
+
+// Europe/Berlin leaves daylight time at 01:00 UTC on 2023-10-29: 03:00 CEST becomes 02:00 CET.
+TEST(TimeZoneCache, DaylightSavingChangeReachesARunningProcessWithinAMinute) {
+    FakeClock clock;
+    FakeClock::zone = {2, -60, -60};
+    clock.setUtc(sys_days{year{2023} / 10 / 29} + 59min + 30s);
+    loadTimeZoneBias();
+    EXPECT_EQ(now().hour(), 2);
+    EXPECT_EQ(now().minute(), 59);
+
+    FakeClock::zone = {1, -60, 0};
+    clock.advance(40s); // 01:00:10 UTC; the reading is 40 s old
+    loadTimeZoneBias();
+    EXPECT_EQ(now().hour(), 3);
+    EXPECT_EQ(FakeClock::zoneQueries, 1);
+
+    clock.advance(21s); // 61 s after the reading
+    loadTimeZoneBias();
+    const PackedTime after = now();
+    EXPECT_EQ(after.hour(), 2);
+    EXPECT_EQ(after.minute(), 0);
+    EXPECT_EQ(after.second(), 31);
+    EXPECT_EQ(FakeClock::zoneQueries, 2);
+    EXPECT_EQ(cachedTimeZoneBias().tzExtraBiasSeconds, 0);
+
+    clock.advance(30s);
+    now();
+    EXPECT_EQ(FakeClock::zoneQueries, 2);
+}
+
+TEST(TimeZoneCache, ClockSetBackByMoreThanAMinuteReadsTheZoneAgain) {
+    FakeClock clock;
+    FakeClock::zone = {1, -60, 0};
+    clock.setUtc(sys_days{year{2023} / 10 / 29} + 2h);
+    loadTimeZoneBias();
+
+    FakeClock::zone = {2, -60, -60};
+    clock.advance(-2h);
+    EXPECT_EQ(now().hour(), 2);
+    EXPECT_EQ(FakeClock::zoneQueries, 2);
+}
+
+TEST(TimeZoneCache, FailedReReadKeepsTheLastZone) {
+    FakeClock clock;
+    FakeClock::zone = {0, -120, 0};
+    clock.setUtc(sys_days{year{2023} / 5 / 4} + 12h);
+    loadTimeZoneBias();
+
+    FakeClock::zoneAvailable = false;
+    clock.advance(5min);
+    EXPECT_EQ(now().hour(), 14);
+    clock.advance(30s);
+    EXPECT_EQ(now().hour(), 14);
+    EXPECT_EQ(FakeClock::zoneQueries, 2);
+}
+
+TEST(TimeZoneCache, ThreadsMeetingAStaleReadingQueryOnce) {
+    FakeClock clock;
+    FakeClock::zone = {1, -60, 0};
+    clock.setUtc(sys_days{year{2023} / 5 / 4} + 12h);
+    loadTimeZoneBias();
+    clock.advance(2min);
+
+    std::vector<std::thread> writers;
+    for (int thread = 0; thread < 8; ++thread) {
+        writers.emplace_back([] {
+            for (int record = 0; record < 1000; ++record) {
+                loadTimeZoneBias();
+                if (now().hour() != 13) {
+                    ADD_FAILURE() << "wrong hour";
+                    return;
+                }
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(FakeClock::zoneQueries, 2);
+}
+
+TEST(PlatformClock, SystemTimeIsTheWallClockSince1601) {
+    const std::int64_t expected =
+        testing::fileTimeOf(time_point_cast<microseconds>(system_clock::now()));
+    const std::int64_t actual = platform::system_time_100ns();
+    EXPECT_LT(std::llabs(actual - expected), 20000000LL); // 2 s
+}
+
+TEST(PlatformClock, ZoneReadingFollowsTheWindowsModel) {
+    platform::TimeZoneReading reading{-1, 0, 0};
+    ASSERT_TRUE(platform::read_time_zone(reading));
+    EXPECT_GE(reading.rule, 0);
+    EXPECT_LE(reading.rule, 2);
+    EXPECT_LE(std::abs(reading.biasMinutes + reading.extraBiasMinutes), 15 * 60);
+}
+
+#if !defined(_WIN32)
+// POSIX rule strings need no zone database.
+class PosixZone : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (saved.empty()) {
+            unsetenv("TZ");
+        } else {
+            setenv("TZ", saved.c_str(), 1);
+        }
+        tzset();
+    }
+    static platform::TimeZoneReading readWith(const char* rule) {
+        setenv("TZ", rule, 1);
+        platform::TimeZoneReading reading{-1, 0, 0};
+        EXPECT_TRUE(platform::read_time_zone(reading));
+        return reading;
+    }
+
+private:
+    std::string saved = std::getenv("TZ") != nullptr ? std::getenv("TZ") : "";
+};
+
+TEST_F(PosixZone, ZoneWithoutDaylightTime) {
+    const platform::TimeZoneReading reading = readWith("XST5");
+    EXPECT_EQ(reading.rule, 0);
+    EXPECT_EQ(reading.biasMinutes, 300);
+    EXPECT_EQ(reading.extraBiasMinutes, 0);
+}
+
+TEST_F(PosixZone, ZoneWithDaylightTimeSplitsStandardAndExtraBias) {
+    const platform::TimeZoneReading reading = readWith("CET-1CEST,M3.5.0,M10.5.0/3");
+    ASSERT_GE(reading.rule, 1);
+    EXPECT_EQ(reading.biasMinutes, -60);
+    EXPECT_EQ(reading.extraBiasMinutes, reading.rule == 2 ? -60 : 0);
+}
+#endif
+
+} // namespace
+} // namespace vidiv
