@@ -80,8 +80,8 @@ void critical_section_close(CriticalSection* section);
 
 // The zone as the Windows time-zone query reports it: UTC = local time + bias + extra bias.
 struct TimeZoneReading {
-    int rule;                   // 0: no daylight-saving rules, 1: standard time, 2: daylight time
-    std::int32_t biasMinutes;      // base bias
+    int rule;                 // 0: no daylight-saving rules, 1: standard time, 2: daylight time
+    std::int32_t biasMinutes; // base bias
     std::int32_t extraBiasMinutes; // standard or daylight bias of the rule in effect
 };
 

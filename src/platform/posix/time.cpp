@@ -1,10 +1,10 @@
 // POSIX system time and zone for the time stamp (src/writer/packed_time.cpp, time_zone.cpp):
 // CLOCK_REALTIME moved to the Windows epoch, and the zone from localtime_r's tm_gmtoff, told
 // in the Windows model (UTC = local + bias + extra bias, minutes).
-#include "platform/platform.h"
+#include "platform/system_sources.h"
 
-#include <atomic>
 #include <ctime>
+#include <initializer_list>
 
 namespace vidiv::platform {
 
@@ -14,9 +14,9 @@ constexpr std::int64_t SECONDS_1601_TO_1970 = 11644473600;
 constexpr std::int64_t UNITS_PER_SECOND = 10000000;
 constexpr std::time_t HALF_YEAR_SECONDS = 183 * 86400;
 
-std::atomic<const ClockSource*> clockSourceForTesting{nullptr};
+} // namespace
 
-bool read_system_zone(TimeZoneReading& reading) {
+bool read_system_time_zone(TimeZoneReading& reading) {
     // localtime_r alone keeps the zone it found first; tzset takes up a changed TZ.
     tzset();
     const std::time_t now = std::time(nullptr);
@@ -45,27 +45,11 @@ bool read_system_zone(TimeZoneReading& reading) {
     return true;
 }
 
-} // namespace
-
-std::int64_t system_time_100ns() {
-    if (const ClockSource* source = clockSourceForTesting.load(std::memory_order_acquire)) {
-        return source->systemTime100ns();
-    }
+std::int64_t system_clock_100ns() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     return (static_cast<std::int64_t>(now.tv_sec) + SECONDS_1601_TO_1970) * UNITS_PER_SECOND +
            now.tv_nsec / 100;
-}
-
-bool read_time_zone(TimeZoneReading& reading) {
-    if (const ClockSource* source = clockSourceForTesting.load(std::memory_order_acquire)) {
-        return source->readTimeZone(reading);
-    }
-    return read_system_zone(reading);
-}
-
-void set_clock_source_for_testing(const ClockSource* source) {
-    clockSourceForTesting.store(source, std::memory_order_release);
 }
 
 } // namespace vidiv::platform

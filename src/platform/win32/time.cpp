@@ -1,17 +1,12 @@
 // Windows system time and zone for the time stamp (src/writer/packed_time.cpp, time_zone.cpp):
 // GetSystemTimeAsFileTime and GetTimeZoneInformation (which follows TZ under Wine).
-#include "platform/platform.h"
+#include "platform/system_sources.h"
 
-#include <atomic>
 #include <windows.h>
 
 namespace vidiv::platform {
 
-namespace {
-
-std::atomic<const ClockSource*> clockSourceForTesting{nullptr};
-
-bool read_system_zone(TimeZoneReading& reading) {
+bool read_system_time_zone(TimeZoneReading& reading) {
     TIME_ZONE_INFORMATION zone{};
     switch (GetTimeZoneInformation(&zone)) {
     case TIME_ZONE_ID_UNKNOWN:
@@ -30,27 +25,11 @@ bool read_system_zone(TimeZoneReading& reading) {
     }
 }
 
-} // namespace
-
-std::int64_t system_time_100ns() {
-    if (const ClockSource* source = clockSourceForTesting.load(std::memory_order_acquire)) {
-        return source->systemTime100ns();
-    }
+std::int64_t system_clock_100ns() {
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(now.dwHighDateTime) << 32 |
                                      now.dwLowDateTime);
-}
-
-bool read_time_zone(TimeZoneReading& reading) {
-    if (const ClockSource* source = clockSourceForTesting.load(std::memory_order_acquire)) {
-        return source->readTimeZone(reading);
-    }
-    return read_system_zone(reading);
-}
-
-void set_clock_source_for_testing(const ClockSource* source) {
-    clockSourceForTesting.store(source, std::memory_order_release);
 }
 
 } // namespace vidiv::platform

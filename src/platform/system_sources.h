@@ -1,0 +1,12 @@
+// Inside the platform layer: the system's own clock and zone, implemented in win32/time.cpp and
+// posix/time.cpp. Everything else reads them through platform.h, where tests can replace them.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace vidiv::platform {
+
+std::int64_t system_clock_100ns();
+bool read_system_time_zone(TimeZoneReading& reading);
+
+} // namespace vidiv::platform

@@ -1,0 +1,41 @@
+// The locale conversions of platform.h that do not depend on the system: the whole-text forms
+// over the partial conversions of win32/locale.cpp and posix/locale.cpp, and the length of the
+// whole characters of a narrow text. Callers: the formatting engine and the narrow adapters.
+#include "platform/platform.h"
+
+#include <cwchar>
+
+namespace vidiv::platform {
+namespace {
+
+constexpr std::size_t kIncomplete = static_cast<std::size_t>(-2);
+constexpr std::size_t kInvalid = static_cast<std::size_t>(-1);
+
+} // namespace
+
+std::ptrdiff_t widen_text(const char* text, std::size_t length, char16_t* out,
+                          std::size_t capacity) {
+    const TextConversion result = widen_text_part(text, length, out, capacity);
+    return result.unconvertible ? -1 : static_cast<std::ptrdiff_t>(result.written);
+}
+
+std::ptrdiff_t narrow_text(const char16_t* text, std::size_t length, char* out,
+                           std::size_t capacity) {
+    const TextConversion result = narrow_text_part(text, length, out, capacity);
+    return result.unconvertible ? -1 : static_cast<std::ptrdiff_t>(result.written);
+}
+
+std::size_t whole_characters_length(const char* text, std::size_t length) {
+    std::size_t whole = 0;
+    while (whole < length && text[whole] != '\0') {
+        std::mbstate_t state{};
+        const std::size_t size = std::mbrlen(text + whole, length - whole, &state);
+        if (size == kIncomplete) {
+            break;
+        }
+        whole += size == kInvalid ? 1 : size;
+    }
+    return whole;
+}
+
+} // namespace vidiv::platform
