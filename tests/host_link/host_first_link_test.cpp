@@ -7,7 +7,7 @@
 #include "support/host_fixture.h"
 #include "support/module_loader.h"
 
-#include <latch>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -20,12 +20,16 @@ TEST(FreshProcessFirstLink, ThreadsCallingAtOnceShareOneLinkAndOneAnnouncement) 
     ASSERT_TRUE(preload_host());
     host_set_echo(false);
     constexpr int THREADS = 16;
-    std::latch start(THREADS);
+    // A spinning start line: the cross toolchain's std::latch can miss a wake-up and hang.
+    std::atomic<int> waiting{THREADS};
     std::vector<std::thread> threads;
     std::vector<std::int32_t> results(THREADS);
     for (int index = 0; index < THREADS; ++index) {
         threads.emplace_back([&, index] {
-            start.arrive_and_wait();
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0) {
+                std::this_thread::yield();
+            }
             results[static_cast<std::size_t>(index)] =
                 vidiv::report_error_plain(22, u"thread %d", index);
         });

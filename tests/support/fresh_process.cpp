@@ -90,6 +90,11 @@ bool running_in_fresh_process() {
     if (childOf != nullptr && testName == childOf) {
         return true;
     }
+    // A process that runs this test alone, as ctest runs every test, is fresh already: a child
+    // would only double the processes (and, under Wine, the chances of a loader fault at exit).
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() == 1) {
+        return true;
+    }
     int exitCode = run_child(testName);
     EXPECT_EQ(exitCode, 0) << testName << " failed in its own process (exit code " << exitCode
                            << "; -1: it could not be started)";
