@@ -43,4 +43,8 @@ int vformat_wide(char16_t* buffer, int capacity, const char16_t* format, va_list
 int format_narrow(char* buffer, int capacity, const char* format, ...);
 int vformat_narrow(char* buffer, int capacity, const char* format, va_list values);
 
+// For a format that comes without its values (a log record with no argument list): every
+// conversion that would take a value is copied as text, so nothing is read that was not passed.
+int format_wide_without_values(char16_t* buffer, int capacity, const char16_t* format);
+
 } // namespace vidiv

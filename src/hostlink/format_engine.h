@@ -127,14 +127,14 @@ void put_conversion(Output<Char>& out, Conversion conversion, Arguments& argumen
 
 } // namespace detail
 
+// Without arguments (null), every conversion that would take a value is copied as text.
 template <typename Char>
-int format_bounded(Char* buffer, int capacity, const Char* format, va_list values) {
+int format_with_arguments(Char* buffer, int capacity, const Char* format, Arguments* arguments) {
     if (buffer == nullptr || capacity <= 0) {
         return -1;
     }
     Output<Char> out(buffer, capacity);
     if (format != nullptr) {
-        Arguments arguments(values);
         const Char* at = format;
         while (*at != Char{} && !out.cut()) {
             if (*at != '%') {
@@ -148,15 +148,21 @@ int format_bounded(Char* buffer, int capacity, const Char* format, va_list value
             const Conversion conversion = read_conversion(at);
             if (conversion.type == '%') {
                 out.put('%');
-            } else if (conversion.type == '\0') {
+            } else if (conversion.type == '\0' || arguments == nullptr) {
                 out.put(at, conversion.units);
             } else {
-                detail::put_conversion(out, conversion, arguments);
+                detail::put_conversion(out, conversion, *arguments);
             }
             at += conversion.units;
         }
     }
     return out.finish();
+}
+
+template <typename Char>
+int format_bounded(Char* buffer, int capacity, const Char* format, va_list values) {
+    Arguments arguments(values);
+    return format_with_arguments(buffer, capacity, format, &arguments);
 }
 
 } // namespace vidiv::formatting

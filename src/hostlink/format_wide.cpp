@@ -10,6 +10,10 @@ int vformat_wide(char16_t* buffer, int capacity, const char16_t* format, va_list
     return formatting::format_bounded(buffer, capacity, format, values);
 }
 
+int format_wide_without_values(char16_t* buffer, int capacity, const char16_t* format) {
+    return formatting::format_with_arguments<char16_t>(buffer, capacity, format, nullptr);
+}
+
 int format_wide(char16_t* buffer, int capacity, const char16_t* format, ...) {
     va_list values;
     va_start(values, format);

@@ -174,8 +174,9 @@ char16_t* appendMessage(const Output& out, char16_t* at, const LogRecord& record
     if (record.format == nullptr) {
         return appendText(out, at, u"<empty>");
     }
+    // A record without an argument list: its conversions are shown as written, never read.
     if (record.args == nullptr) {
-        return formatted(at, formatValues(at, room(out, at), record.format));
+        return formatted(at, format_wide_without_values(at, room(out, at), record.format));
     }
     // A copy, so that the caller's list and the record's other expansion read the same values.
     va_list values;

@@ -186,6 +186,13 @@ TEST_F(TemplateTest, NullArgumentListIsFineForAFormatWithoutConversions) {
     EXPECT_EQ(expand(u"$M", record), u"no values, 100% sure");
 }
 
+// Reading values that were never passed could crash the host (a "%s" would follow garbage).
+TEST_F(TemplateTest, NullArgumentListShowsConversionsAsWritten) {
+    record.format = u"user %ls logged in %d times, %5.1f%% %*s";
+    record.args = nullptr;
+    EXPECT_EQ(expand(u"$M", record), u"user %ls logged in %d times, %5.1f% %*s");
+}
+
 TEST_F(TemplateTest, OneClockReadingServesTheWholeRecord) {
     PackedTime stamp;
     const std::u16string line = expandWith(u"$h:$m:$s.$z", record, stamp);
