@@ -26,34 +26,26 @@ std::int32_t receive_report(HostState& state, RecordedCall& recorded, const Erro
             recorded.text = format_report_text(*report);
         }
     }
-    std::int32_t result = state.answerFor(CALL_HOST_REPORT);
     if (state.echo()) {
         std::string line = "vqsd7: report " + std::to_string(recorded.call.reportCode) + ": " +
                            (recorded.text ? to_utf8(*recorded.text) : "(no text)") + "\n";
         std::fputs(line.c_str(), stderr);
     }
-    const HostCall* stored = state.record(std::move(recorded));
-    void* context = nullptr;
-    if (ReportHook hook = state.reportHook(context)) {
-        hook(stored, context);
-    }
-    return result;
+    return state.answerFor(CALL_HOST_REPORT);
 }
 
 std::int32_t receive_config_get(HostState& state, RecordedCall& recorded, ValueQuery* query) {
-    std::int32_t result = 0;
-    if (query != nullptr && query->name != nullptr) {
-        recorded.text = query->name;
-        std::optional<std::u16string> value = state.configFind(*recorded.text);
-        result = value ? state.answerFor(CALL_CFG_GET) : 0;
-        if (result != 0 && query->buffer != nullptr && query->capacity > 0) {
-            std::size_t units =
-                std::min(value->size(), static_cast<std::size_t>(query->capacity) - 1);
-            std::copy_n(value->data(), units, query->buffer);
-            query->buffer[units] = u'\0';
-        }
+    if (query == nullptr || query->name == nullptr) {
+        return 0;
     }
-    state.record(std::move(recorded));
+    recorded.text = query->name;
+    std::optional<std::u16string> value = state.configFind(*recorded.text);
+    std::int32_t result = value ? state.answerFor(CALL_CFG_GET) : 0;
+    if (result != 0 && query->buffer != nullptr && query->capacity > 0) {
+        std::size_t units = std::min(value->size(), static_cast<std::size_t>(query->capacity) - 1);
+        std::copy_n(value->data(), units, query->buffer);
+        query->buffer[units] = u'\0';
+    }
     return result;
 }
 
@@ -69,7 +61,6 @@ std::int32_t receive_config_set(HostState& state, RecordedCall& recorded,
             state.configPut(*recorded.text, *recorded.value);
         }
     }
-    state.record(std::move(recorded));
     return result;
 }
 
@@ -87,16 +78,8 @@ void answer_no_error(std::uint32_t code, ErrorTextQuery* query) {
     }
 }
 
-} // namespace
-
-std::int32_t receive_call(ObjectHandle target, std::uint32_t code, void* args) {
-    if (!host_alive()) {
-        return 0;
-    }
-    HostState& state = host_state();
-    RecordedCall recorded;
-    recorded.call.code = code;
-    recorded.call.target = target;
+// Carries the call out, fills in what the record keeps of it, and gives the answer.
+std::int32_t carry_out(HostState& state, RecordedCall& recorded, std::uint32_t code, void* args) {
     switch (code) {
     case CALL_HOST_REPORT:
         return receive_report(state, recorded, static_cast<const ErrorReport*>(args));
@@ -116,8 +99,32 @@ std::int32_t receive_call(ObjectHandle target, std::uint32_t code, void* args) {
     default:
         break;
     }
-    state.record(std::move(recorded));
     return state.answerFor(code);
+}
+
+} // namespace
+
+// The hooks run after the call is recorded, so a call they make into the module comes after it.
+std::int32_t receive_call(ObjectHandle target, std::uint32_t code, void* args) {
+    if (!host_alive()) {
+        return 0;
+    }
+    HostState& state = host_state();
+    RecordedCall recorded;
+    recorded.call.code = code;
+    recorded.call.target = target;
+    std::int32_t result = carry_out(state, recorded, code, args);
+    const HostCall* stored = state.record(std::move(recorded));
+    void* context = nullptr;
+    if (code == CALL_HOST_REPORT) {
+        if (CallHook hook = state.reportHook(context)) {
+            hook(stored, context);
+        }
+    }
+    if (CallHook hook = state.callHook(context)) {
+        hook(stored, context);
+    }
+    return result;
 }
 
 } // namespace vqhost

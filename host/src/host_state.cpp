@@ -105,16 +105,28 @@ void HostState::setEcho(bool on) {
     echo_ = on;
 }
 
-ReportHook HostState::reportHook(void*& context) {
+CallHook HostState::reportHook(void*& context) {
     std::lock_guard guard(lock_);
-    context = hookContext_;
-    return hook_;
+    context = reportHookContext_;
+    return reportHook_;
 }
 
-void HostState::setReportHook(ReportHook hook, void* context) {
+void HostState::setReportHook(CallHook hook, void* context) {
     std::lock_guard guard(lock_);
-    hook_ = hook;
-    hookContext_ = context;
+    reportHook_ = hook;
+    reportHookContext_ = context;
+}
+
+CallHook HostState::callHook(void*& context) {
+    std::lock_guard guard(lock_);
+    context = callHookContext_;
+    return callHook_;
+}
+
+void HostState::setCallHook(CallHook hook, void* context) {
+    std::lock_guard guard(lock_);
+    callHook_ = hook;
+    callHookContext_ = context;
 }
 
 } // namespace vqhost

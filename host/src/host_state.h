@@ -23,7 +23,7 @@ struct RecordedCall {
     std::optional<std::u16string> value;
 };
 
-using ReportHook = void (*)(const HostCall* call, void* context);
+using CallHook = void (*)(const HostCall* call, void* context);
 
 class HostState {
 public:
@@ -45,8 +45,10 @@ public:
 
     bool echo();
     void setEcho(bool on);
-    ReportHook reportHook(void*& context);
-    void setReportHook(ReportHook hook, void* context);
+    CallHook reportHook(void*& context);
+    void setReportHook(CallHook hook, void* context);
+    CallHook callHook(void*& context);
+    void setCallHook(CallHook hook, void* context);
 
 private:
     std::mutex lock_;
@@ -54,8 +56,10 @@ private:
     std::map<std::uint32_t, std::int32_t> answers_;
     ConfigTree tree_;
     bool echo_ = true;
-    ReportHook hook_ = nullptr;
-    void* hookContext_ = nullptr;
+    CallHook reportHook_ = nullptr;
+    void* reportHookContext_ = nullptr;
+    CallHook callHook_ = nullptr;
+    void* callHookContext_ = nullptr;
 };
 
 // The one instance, destroyed with the library.

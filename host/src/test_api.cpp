@@ -48,6 +48,11 @@ VQHOST_API void vqhost_set_report_hook(void (*hook)(const HostCall* call, void* 
     vqhost::host_state().setReportHook(hook, context);
 }
 
+VQHOST_API void vqhost_set_call_hook(void (*hook)(const HostCall* call, void* context),
+                                     void* context) {
+    vqhost::host_state().setCallHook(hook, context);
+}
+
 VQHOST_API void vqhost_set_echo(int on) {
     vqhost::host_state().setEcho(on != 0);
 }

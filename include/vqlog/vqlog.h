@@ -46,12 +46,12 @@ typedef int32_t (*ModuleEntryFunction)(ObjectHandle target, uint32_t code, void*
                                        uintptr_t extra);
 
 typedef struct ModuleInfo {
-    uint32_t tag;               /* VQ_MODULE_TAG */
-    uint32_t version;           /* VQ_MODULE_VERSION */
-    const char* name;           /* "VQ LOG Library" */
-    const vq_wchar* wideName;   /* "VQ LOG Library" */
-    ModuleEntryFunction entry;  /* ModuleEntry */
-    uint32_t flags;             /* VQ_MODULE_FLAGS */
+    uint32_t tag;              /* VQ_MODULE_TAG */
+    uint32_t version;          /* VQ_MODULE_VERSION */
+    const char* name;          /* "VQ LOG Library" */
+    const vq_wchar* wideName;  /* "VQ LOG Library" */
+    ModuleEntryFunction entry; /* ModuleEntry */
+    uint32_t flags;            /* VQ_MODULE_FLAGS */
     uint32_t padding;
 } ModuleInfo;
 

@@ -22,6 +22,10 @@ constexpr std::int32_t LOCAL_ERROR_CODE = 2;
 // that sees it may call the host at once, and the announcement stays the host's first call.
 std::mutex linking;
 constinit std::atomic<HostGatewayFunction> gateway{nullptr};
+// The gateway that this thread is announcing to, while it announces. The host may call back into
+// the module from its announcement handler; on this thread those calls go straight to the host
+// (waiting for the link would deadlock on `linking`), while other threads wait for the link.
+constinit thread_local HostGatewayFunction announcingTo = nullptr;
 // Why the last link attempt failed; read only while the host is not linked.
 constinit char linkErrorText[LINK_ERROR_CAPACITY] = {};
 
@@ -33,6 +37,7 @@ bool link_under_lock() {
         format_narrow(linkErrorText, LINK_ERROR_CAPACITY, "Could not load: %hs", fileName);
         return false;
     }
+    linkErrorText[0] = '\0';
     auto hostGateway =
         reinterpret_cast<HostGatewayFunction>(platform::library_symbol(library, "vq_call"));
     if (hostGateway == nullptr) {
@@ -52,10 +57,19 @@ bool link_under_lock() {
             return false;
         }
     }
+    linkErrorText[0] = '\0';
     std::uint32_t announcement = ANNOUNCE_VERSION;
+    announcingTo = hostGateway;
     hostGateway(0, CALL_HOST_ANNOUNCE, &announcement);
+    announcingTo = nullptr;
     gateway.store(hostGateway, std::memory_order_release);
     return true;
+}
+
+// The published gateway, or the one this thread is announcing to; null when neither.
+HostGatewayFunction usable_gateway() {
+    HostGatewayFunction published = gateway.load(std::memory_order_acquire);
+    return published != nullptr ? published : announcingTo;
 }
 
 // The answer to an error-text query while the host cannot be linked.
@@ -69,12 +83,17 @@ std::int32_t answer_error_text_query(std::uint32_t code, ErrorTextQuery* query) 
     }
     const char* fileName = platform::host_library_file_name();
     std::lock_guard guard(linking);
+    const std::size_t last = static_cast<std::size_t>(query->capacity) - 1;
     if (code == CALL_HOST_ERROR_TEXT) {
-        format_wide(static_cast<char16_t*>(query->buffer), query->capacity,
-                    u"vqsdldr: open error in %hs (%hs)", fileName, linkErrorText);
+        auto* buffer = static_cast<char16_t*>(query->buffer);
+        format_wide(buffer, query->capacity, u"vqsdldr: open error in %hs (%hs)", fileName,
+                    linkErrorText);
+        buffer[last] = u'\0';
     } else {
-        format_narrow(static_cast<char*>(query->buffer), query->capacity,
-                      "vqsdldr: open error in %s (%s)", fileName, linkErrorText);
+        auto* buffer = static_cast<char*>(query->buffer);
+        format_narrow(buffer, query->capacity, "vqsdldr: open error in %s (%s)", fileName,
+                      linkErrorText);
+        buffer[last] = '\0';
     }
     return LOCAL_ERROR_CODE;
 }
@@ -82,7 +101,7 @@ std::int32_t answer_error_text_query(std::uint32_t code, ErrorTextQuery* query) 
 } // namespace
 
 bool host_link() {
-    if (gateway.load(std::memory_order_acquire) != nullptr) {
+    if (usable_gateway() != nullptr) {
         return true;
     }
     std::lock_guard guard(linking);
@@ -91,7 +110,7 @@ bool host_link() {
 
 std::int32_t host_call(ObjectHandle target, std::uint32_t code, void* args) {
     if (host_link()) {
-        return gateway.load(std::memory_order_acquire)(target, code, args);
+        return usable_gateway()(target, code, args);
     }
     if (code == CALL_HOST_ERROR_TEXT || code == CALL_HOST_ERROR_TEXT_A) {
         return answer_error_text_query(code, static_cast<ErrorTextQuery*>(args));

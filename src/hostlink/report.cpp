@@ -6,6 +6,7 @@
 #include "util/memory.h"
 #include "util/text.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 
@@ -20,14 +21,17 @@ std::int32_t send_report(std::int32_t code, const char16_t* text, VqArgs args) {
     return host_call(0, CALL_HOST_REPORT, &report);
 }
 
-// "[vqlog] " followed by text, or null when it cannot be allocated.
+// "[vqlog] " followed by text, or null when it cannot be allocated. The failure is silent, also
+// in errno: the caller's errno must say what the report does.
 char16_t* prefixed_copy(const char16_t* text) {
+    const int savedErrno = errno;
     std::size_t length = text_length(text);
     auto* copy = static_cast<char16_t*>(vq_alloc((PREFIX_LENGTH + length + 1) * sizeof(char16_t)));
     if (copy != nullptr) {
         std::memcpy(copy, PREFIX, PREFIX_LENGTH * sizeof(char16_t));
         std::memcpy(copy + PREFIX_LENGTH, text, (length + 1) * sizeof(char16_t));
     }
+    errno = savedErrno;
     return copy;
 }
 

@@ -1,5 +1,6 @@
 // Black-box tests of the module's descriptor and call entry: the built module loaded through the
 // platform's loader, the reference host answering.
+#include "support/bounded_call.h"
 #include "support/host_fixture.h"
 #include "support/module_loader.h"
 #include "unit/module_reports.h"
@@ -117,7 +118,8 @@ TEST_F(ModuleEntry, DestroyEndsTheObjectAndLeavesTheSlot) {
     EXPECT_EQ(sent_reports(), SentReports{});
 }
 
-// A follow-up write would wait for good if the rejected call had kept the lock.
+// A follow-up write would wait for good if the rejected call had kept the lock; the object is
+// then left as it is, since destroying it would wait as well.
 TEST_F(ModuleEntry, MissingRecordsAreReportedAndReleaseTheLock) {
     const ObjectHandle logger = create(u"abc");
     ValueAssign assignment{u"nosuchproperty", u"1"};
@@ -127,7 +129,12 @@ TEST_F(ModuleEntry, MissingRecordsAreReportedAndReleaseTheLock) {
         host_reset();
         EXPECT_EQ(module.call(logger, code, nullptr), 0) << std::hex << code;
         EXPECT_EQ(sent_reports(), (SentReports{{22, u"[vqlog]"}})) << std::hex << code;
-        EXPECT_EQ(module.call(logger, CALL_OBJ_SET, &assignment), 0) << std::hex << code;
+        std::int32_t followUp = -1;
+        ASSERT_TRUE(returns_in_time([&] {
+            followUp = module.call(logger, CALL_OBJ_SET, &assignment);
+        })) << "the lock is still held after "
+            << std::hex << code;
+        EXPECT_EQ(followUp, 0) << std::hex << code;
     }
     destroy(logger);
 }

@@ -1,6 +1,7 @@
 // Black-box tests of the locking at the call entry: reads of one object run together, a write
-// runs alone and is preferred to later reads, custom calls take no lock. Each call is held inside
-// the object by the report it sends, in the reference host's report hook.
+// runs alone and is preferred to later reads, each object code takes the lock in its own mode,
+// custom calls take no lock. Each call is held inside the object by the report it sends, in the
+// reference host's report hook.
 #include "support/host_fixture.h"
 #include "support/module_loader.h"
 #include "unit/lock_waits.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,6 +107,109 @@ TEST_F(ModuleLocking, ReadsShareTheObjectAndAWriteWaitsForThemAndIsPreferred) {
     held.released[WRITER] = true;
     EXPECT_TRUE(becomes_true(held.arrived[LATE_READER]));
 }
+
+// The call under test is known by its thread: the reserved calls, and the entry's rejection of a
+// missing record, report no text of their own.
+thread_local bool onHeldThread = false;
+
+struct HeldCall {
+    std::atomic<bool> arrived{false};
+    std::atomic<bool> released{false};
+};
+
+void hold_own_report(const HostCall*, void* context) {
+    if (!onHeldThread) {
+        return;
+    }
+    auto& held = *static_cast<HeldCall*>(context);
+    held.arrived = true;
+    while (!held.released) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+struct LockMode {
+    const char* name;
+    std::uint32_t code;
+    bool shared;
+};
+
+void PrintTo(const LockMode& mode, std::ostream* out) {
+    *out << mode.name;
+}
+
+// A record that makes the call report from inside the object: a property name that the logger
+// does not know. The saves go without one, as the entry rejects that from inside the lock too; with
+// a record they may succeed without a word. The reserved calls read none.
+void* record_for(std::uint32_t code) {
+    static ValueQuery query{u"held", nullptr, 0, 0};
+    static ValueQueryA queryA{"held", nullptr, 0, 0};
+    static ValueAssign assignment{u"held", u"1"};
+    static ValueAssignA assignmentA{"held", "1"};
+    switch (code) {
+    case CALL_OBJ_GET:
+        return &query;
+    case CALL_OBJ_GET_A:
+        return &queryA;
+    case CALL_OBJ_SET:
+        return &assignment;
+    case CALL_OBJ_SET_A:
+        return &assignmentA;
+    default:
+        return nullptr;
+    }
+}
+
+class ModuleLockMode : public ModuleLocking, public ::testing::WithParamInterface<LockMode> {
+protected:
+    void SetUp() override {
+        ModuleLocking::SetUp();
+        host_set_report_hook(hold_own_report, &heldCall);
+    }
+    void TearDown() override {
+        heldCall.released = true;
+        ModuleLocking::TearDown();
+    }
+
+    HeldCall heldCall;
+    std::atomic<bool> readAnswered{false};
+};
+
+// While the call under test is held inside the object, a read gets in only beside a shared call.
+TEST_P(ModuleLockMode, CallHoldsTheObjectInItsMode) {
+    const LockMode& mode = GetParam();
+    threads.emplace_back([this, &mode] {
+        onHeldThread = true;
+        module.call(logger, mode.code, record_for(mode.code));
+    });
+    ASSERT_TRUE(becomes_true(heldCall.arrived));
+
+    threads.emplace_back([this] {
+        ValueQuery query{u"reader", nullptr, 0, 0};
+        module.call(logger, CALL_OBJ_GET, &query);
+        readAnswered = true;
+    });
+    if (mode.shared) {
+        EXPECT_TRUE(becomes_true(readAnswered)) << "a read waits for a shared call";
+    } else {
+        EXPECT_TRUE(stays_false(readAnswered)) << "a read got in beside an exclusive call";
+    }
+    heldCall.released = true;
+    EXPECT_TRUE(becomes_true(readAnswered));
+}
+
+INSTANTIATE_TEST_SUITE_P(ObjectCodes, ModuleLockMode,
+                         ::testing::Values(LockMode{"Get", CALL_OBJ_GET, true},
+                                           LockMode{"GetA", CALL_OBJ_GET_A, true},
+                                           LockMode{"Set", CALL_OBJ_SET, false},
+                                           LockMode{"SetA", CALL_OBJ_SET_A, false},
+                                           LockMode{"SavePath", CALL_OBJ_SAVE_PATH, false},
+                                           LockMode{"SavePathA", CALL_OBJ_SAVE_PATH_A, false},
+                                           LockMode{"Save", CALL_OBJ_SAVE, false},
+                                           LockMode{"SaveA", CALL_OBJ_SAVE_A, false},
+                                           LockMode{"Reserved1", CALL_OBJ_RESERVED1, false},
+                                           LockMode{"Reserved2", CALL_OBJ_RESERVED2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An unknown code goes to the object's custom call while a write holds the object.
 TEST_F(ModuleLocking, CustomCallsDoNotWaitForTheLock) {

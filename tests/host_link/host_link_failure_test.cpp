@@ -109,12 +109,23 @@ TEST(FreshProcessHostLink, ErrorTextQueriesAreAnsweredLocallyCutToTheCapacity) {
     EXPECT_EQ(std::u16string(wide.data()), u"vqsdldr: ");
     EXPECT_EQ(wide[10], u'x');
 
-    std::array<char, 256> narrow{};
-    ErrorTextQuery narrowQuery{-1, 0, narrow.data(), 256, 0};
-    EXPECT_EQ(vidiv::host_call(0, CALL_HOST_ERROR_TEXT_A, &narrowQuery), 2);
-    EXPECT_EQ(narrowQuery.code, 2);
-    EXPECT_EQ(std::string(narrow.data()),
-              "vqsdldr: open error in " + host_file() + " (Could not load: " + host_file() + ")");
+    // A buffer with room to spare ends in a NUL as well.
+    const std::string text =
+        "vqsdldr: open error in " + host_file() + " (Could not load: " + host_file() + ")";
+    std::array<char16_t, 200> roomyWide;
+    roomyWide.fill(u'x');
+    ErrorTextQuery roomyWideQuery{-1, 0, roomyWide.data(), 200, 0};
+    EXPECT_EQ(vidiv::host_call(0, CALL_HOST_ERROR_TEXT, &roomyWideQuery), 2);
+    EXPECT_EQ(std::u16string(roomyWide.data()), widened(text));
+    EXPECT_EQ(roomyWide.back(), u'\0');
+
+    std::array<char, 200> roomyNarrow;
+    roomyNarrow.fill('x');
+    ErrorTextQuery roomyNarrowQuery{-1, 0, roomyNarrow.data(), 200, 0};
+    EXPECT_EQ(vidiv::host_call(0, CALL_HOST_ERROR_TEXT_A, &roomyNarrowQuery), 2);
+    EXPECT_EQ(roomyNarrowQuery.code, 2);
+    EXPECT_EQ(std::string(roomyNarrow.data()), text);
+    EXPECT_EQ(roomyNarrow.back(), '\0');
 }
 
 struct RefusedHost {
@@ -177,6 +188,20 @@ TEST_P(FreshProcessAcceptedHost, FirstCallLinksAndAnnouncesFirst) {
 INSTANTIATE_TEST_SUITE_P(Variants, FreshProcessAcceptedHost,
                          ::testing::Values("exact_version", "no_descriptor"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The announcement's result is ignored.
+TEST(FreshProcessHostLink, HostDecliningTheAnnouncementIsLinkedAllTheSame) {
+    if (!running_in_fresh_process()) {
+        return;
+    }
+    ASSERT_TRUE(preload_host());
+    host_set_echo(false);
+    host_answer(CALL_HOST_ANNOUNCE, 0);
+
+    EXPECT_EQ(vidiv::report_error_plain(22, u"[vqmodule]"), 1);
+    EXPECT_TRUE(vidiv::host_is_linked());
+    expect_link_announced_before(CALL_HOST_REPORT);
+}
 
 TEST(FreshProcessHostLink, UnloadNoticeNeverLinksAndFollowsALink) {
     if (!running_in_fresh_process()) {

@@ -18,6 +18,7 @@ struct HostApi {
     decltype(&vqhost_config_load) configLoad;
     decltype(&vqhost_config_save) configSave;
     decltype(&vqhost_set_report_hook) setReportHook;
+    decltype(&vqhost_set_call_hook) setCallHook;
     decltype(&vqhost_set_echo) setEcho;
 };
 
@@ -47,6 +48,7 @@ const HostApi* host_api() {
         bind(host, "vqhost_config_load", api.configLoad);
         bind(host, "vqhost_config_save", api.configSave);
         bind(host, "vqhost_set_report_hook", api.setReportHook);
+        bind(host, "vqhost_set_call_hook", api.setCallHook);
         bind(host, "vqhost_set_echo", api.setEcho);
         boundHost = host;
     }
@@ -121,6 +123,12 @@ void host_set_report_hook(void (*hook)(const HostCall* call, void* context), voi
     }
 }
 
+void host_set_call_hook(void (*hook)(const HostCall* call, void* context), void* context) {
+    if (const HostApi* api = host_api()) {
+        api->setCallHook(hook, context);
+    }
+}
+
 void host_set_echo(bool on) {
     if (const HostApi* api = host_api()) {
         api->setEcho(on ? 1 : 0);
@@ -165,9 +173,11 @@ void HostTest::SetUp() {
     host_reset();
     host_set_echo(false);
     host_set_report_hook(nullptr, nullptr);
+    host_set_call_hook(nullptr, nullptr);
 }
 
 void HostTest::TearDown() {
     host_set_report_hook(nullptr, nullptr);
+    host_set_call_hook(nullptr, nullptr);
     host_reset();
 }

@@ -25,6 +25,7 @@ std::optional<std::u16string> host_config_find(const std::u16string& key);
 bool host_config_load(const std::string& path_utf8);
 bool host_config_save(const std::string& path_utf8);
 void host_set_report_hook(void (*hook)(const HostCall* call, void* context), void* context);
+void host_set_call_hook(void (*hook)(const HostCall* call, void* context), void* context);
 void host_set_echo(bool on);
 
 // A null text gives an empty string; compare the HostCall's textIsNull where that matters.

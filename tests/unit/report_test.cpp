@@ -88,13 +88,22 @@ INSTANTIATE_TEST_SUITE_P(
                       // The most negative code is its own two's complement negation.
                       ResultCase{INT32_MIN, 0, INT32_MIN}));
 
+// The allocation failure stays silent, in errno as well, whether the host takes the report or not.
 TEST_F(ReportTest, WithoutMemoryForThePrefixTheTextGoesOutAsGiven) {
-    vidiv::allocation_fail_after(0);
-    std::int32_t result = report_error(22, u"Empty subpath! %d", 5);
-    vidiv::allocation_disarm();
+    for (std::int32_t hostAnswer : {1, 0}) {
+        SCOPED_TRACE(hostAnswer);
+        host_reset();
+        host_answer(CALL_HOST_REPORT, hostAnswer);
+        errno = 0;
+        vidiv::allocation_fail_after(0);
+        std::int32_t result = report_error(22, u"Empty subpath! %d", 5);
+        const int errnoAfter = errno;
+        vidiv::allocation_disarm();
 
-    EXPECT_EQ(result, 22);
-    EXPECT_EQ(to_u16(only_report().text), u"Empty subpath! 5");
+        EXPECT_EQ(result, hostAnswer != 0 ? 22 : -22);
+        EXPECT_EQ(errnoAfter, 0);
+        EXPECT_EQ(to_u16(only_report().text), u"Empty subpath! 5");
+    }
 }
 
 } // namespace

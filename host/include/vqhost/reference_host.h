@@ -58,6 +58,11 @@ VQHOST_API int vqhost_config_save(const char* path_utf8);
  * it. */
 VQHOST_API void vqhost_set_report_hook(void (*hook)(const HostCall* call, void* context),
                                        void* context);
+/* Called for every call after it has been recorded and before the host answers it (after the
+ * report hook for a report), on the caller's thread and outside the host's lock, so that it may
+ * call back into the module; null removes it. */
+VQHOST_API void vqhost_set_call_hook(void (*hook)(const HostCall* call, void* context),
+                                     void* context);
 /* Prints every report to stderr, as "vqsd7: report CODE: TEXT" in UTF-8 (default on). */
 VQHOST_API void vqhost_set_echo(int on);
 
