@@ -9,7 +9,9 @@
 namespace vidiv {
 
 // Links the host library on first need: load, find "vq_call", check the version, announce.
-// True when linked. Safe when several threads make the first call at once.
+// True when linked. Safe when several threads make the first call at once; the announcement is
+// the host's first call, and a host that calls back into the module while it is being announced
+// is served on that thread.
 bool host_link();
 // Calls the gateway, linking first; answers the error-text queries itself when the host cannot
 // be linked, and fails every other code with errno 22 and 0.
