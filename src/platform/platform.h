@@ -114,6 +114,7 @@ std::size_t expand_environment(const char16_t* text, char16_t* out, std::size_t 
 enum class PathKind { missing, file, directory };
 
 // `missing` also when the status query fails; errno then tells why (ENOENT when it is absent).
+// A symbolic link exists whether or not it leads anywhere; one that leads to a directory is one.
 PathKind path_status(const char16_t* path);
 bool create_directory(const char16_t* path);
 bool delete_file(const char16_t* path);

@@ -1,14 +1,83 @@
-// Directory creation with parents: walks up to an existing directory or a root, then creates the
-// missing levels outermost first. Levels made before a failure stay.
+// Directory creation with parents: walks up one working copy of the path, cut in place at its
+// separators, to an existing directory or a root, then creates the missing levels outermost first
+// by putting the separators back. Levels made before a failure stay.
 #include "util/directories.h"
 
 #include "platform/platform.h"
 #include "util/memory.h"
 #include "util/path.h"
+#include "util/text.h"
 
 #include <cerrno>
+#include <cstddef>
 
 namespace vidiv {
+namespace {
+
+constexpr char16_t SEPARATOR = platform::path_separator;
+
+enum class Level { missing, directory, blocked };
+
+// `blocked` (errno 20) when the level is a file or its status query failed with 20.
+Level inspect(const char16_t* level) {
+    switch (platform::path_status(level)) {
+    case platform::PathKind::directory:
+        return Level::directory;
+    case platform::PathKind::file:
+        errno = ENOTDIR;
+        return Level::blocked;
+    case platform::PathKind::missing:
+        break;
+    }
+    return errno == ENOTDIR ? Level::blocked : Level::missing;
+}
+
+char16_t* last_separator(char16_t* text, std::size_t end) {
+    for (std::size_t at = end; at > 0; --at) {
+        if (text[at - 1] == SEPARATOR) {
+            return text + at - 1;
+        }
+    }
+    return nullptr;
+}
+
+// `levels` holds a missing, non-root path of `length` units. The parent of each level is what
+// parent_dir gives: up to its last separator, which a root keeps.
+bool create_missing(char16_t* levels, std::size_t length) {
+    std::size_t end = length; // levels[0, end) is the outermost level known to be missing
+    for (;;) {
+        char16_t* const cut = last_separator(levels, end);
+        // The parent is then the current directory, or the root with its closing separator.
+        if (cut == nullptr || cut + 1 == skip_root(levels)) {
+            break;
+        }
+        *cut = u'\0';
+        // A root ends the walk as an existing directory does.
+        const Level parent = *skip_root(levels) == u'\0' ? Level::directory : inspect(levels);
+        if (parent == Level::blocked) {
+            return false;
+        }
+        if (parent == Level::directory) {
+            *cut = SEPARATOR;
+            break;
+        }
+        end = static_cast<std::size_t>(cut - levels);
+    }
+    for (;;) {
+        const bool made = platform::create_directory(levels);
+        if (end == length) {
+            return made;
+        }
+        // A level that appeared meanwhile is as good as one made here.
+        if (!made && errno != EEXIST) {
+            return false;
+        }
+        levels[end] = SEPARATOR;
+        end += text_length(levels + end);
+    }
+}
+
+} // namespace
 
 bool make_dirs(const char16_t* path) {
     if (path == nullptr) {
@@ -18,29 +87,29 @@ bool make_dirs(const char16_t* path) {
     if (*skip_root(path) == u'\0') {
         return true;
     }
-    switch (platform::path_status(path)) {
-    case platform::PathKind::directory:
+    const std::size_t length = text_length(path);
+    if (length > platform::max_path_units) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    switch (inspect(path)) {
+    case Level::directory:
         errno = EEXIST;
         return false;
-    case platform::PathKind::file:
-        errno = ENOTDIR;
+    case Level::blocked:
+        return false;
+    case Level::missing:
         break;
-    case platform::PathKind::missing:
-        break;
     }
-    if (errno == ENOTDIR) {
+    char16_t* levels = text_duplicate(path);
+    if (levels == nullptr) {
         return false;
     }
-    char16_t* parent = parent_dir(path);
-    if (parent == nullptr) {
-        return false;
-    }
-    if (!make_dirs(parent) && errno != EEXIST) {
-        vq_free(parent);
-        return false;
-    }
-    vq_free(parent);
-    return platform::create_directory(path);
+    const bool made = create_missing(levels, length);
+    const int error = errno;
+    vq_free(levels);
+    errno = error;
+    return made;
 }
 
 } // namespace vidiv

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "writer/time_zone.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 
@@ -50,6 +51,10 @@ std::atomic<std::uint64_t> lastDay{NO_DAY};
 // The cycles of 400, 100, 4 and 1 years start on 2 January of a year divisible by 400: day 0 of
 // the count below is 0000-01-02. Each 4-year cycle ends on 1 January of the year after it.
 void PackedTime::setFromMicros(std::int64_t n) {
+    // The calendar starts on 0001-01-01: an earlier time reads as its first moment.
+    if (n < 0) {
+        n = 0;
+    }
     const std::int64_t days = n / MICROS_PER_DAY;
     const std::int64_t timeOfDay = n - days * MICROS_PER_DAY;
     std::int64_t d = days + DAYS_PER_YEAR;
@@ -98,7 +103,7 @@ void PackedTime::setNow() {
             ? 0
             : static_cast<std::int64_t>(zone.tzBiasSeconds) + zone.tzExtraBiasSeconds;
     const std::int64_t local = now / 10 - (biasSeconds + SECONDS_1601_TO_1970) * MICROS_PER_SECOND;
-    const std::int64_t micros = local + MICROS_0001_TO_1970;
+    const std::int64_t micros = std::max(local + MICROS_0001_TO_1970, std::int64_t{0});
 
     const std::uint64_t day = static_cast<std::uint64_t>(micros / MICROS_PER_DAY);
     const std::uint64_t timeOfDay = static_cast<std::uint64_t>(micros % MICROS_PER_DAY);

@@ -31,9 +31,11 @@ public:
     constexpr std::uint64_t timeOfDay() const { return packed >> 27; }
     constexpr bool timeOfDayUnset() const { return timeOfDay() == TIME_OF_DAY_UNSET; }
 
-    // n: microseconds since 0001-01-01 00:00:00 local time, 0 or more (proleptic Gregorian).
+    // n: microseconds since 0001-01-01 00:00:00 local time (proleptic Gregorian). A time before
+    // that day reads as 0001-01-01 00:00.
     void setFromMicros(std::int64_t n);
-    // The current local date and time, with the zone from the process-wide cache (time_zone.h).
+    // The current local date and time, with the zone from the process-wide cache (time_zone.h);
+    // a clock before year 1 reads as 0001-01-01 00:00.
     void setNow();
 
     // 0 for the unset date and for years 1 to 99 (century 0).

@@ -13,93 +13,133 @@ namespace {
 
 constexpr std::int64_t REREAD_AFTER_100NS = 60LL * 10000000;
 constexpr std::int64_t NEVER_READ = LLONG_MIN;
+// Every zone lies within a day of UTC; a bias beyond that is a broken answer.
+constexpr std::int32_t MAX_BIAS_MINUTES = 24 * 60;
+constexpr std::int16_t UNREAD = INT16_MIN;
 
-constexpr std::uint64_t pack(TimeZoneBias bias) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(bias.tzBiasSeconds)) << 32 |
-           static_cast<std::uint32_t>(bias.tzExtraBiasSeconds);
+struct ZoneMinutes {
+    std::int16_t bias;
+    std::int16_t extraBias;
+};
+
+// The pair and the ticket of the latest re-read share one word (bits 0-15 extra bias, 16-31 base
+// bias, 32-63 ticket): no reader pairs the biases of two readings, and a re-read publishes only
+// while its ticket is still the latest.
+constexpr std::uint64_t pack(ZoneMinutes zone, std::uint32_t ticket) {
+    return std::uint64_t{ticket} << 32 |
+           std::uint64_t{static_cast<std::uint16_t>(zone.bias)} << 16 |
+           static_cast<std::uint16_t>(zone.extraBias);
 }
 
-constexpr TimeZoneBias unpack(std::uint64_t packed) {
-    return {static_cast<std::int32_t>(packed >> 32), static_cast<std::int32_t>(packed)};
+constexpr ZoneMinutes zoneOf(std::uint64_t word) {
+    return {static_cast<std::int16_t>(word >> 16), static_cast<std::int16_t>(word)};
 }
 
-constexpr std::uint64_t EMPTY = pack({TZ_BIAS_UNSET, 0});
+constexpr std::uint32_t ticketOf(std::uint64_t word) {
+    return static_cast<std::uint32_t>(word >> 32);
+}
 
-// Both biases live in one word, so that no reader pairs the base bias of one reading with the
-// extra bias of another.
-std::atomic<std::uint64_t> cachedBias{EMPTY};
-// The clock reading that the cached pair belongs to. A thread claims a re-read by moving it, so
-// that threads meeting a stale pair together query the zone once.
+constexpr TimeZoneBias biasOf(ZoneMinutes zone) {
+    if (zone.bias == UNREAD) {
+        return {TZ_BIAS_UNSET, 0};
+    }
+    return {zone.bias * 60, zone.extraBias * 60};
+}
+
+constexpr std::uint64_t EMPTY = pack({UNREAD, 0}, 0);
+
+std::atomic<std::uint64_t> cachedZone{EMPTY};
+// The clock reading of the fill or of the latest claimed re-read. A claim moves it forward by
+// compare-and-swap, so that threads meeting a stale pair together query the zone once; only a
+// clock that has itself gone back moves it back.
 std::atomic<std::int64_t> readAt{NEVER_READ};
 
-bool queryZone(TimeZoneBias& bias) {
+bool withinADay(std::int32_t minutes) {
+    return minutes >= -MAX_BIAS_MINUTES && minutes <= MAX_BIAS_MINUTES;
+}
+
+bool queryZone(ZoneMinutes& zone) {
     platform::TimeZoneReading reading{};
-    if (!platform::read_time_zone(reading)) {
+    if (!platform::read_time_zone(reading) || reading.rule < 0 || reading.rule > 2) {
         return false;
     }
-    switch (reading.rule) {
-    case 0:
-        bias = {reading.biasMinutes * 60, 0};
-        return true;
-    case 1:
-    case 2:
-        bias = {reading.biasMinutes * 60, reading.extraBiasMinutes * 60};
-        return true;
-    default:
+    // Without daylight-saving rules the extra bias means nothing.
+    const std::int32_t extraBias = reading.rule == 0 ? 0 : reading.extraBiasMinutes;
+    if (!withinADay(reading.biasMinutes) || !withinADay(extraBias)) {
         return false;
     }
+    zone = {static_cast<std::int16_t>(reading.biasMinutes), static_cast<std::int16_t>(extraBias)};
+    return true;
 }
 
-// The time is stored before the pair: whoever finds the pair filled also finds its time.
-void store(TimeZoneBias bias, std::int64_t systemTime100ns) {
-    readAt.store(systemTime100ns, std::memory_order_relaxed);
-    cachedBias.store(pack(bias), std::memory_order_release);
-}
-
-// A clock set back counts as well: the reading's time says nothing about the zone then.
-bool isStale(std::int64_t readTime, std::int64_t now) {
-    return now - readTime > REREAD_AFTER_100NS || readTime - now > REREAD_AFTER_100NS;
+// The ticket is taken before the query, so the latest ticket belongs to the latest query: a
+// re-read whose ticket was overtaken while it waited for the platform holds the older reading.
+TimeZoneBias reRead(std::uint64_t word, TimeZoneBias cached) {
+    std::uint64_t claimed;
+    do {
+        claimed = pack(zoneOf(word), ticketOf(word) + 1);
+    } while (!cachedZone.compare_exchange_weak(word, claimed, std::memory_order_acq_rel,
+                                               std::memory_order_relaxed));
+    // A failed query keeps the old pair until the next re-read a minute later.
+    ZoneMinutes fresh;
+    if (!queryZone(fresh)) {
+        return cached;
+    }
+    cachedZone.compare_exchange_strong(claimed, pack(fresh, ticketOf(claimed)),
+                                       std::memory_order_release, std::memory_order_relaxed);
+    return biasOf(fresh);
 }
 
 } // namespace
 
 void loadTimeZoneBias() {
-    if (cachedBias.load(std::memory_order_acquire) != EMPTY) {
+    std::uint64_t word = cachedZone.load(std::memory_order_acquire);
+    if (zoneOf(word).bias != UNREAD) {
         return;
     }
-    // Racing first fills each query and store the same zone.
-    TimeZoneBias bias;
-    if (queryZone(bias)) {
-        store(bias, platform::system_time_100ns());
+    // Racing first fills each query and read the same zone; the first to publish stays. The time
+    // is set before the pair: whoever finds the pair filled also finds its time.
+    ZoneMinutes zone;
+    if (queryZone(zone)) {
+        std::int64_t never = NEVER_READ;
+        readAt.compare_exchange_strong(never, platform::system_time_100ns(),
+                                       std::memory_order_relaxed);
+        cachedZone.compare_exchange_strong(word, pack(zone, ticketOf(word)),
+                                           std::memory_order_release, std::memory_order_relaxed);
     }
 }
 
 TimeZoneBias timeZoneBiasAt(std::int64_t systemTime100ns) {
-    const TimeZoneBias cached = unpack(cachedBias.load(std::memory_order_acquire));
+    const std::uint64_t word = cachedZone.load(std::memory_order_acquire);
+    const TimeZoneBias cached = biasOf(zoneOf(word));
     if (cached.tzBiasSeconds == TZ_BIAS_UNSET) {
         return cached;
     }
     std::int64_t readTime = readAt.load(std::memory_order_relaxed);
-    if (!isStale(readTime, systemTime100ns) ||
-        !readAt.compare_exchange_strong(readTime, systemTime100ns, std::memory_order_relaxed)) {
+    std::int64_t claimTime = systemTime100ns;
+    if (readTime - systemTime100ns > REREAD_AFTER_100NS) {
+        // More than a minute behind the reading: either the clock was set back, or this record's
+        // thread waited after reading the clock while others went on. A fresh reading tells which.
+        claimTime = platform::system_time_100ns();
+        if (readTime - claimTime <= REREAD_AFTER_100NS) {
+            return cached;
+        }
+    } else if (systemTime100ns - readTime <= REREAD_AFTER_100NS) {
         return cached;
     }
-    // A failed query keeps the old pair until the next re-read a minute later.
-    TimeZoneBias fresh;
-    if (!queryZone(fresh)) {
+    if (!readAt.compare_exchange_strong(readTime, claimTime, std::memory_order_relaxed)) {
         return cached;
     }
-    cachedBias.store(pack(fresh), std::memory_order_release);
-    return fresh;
+    return reRead(word, cached);
 }
 
 TimeZoneBias cachedTimeZoneBias() {
-    return unpack(cachedBias.load(std::memory_order_acquire));
+    return biasOf(zoneOf(cachedZone.load(std::memory_order_acquire)));
 }
 
 void time_zone_forget_for_testing() {
     readAt.store(NEVER_READ, std::memory_order_relaxed);
-    cachedBias.store(EMPTY, std::memory_order_release);
+    cachedZone.store(EMPTY, std::memory_order_release);
 }
 
 } // namespace vidiv

@@ -16,13 +16,15 @@ struct TimeZoneBias {
     std::int32_t tzExtraBiasSeconds;
 };
 
-// Reads the zone when the cache holds no reading yet; a failed query leaves it empty for the
-// next record to try again.
+// Reads the zone when the cache holds no reading yet; a failed query, or a bias beyond a day,
+// leaves it empty for the next record to try again.
 void loadTimeZoneBias();
 
 // The cached bias for the clock reading `systemTime100ns` (platform::system_time_100ns). A
-// reading more than a minute away from it is re-read first, so a long-running process follows
-// daylight-saving changes with at most one zone query a minute. Lock-free; any thread.
+// reading more than a minute older than it is re-read first, so a long-running process follows
+// daylight-saving changes with at most one zone query a minute; so is one that a fresh clock
+// reading finds more than a minute ahead (the clock was set back). Of re-reads that overlap, the
+// one that queried last is kept. Lock-free; any thread.
 TimeZoneBias timeZoneBiasAt(std::int64_t systemTime100ns);
 
 // The pair as cached now, without any query.

@@ -1,7 +1,9 @@
 // Directory creation with parents (src/util/directories.h) on a real temporary tree: roots,
-// existing directories, new levels, files in the way and allocation failure.
+// existing directories, new levels, files and links in the way, the platform's length limit and
+// allocation failure.
 #include "util/directories.h"
 
+#include "platform/platform.h"
 #include "support/temp_dir.h"
 #include "util/memory.h"
 
@@ -18,12 +20,20 @@ namespace {
 using test::TempDir;
 using Entries = std::set<std::string>;
 
+constexpr char16_t SEPARATOR = platform::path_separator;
+
 TEST(MakeDirs, EmptyPathAndRootsGiveTrueWithoutTouchingTheFileSystem) {
     // Drive Q: and the server do not exist here: querying or creating them would fail.
 #ifdef _WIN32
-    const char16_t* roots[] = {
-        u"",           u"Q:", u"Q:\\", u"\\", u"\\\\nosuchserver\\share", u"\\\\nosuchserver",
-        u"\\\\?\\Q:\\"};
+    const char16_t* roots[] = {u"",
+                               u"Q:",
+                               u"Q:\\",
+                               u"\\",
+                               u"\\\\nosuchserver\\share",
+                               u"\\\\nosuchserver",
+                               u"\\\\?\\Q:\\",
+                               u"\\\\?\\Q:",
+                               u"\\\\.\\UNC\\nosuchserver\\share"};
 #else
     const char16_t* roots[] = {u"", u"/"};
 #endif
@@ -85,6 +95,74 @@ TEST(MakeDirs, NoMemoryForTheParentGivesErrno12AndCreatesNothing) {
     EXPECT_FALSE(made);
     EXPECT_EQ(errno, ENOMEM);
     EXPECT_EQ(dir.entries(), Entries{});
+}
+
+TEST(MakeDirs, DoubledSeparatorsCreateEachLevelOnce) {
+    TempDir dir;
+    std::u16string path = dir.join(u"a");
+    path += SEPARATOR;
+    path += SEPARATOR;
+    path += u'b';
+    EXPECT_TRUE(make_dirs(path.c_str()));
+    EXPECT_EQ(dir.entries(), (Entries{"a/", "a/b/"}));
+}
+
+// Thousands of levels, far beyond what any file system takes: refused before any query.
+TEST(MakeDirs, PathBeyondThePlatformLimitGivesENAMETOOLONGAndCreatesNothing) {
+    TempDir dir;
+    for (std::size_t length : {platform::max_path_units + 1, std::size_t{40000}}) {
+        std::u16string path = dir.path();
+        while (path.size() < length) {
+            path += SEPARATOR;
+            path += u'a';
+        }
+        path.resize(length, u'a');
+        errno = 0;
+        EXPECT_FALSE(make_dirs(path.c_str())) << length;
+        EXPECT_EQ(errno, ENAMETOOLONG) << length;
+        EXPECT_EQ(dir.entries(), Entries{}) << length;
+    }
+}
+
+// A path of exactly the limit is walked: the file above its last level is what stops it.
+TEST(MakeDirs, PathAtThePlatformLimitIsWalked) {
+    TempDir dir;
+    dir.write_file(u"f", "x");
+    std::u16string path = dir.join(u"f");
+    path += SEPARATOR;
+    path.resize(platform::max_path_units, u'n');
+    errno = 0;
+    EXPECT_FALSE(make_dirs(path.c_str()));
+    EXPECT_EQ(errno, ENOTDIR);
+    EXPECT_EQ(dir.entries(), (Entries{"f"}));
+}
+
+// A link to a directory is a level to go through; a link that leads nowhere is in the way.
+TEST(MakeDirs, LinksCountByWhatTheyLeadTo) {
+    TempDir dir;
+    std::filesystem::create_directory(std::filesystem::path(dir.join(u"real")));
+    std::error_code toDirectory;
+    std::error_code toNothing;
+    std::filesystem::create_directory_symlink(std::filesystem::path(dir.join(u"real")),
+                                              std::filesystem::path(dir.join(u"link")),
+                                              toDirectory);
+    std::filesystem::create_symlink(std::filesystem::path(dir.join(u"nowhere")),
+                                    std::filesystem::path(dir.join(u"dangling")), toNothing);
+    if (toDirectory || toNothing) {
+        GTEST_SKIP() << "no symbolic links here: "
+                     << (toDirectory ? toDirectory : toNothing).message();
+    }
+    EXPECT_TRUE(make_dirs(dir.join(u"link/sub").c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(dir.join(u"real/sub"))));
+
+    errno = 0;
+    EXPECT_FALSE(make_dirs(dir.join(u"link").c_str()));
+    EXPECT_EQ(errno, EEXIST);
+
+    errno = 0;
+    EXPECT_FALSE(make_dirs(dir.join(u"dangling/sub").c_str()));
+    EXPECT_EQ(errno, ENOTDIR);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.join(u"nowhere"))));
 }
 
 } // namespace

@@ -24,6 +24,9 @@ public:
     static inline std::atomic<int> zoneQueries{0};
     static inline std::atomic<bool> zoneAvailable{true};
     static inline platform::TimeZoneReading zone{0, 0, 0};
+    // Runs once, inside the next zone query after its answer is taken: a test acts there as
+    // another thread while a re-read waits for the platform.
+    static inline std::atomic<void (*)()> duringNextZoneQuery{nullptr};
 
     FakeClock() {
         now100ns = 0;
@@ -31,6 +34,7 @@ public:
         zoneQueries = 0;
         zoneAvailable = true;
         zone = {0, 0, 0};
+        duringNextZoneQuery = nullptr;
         platform::set_clock_source_for_testing(&SOURCE);
         time_zone_forget_for_testing();
     }
@@ -54,7 +58,11 @@ private:
     static bool readZone(platform::TimeZoneReading& reading) {
         ++zoneQueries;
         reading = zone;
-        return zoneAvailable;
+        const bool available = zoneAvailable;
+        if (void (*during)() = duringNextZoneQuery.exchange(nullptr)) {
+            during();
+        }
+        return available;
     }
     static constexpr platform::ClockSource SOURCE{&readTime, &readZone};
 };

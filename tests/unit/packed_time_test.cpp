@@ -110,6 +110,24 @@ TEST(PackedTime, NegativeCenturyFieldIsSignExtended) {
     EXPECT_EQ(PackedTime(0x3FF).century(), 1023);
 }
 
+// Before the calendar's first day there is no date to give; the first moment stands in.
+TEST(PackedTime, TimeBeforeTheFirstDayReadsAsItsFirstMoment) {
+    const std::uint64_t first = atMidnightOf(year{1} / 1 / 1).bits();
+    for (const std::int64_t n :
+         {std::int64_t{-1}, -400 * MICROS_PER_DAY, std::int64_t{INT64_MIN}}) {
+        PackedTime stamp;
+        stamp.setFromMicros(n);
+        EXPECT_EQ(stamp.bits(), first) << n;
+    }
+
+    FakeClock clock;
+    FakeClock::now100ns = INT64_MIN / 2;
+    loadTimeZoneBias();
+    PackedTime stamp;
+    stamp.setNow();
+    EXPECT_EQ(stamp.bits(), first);
+}
+
 TEST(PackedTime, SetNowAppliesTheZoneAcrossLocalMidnight) {
     FakeClock clock;
     FakeClock::zone = {0, -60, 0};

@@ -65,6 +65,8 @@ const PathCase SKIP_ROOT_CASES[] = {
     {u"\\\\?\\UNC\\server\\share\\logs", u"logs"},
     {u"\\\\?\\unc\\server\\share\\logs", u"unc\\server\\share\\logs"},
     {u"\\\\.\\COM1", u"COM1"},
+    {u"\\\\.\\UNC\\server\\share\\x", u"x"},
+    {u"\\\\?\\C:", u""},
     {u"/logs/app.log", u"/logs/app.log"},
 };
 
@@ -77,6 +79,7 @@ const PathCase NORMALISE_CASES[] = {
     {u"\\\\server\\share\\x\\", u"\\\\server\\share\\x"},
     {u"\\\\\\server\\share\\x", u"\\\\server\\share\\x"},
     {u"//server//share//x", u"\\\\server\\share\\x"},
+    {u"\\\\", u"\\\\"},
     {u"C:\\logs\\...\\a.log", u"C:\\logs\\..\\a.log"},
     {u"a....b", u"a..b"},
     {u"a..b.c", u"a..b.c"},
@@ -102,6 +105,8 @@ const PathCase PARENT_CASES[] = {
     {u"\\\\server\\share\\app.log", u"\\\\server\\share\\"},
     {u"\\\\server\\share", u"\\\\server"},
     {u"\\\\?\\C:\\app.log", u"\\\\?\\C:\\"},
+    {u"\\\\.\\UNC\\server\\share\\x", u"\\\\.\\UNC\\server\\share\\"},
+    {u"\\\\server", u"\\"},
 };
 
 const char* const TEST_ROOT = "D:\\data";

@@ -88,6 +88,11 @@ TEST(RotateBackups, MovesFilesUpAndKeepsAtMostMaxfilenum) {
          2,
          {{"app.log.1", "L"}, {"app.log.2", "2"}, {"app.log.3", "3"}}},
         {"no live file", u"app.log", {{"app.log.1", "1"}}, 3, {{"app.log.2", "1"}}},
+        {"largest maxfilenum",
+         u"app.log",
+         {{"app.log", "L"}, {"app.log.1", "1"}},
+         INT32_MAX,
+         {{"app.log.1", "L"}, {"app.log.2", "1"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,6 +114,26 @@ TEST(RenameNoReplace, RefusesAnExistingTargetWithErrno17) {
 
     EXPECT_TRUE(platform::rename_no_replace(dir.join(u"a").c_str(), dir.join(u"c").c_str()));
     EXPECT_EQ(dir.files(), (Files{{"b", "B"}, {"c", "A"}}));
+}
+
+// A backup name held by a link that leads nowhere is taken: the walk goes past it and the link
+// moves up like a backup, or goes as the oldest one at the limit.
+TEST(RotateBackups, DanglingLinkCountsAsABackup) {
+    for (std::int32_t maxfilenum : {5, 2}) {
+        SCOPED_TRACE(maxfilenum);
+        TempDir dir;
+        write_all(dir, {{"app.log", "L"}});
+        std::error_code error;
+        std::filesystem::create_symlink(std::filesystem::path(dir.join(u"nowhere")),
+                                        std::filesystem::path(dir.join(u"app.log.1")), error);
+        if (error) {
+            GTEST_SKIP() << "no symbolic links here: " << error.message();
+        }
+        EXPECT_TRUE(rotate_backups(dir.join(u"app.log").c_str(), maxfilenum));
+        EXPECT_EQ(dir.files(), (Files{{"app.log.1", "L"}}));
+        EXPECT_EQ(std::filesystem::is_symlink(std::filesystem::path(dir.join(u"app.log.2"))),
+                  maxfilenum == 5);
+    }
 }
 
 TEST(RotateBackups, EmptyBaseNameTouchesNothing) {

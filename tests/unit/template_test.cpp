@@ -128,6 +128,12 @@ TEST_F(TemplateTest, CutsAtTheEndOfTheBuffer) {
     }
 }
 
+TEST_F(TemplateTest, NegativeNumberIsCutAfterItsSign) {
+    record.level = -3;
+    EXPECT_EQ(expand(u"ab$l", record, 4), u"ab-");
+    EXPECT_EQ(expand(u"ab$l!", record, 5), u"ab-3");
+}
+
 TEST_F(TemplateTest, CutDoesNotEndInsideASurrogatePair) {
     vq_free(logger->ident);
     logger->ident = text_duplicate(u"a\U0001F600");
@@ -142,6 +148,13 @@ TEST_F(TemplateTest, LongMessageFillsTheLineAndDropsTheLineEnd) {
     const std::u16string line = expand(DEFAULT_LINE_TEMPLATE, record);
     EXPECT_EQ(line.size(), 1023u);
     EXPECT_EQ(line.back(), u'x');
+}
+
+TEST_F(TemplateTest, MessageIsCutToTheFileNameBuffer) {
+    const std::u16string message(300, u'm');
+    record.format = message.c_str();
+    EXPECT_EQ(expand(u"logs/$M.log", record, FILE_NAME_CAPACITY),
+              u"logs/" + message.substr(0, 254));
 }
 
 TEST_F(TemplateTest, LongTemplatesAreCutToTheirBuffer) {
@@ -177,6 +190,14 @@ TEST_F(MessageTest, LineAndFileNameReadTheSameValues) {
     expandBoth(u"n=%i %ls %hs", 7, u"wide", "narrow");
     EXPECT_EQ(line, u"[n=7 wide narrow]");
     EXPECT_EQ(fileName, u"log-n=7 wide narrow.txt");
+    EXPECT_EQ(firstValueAfterwards, 7);
+}
+
+TEST_F(MessageTest, FormattedMessageIsCutToTheFileNameBuffer) {
+    const std::u16string text(300, u'w');
+    expandBoth(u"%i %ls", 7, text.c_str());
+    EXPECT_EQ(line, u"[7 " + text + u"]");
+    EXPECT_EQ(fileName, (u"log-7 " + text).substr(0, 259));
     EXPECT_EQ(firstValueAfterwards, 7);
 }
 
@@ -226,18 +247,62 @@ TEST_F(TemplateTest, FirstDayOfA400YearCyclePrintsYearInCentury100) {
     EXPECT_EQ(expand(u"$y $r", record), u"2000 100");
 }
 
-TEST_F(TemplateTest, NonAsciiSourceNamesAreConvertedInTheCurrentLocale) {
-    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) {
-        record.file = "caf\xC3\xA9.cpp";
-    } else if (std::setlocale(LC_CTYPE, ".1252") != nullptr) {
-        record.file = "caf\xE9.cpp";
-    } else {
-        GTEST_SKIP() << "no locale with a known encoding";
+TEST_F(TemplateTest, YearBelow100PrintsAsZero) {
+    clock.setUtc(sys_days{year{50} / 6 / 1} + 12h);
+    EXPECT_EQ(expand(u"$y $r", record), u"0000 50");
+}
+
+// Source names in the locale's narrow encoding: "caf\u00E9.cpp" in UTF-8 or in code page 1252.
+class NarrowNameTest : public TemplateTest {
+protected:
+    void SetUp() override {
+        TemplateTest::SetUp();
+        if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) {
+            cafe = "caf\xC3\xA9.cpp";
+            utf8 = true;
+        } else if (std::setlocale(LC_CTYPE, ".1252") != nullptr) {
+            cafe = "caf\xE9.cpp";
+        } else {
+            GTEST_SKIP() << "no locale with a known encoding";
+        }
     }
-    const std::u16string name = expand(u"$F", record);
-    std::setlocale(LC_CTYPE, previous.c_str());
-    EXPECT_EQ(name, u"caf\u00E9.cpp");
+    void TearDown() override { std::setlocale(LC_CTYPE, previous.c_str()); }
+
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    const char* cafe = nullptr;
+    bool utf8 = false;
+};
+
+TEST_F(NarrowNameTest, NonAsciiSourceNamesAreConvertedInTheCurrentLocale) {
+    record.file = cafe;
+    EXPECT_EQ(expand(u"$F", record), u"caf\u00E9.cpp");
+}
+
+// Past the first byte above 0x7F the formatting engine converts the name; its cut keeps whole
+// characters and ends the line there, as every other cut does.
+TEST_F(NarrowNameTest, NonAsciiSourceNamesAreCutAtTheBufferEnd) {
+    record.file = cafe;
+    record.function = cafe;
+    const struct {
+        const char16_t* templateText;
+        int capacity;
+        const char16_t* expected;
+    } cases[] = {
+        {u"ab$F!", 7, u"abcaf\u00E9"},
+        {u"ab$P!", 7, u"abcaf\u00E9"},
+        {u"ab$F!", 11, u"abcaf\u00E9.cpp"},
+        {u"ab$F!", 12, u"abcaf\u00E9.cpp!"},
+        {u"ab$P$F", 15, u"abcaf\u00E9.cppcaf\u00E9"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(expand(c.templateText, record, c.capacity), c.expected)
+            << ascii(c.templateText) << " " << c.capacity;
+    }
+    if (utf8) {
+        record.function = "f\xF0\x9F\x98\x80";
+        EXPECT_EQ(expand(u"ab$P", record, 5), u"abf");
+        EXPECT_EQ(expand(u"ab$P", record, 6), u"abf\U0001F600");
+    }
 }
 
 } // namespace

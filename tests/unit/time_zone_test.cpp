@@ -7,6 +7,7 @@
 #include "writer/packed_time.h"
 
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -44,6 +45,34 @@ TEST(TimeZoneCache, FillsFromTheRuleInEffect) {
         loadTimeZoneBias();
         EXPECT_EQ(cachedTimeZoneBias().tzBiasSeconds, c.bias) << c.reading.rule;
         EXPECT_EQ(cachedTimeZoneBias().tzExtraBiasSeconds, c.extraBias) << c.reading.rule;
+    }
+}
+
+// Zones lie within a day of UTC: a larger bias is a broken answer, not a value to multiply.
+TEST(TimeZoneCache, BiasBeyondADayIsAFailedQuery) {
+    struct Case {
+        platform::TimeZoneReading reading;
+        std::int32_t bias; // TZ_BIAS_UNSET: refused
+        std::int32_t extraBias;
+    };
+    const Case cases[] = {
+        {{0, INT32_MAX, 0}, TZ_BIAS_UNSET, 0},
+        {{1, INT32_MIN, 0}, TZ_BIAS_UNSET, 0},
+        {{2, -60, INT32_MIN}, TZ_BIAS_UNSET, 0},
+        {{0, 1441, 0}, TZ_BIAS_UNSET, 0},
+        {{2, 0, -1441}, TZ_BIAS_UNSET, 0},
+        {{1, 1440, 0}, 86400, 0},
+        {{2, -1440, 1440}, -86400, 86400},
+        {{0, -60, INT32_MAX}, -3600, 0}, // no daylight rules: the extra bias is not read
+    };
+    for (const Case& c : cases) {
+        FakeClock clock;
+        FakeClock::zone = c.reading;
+        loadTimeZoneBias();
+        SCOPED_TRACE(::testing::Message() << c.reading.rule << " " << c.reading.biasMinutes << " "
+                                          << c.reading.extraBiasMinutes);
+        EXPECT_EQ(cachedTimeZoneBias().tzBiasSeconds, c.bias);
+        EXPECT_EQ(cachedTimeZoneBias().tzExtraBiasSeconds, c.extraBias);
     }
 }
 
@@ -115,6 +144,46 @@ TEST(TimeZoneCache, ClockSetBackByMoreThanAMinuteReadsTheZoneAgain) {
     clock.advance(-2h);
     EXPECT_EQ(now().hour(), 2);
     EXPECT_EQ(FakeClock::zoneQueries, 2);
+}
+
+// A record whose thread waited between reading the clock and reaching the cache comes with a
+// reading older than the latest re-read: it takes the pair as it is, queries nothing and leaves
+// the cache's time where it is.
+TEST(TimeZoneCache, RecordThatWaitedAfterItsClockReadingTakesThePairAsItIs) {
+    FakeClock clock;
+    FakeClock::zone = {2, -60, -60};
+    clock.setUtc(sys_days{year{2023} / 10 / 29} + 59min);
+    loadTimeZoneBias();
+    const std::int64_t waitedRecord = FakeClock::now100ns;
+
+    FakeClock::zone = {1, -60, 0};
+    clock.advance(2min);
+    EXPECT_EQ(timeZoneBiasAt(FakeClock::now100ns).tzExtraBiasSeconds, 0);
+    EXPECT_EQ(timeZoneBiasAt(waitedRecord).tzExtraBiasSeconds, 0);
+    clock.advance(1s);
+    EXPECT_EQ(timeZoneBiasAt(FakeClock::now100ns).tzExtraBiasSeconds, 0);
+    EXPECT_EQ(FakeClock::zoneQueries, 2);
+}
+
+// A re-read that waits on the platform while a later one begins, queries and publishes holds the
+// older reading: it must not replace the later one's.
+TEST(TimeZoneCache, SlowReReadDoesNotReplaceALaterOne) {
+    FakeClock clock;
+    FakeClock::zone = {2, -60, -60};
+    clock.setUtc(sys_days{year{2023} / 10 / 29} + 57min);
+    loadTimeZoneBias();
+
+    clock.advance(2min); // 00:59 UTC, still daylight time
+    FakeClock::duringNextZoneQuery = [] {
+        // Another thread, two minutes later, after the change to standard time.
+        FakeClock::zone = {1, -60, 0};
+        FakeClock::now100ns += 2 * 60 * 10000000LL;
+        timeZoneBiasAt(FakeClock::now100ns);
+    };
+    EXPECT_EQ(timeZoneBiasAt(FakeClock::now100ns).tzExtraBiasSeconds, -3600);
+    EXPECT_EQ(FakeClock::zoneQueries, 3);
+    EXPECT_EQ(cachedTimeZoneBias().tzExtraBiasSeconds, 0);
+    EXPECT_EQ(now().hour(), 2);
 }
 
 TEST(TimeZoneCache, FailedReReadKeepsTheLastZone) {

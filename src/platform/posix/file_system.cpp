@@ -49,11 +49,16 @@ bool link_then_unlink(const char* from, const char* to) {
 
 } // namespace
 
+// A symbolic link exists even when it leads nowhere, as on Windows: rotation must not take its
+// name for free. A link to a directory is that directory, so directory creation can go through it.
 PathKind path_status(const char16_t* path) {
     NativePath native(path);
     struct stat status;
-    if (!native.fits() || stat(native.get(), &status) != 0) {
+    if (!native.fits() || lstat(native.get(), &status) != 0) {
         return PathKind::missing;
+    }
+    if (S_ISLNK(status.st_mode) && stat(native.get(), &status) != 0) {
+        return PathKind::file;
     }
     return S_ISDIR(status.st_mode) ? PathKind::directory : PathKind::file;
 }
