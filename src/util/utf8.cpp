@@ -125,4 +125,53 @@ std::size_t utf16_to_utf8_replacing(char* target, const char16_t* source, std::s
     return convert_text(target, source, capacity, true);
 }
 
+int decode_utf8_character(const char*& at, const char* end, char16_t units[2]) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(at);
+    const std::size_t available = static_cast<std::size_t>(end - at);
+    if (available == 0) {
+        return 0;
+    }
+    const char32_t lead = bytes[0];
+    std::size_t continuation = 0;
+    char32_t character = lead;
+    char32_t smallest = 0;
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        continuation = 3;
+        character = lead & 0x07;
+        smallest = 0x10000;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        continuation = 2;
+        character = lead & 0x0F;
+        smallest = 0x800;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        continuation = 1;
+        character = lead & 0x1F;
+        smallest = 0x80;
+    } else if (lead >= 0x80) {
+        return 0;
+    }
+    if (available <= continuation) {
+        return 0;
+    }
+    for (std::size_t i = 1; i <= continuation; ++i) {
+        if ((bytes[i] & 0xC0) != 0x80) {
+            return 0;
+        }
+        character = (character << 6) | (bytes[i] & 0x3F);
+    }
+    if (character < smallest || character > 0x10FFFF ||
+        (character >= 0xD800 && character <= 0xDFFF)) {
+        return 0;
+    }
+    at += continuation + 1;
+    if (character < 0x10000) {
+        units[0] = static_cast<char16_t>(character);
+        return 1;
+    }
+    character -= 0x10000;
+    units[0] = static_cast<char16_t>(0xD800 + (character >> 10));
+    units[1] = static_cast<char16_t>(0xDC00 + (character & 0x3FF));
+    return 2;
+}
+
 } // namespace vidiv

@@ -1,5 +1,6 @@
 // UTF-16 to UTF-8 encoding of log lines (file sink, src/writer/) and of POSIX path names
-// (src/platform/posix/). Pure computation: touches nothing but the buffers it is given.
+// (src/platform/posix/), and the strict decoding of UTF-8 values (POSIX environment values, the
+// reference host's files). Pure computation: touches nothing but the buffers it is given.
 #pragma once
 
 #include <cstddef>
@@ -24,5 +25,11 @@ ConvResult convert_utf16_to_utf8(const char16_t*& source, const char16_t* source
 // and fails only when the target is too small.
 std::size_t utf16_to_utf8(char* target, const char16_t* source, std::size_t capacity);
 std::size_t utf16_to_utf8_replacing(char* target, const char16_t* source, std::size_t capacity);
+
+// Decodes the character at `at` (before `end`) into its UTF-16 units and steps past it. Returns
+// the number of units (1 or 2), or 0 for a sequence that is not well-formed UTF-8 (a stray or
+// missing continuation byte, an overlong form, a surrogate, a value above U+10FFFF), leaving
+// `at` where it was.
+int decode_utf8_character(const char*& at, const char* end, char16_t units[2]);
 
 } // namespace vidiv

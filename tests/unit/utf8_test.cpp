@@ -160,5 +160,37 @@ TEST(Utf16ToUtf8Replacing, FailsOnlyWhenTheTargetIsTooSmall) {
     EXPECT_EQ(encode(utf16_to_utf8_replacing, u"\u20AC", 2).count, 0u);
 }
 
+TEST(DecodeUtf8Character, DecodesWellFormedSequencesAndRefusesTheRest) {
+    struct Case {
+        std::string bytes;
+        std::u16string units; // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"A", u"A"},
+        {"\xC3\xA9", u"\u00E9"},
+        {"\xDF\xBF", u"\u07FF"},
+        {"\xE0\xA0\x80", u"\u0800"},
+        {"\xEF\xBF\xBF", u"\uFFFF"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+        {"\x80", u""},             // a continuation byte cannot lead
+        {"\xC0\x80", u""},         // overlong NUL
+        {"\xE0\x80\x80", u""},     // overlong
+        {"\xED\xA0\x80", u""},     // a surrogate
+        {"\xF4\x90\x80\x80", u""}, // above U+10FFFF
+        {"\xE2\x82", u""},         // ends inside the character
+        {"\xE2\x28\xA1", u""},     // a missing continuation byte
+    };
+    for (const Case& c : cases) {
+        const char* at = c.bytes.data();
+        const char* end = at + c.bytes.size();
+        char16_t units[2] = {};
+        const int count = decode_utf8_character(at, end, units);
+        EXPECT_EQ(std::u16string(units, static_cast<std::size_t>(count)), c.units)
+            << "bytes of length " << c.bytes.size();
+        EXPECT_EQ(at, c.units.empty() ? c.bytes.data() : end);
+    }
+}
+
 } // namespace
 } // namespace vidiv

@@ -6,6 +6,7 @@
 #include "util/utf8.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace vidiv::platform {
 namespace {
@@ -46,44 +47,14 @@ private:
 
 // Strict UTF-8 decoding; false at the first malformed, overlong or surrogate sequence.
 bool put_utf8(const char* text, Output& output) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    while (*bytes != 0) {
-        char32_t lead = *bytes++;
-        int continuation = 0;
-        char32_t character = lead;
-        char32_t minimum = 0;
-        if (lead >= 0xF0 && lead <= 0xF4) {
-            continuation = 3;
-            character = lead & 0x07;
-            minimum = 0x10000;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            continuation = 2;
-            character = lead & 0x0F;
-            minimum = 0x800;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            continuation = 1;
-            character = lead & 0x1F;
-            minimum = 0x80;
-        } else if (lead >= 0x80) {
+    const char* end = text + std::strlen(text);
+    while (text < end) {
+        char16_t units[2];
+        const int count = decode_utf8_character(text, end, units);
+        if (count == 0) {
             return false;
         }
-        for (; continuation > 0; --continuation) {
-            if ((*bytes & 0xC0) != 0x80) {
-                return false;
-            }
-            character = (character << 6) | (*bytes++ & 0x3F);
-        }
-        if (character < minimum || character > 0x10FFFF ||
-            (character >= 0xD800 && character <= 0xDFFF)) {
-            return false;
-        }
-        if (character >= 0x10000) {
-            character -= 0x10000;
-            output.put(static_cast<char16_t>(0xD800 + (character >> 10)));
-            output.put(static_cast<char16_t>(0xDC00 + (character & 0x3FF)));
-        } else {
-            output.put(static_cast<char16_t>(character));
-        }
+        output.put(units, units + count);
     }
     return true;
 }
