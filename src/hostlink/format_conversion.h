@@ -1,4 +1,4 @@
-// Formatting engine: reads one conversion specification ("%-08.3lld") of the printf dialect
+// Formatting engine: reads one conversion ("%-08.3lld") of the printf dialect
 // described in format.h, from a wide or a narrow format. Used by format_engine.h; it reads the
 // format only and takes no values.
 #pragma once

@@ -1,5 +1,5 @@
 // Formatting engine: integer and pointer digits, and floating-point text from the C library's
-// snprintf with a rebuilt conversion specification. Callers: format_engine.h.
+// snprintf with a rebuilt narrow conversion. Callers: format_engine.h.
 #include "hostlink/format_numbers.h"
 
 #include <algorithm>
@@ -131,28 +131,28 @@ NumberPieces floating_pieces(const Conversion& conversion, double value, Floatin
         precision = kLibraryPrecisionLimit;
     }
     // Width, '-' and '0' are applied by the engine; the rest goes to the C library.
-    char specification[8];
+    char libraryFormat[8];
     std::size_t length = 0;
-    specification[length++] = '%';
+    libraryFormat[length++] = '%';
     if (conversion.forceSign) {
-        specification[length++] = '+';
+        libraryFormat[length++] = '+';
     }
     if (conversion.spaceSign) {
-        specification[length++] = ' ';
+        libraryFormat[length++] = ' ';
     }
     if (conversion.alternateForm) {
-        specification[length++] = '#';
+        libraryFormat[length++] = '#';
     }
     if (precision >= 0) {
-        specification[length++] = '.';
-        specification[length++] = '*';
+        libraryFormat[length++] = '.';
+        libraryFormat[length++] = '*';
     }
-    specification[length++] = type;
-    specification[length] = '\0';
+    libraryFormat[length++] = type;
+    libraryFormat[length] = '\0';
     const int produced =
         precision >= 0
-            ? std::snprintf(scratch.text, sizeof scratch.text, specification, precision, value)
-            : std::snprintf(scratch.text, sizeof scratch.text, specification, value);
+            ? std::snprintf(scratch.text, sizeof scratch.text, libraryFormat, precision, value)
+            : std::snprintf(scratch.text, sizeof scratch.text, libraryFormat, value);
     const std::string_view text(
         scratch.text, produced < 0 ? 0 : std::min<std::size_t>(produced, sizeof scratch.text - 1));
 
