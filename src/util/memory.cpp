@@ -44,14 +44,20 @@ void* vq_realloc(void* block, std::size_t bytes) {
     return std::realloc(block, bytes == 0 ? 1 : bytes);
 }
 
-void vq_free(void* block) { std::free(block); }
+void vq_free(void* block) {
+    std::free(block);
+}
 
 void allocation_fail_after(long allocations_before_failure) {
     allocationsLeft.store(allocations_before_failure < 0 ? 0 : allocations_before_failure);
 }
 
-void allocation_disarm() { allocationsLeft.store(-1); }
+void allocation_disarm() {
+    allocationsLeft.store(-1);
+}
 
-long allocation_count() { return allocationsMade.load(); }
+long allocation_count() {
+    return allocationsMade.load();
+}
 
 } // namespace vidiv
