@@ -3,7 +3,7 @@
 #include "support/bounded_call.h"
 #include "support/host_fixture.h"
 #include "support/module_loader.h"
-#include "unit/module_reports.h"
+#include "support/module_reports.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // custom calls take no lock. Each call is held inside the object by the report it sends, in the
 // reference host's report hook.
 #include "support/host_fixture.h"
+#include "support/lock_waits.h"
 #include "support/module_loader.h"
-#include "unit/lock_waits.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "support/bounded_call.h"
 #include "support/fresh_process.h"
 #include "support/host_fixture.h"
+#include "support/lock_waits.h"
 #include "support/module_loader.h"
-#include "unit/lock_waits.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // the new object's settings path can be read and allocations can be made to fail.
 #include "module/entry.h"
 #include "module/logger.h"
-#include "unit/module_reports.h"
+#include "support/module_reports.h"
 #include "util/memory.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Unit tests of the logger object's construction and destruction (src/module/logger.cpp).
 #include "module/logger.h"
-#include "unit/module_reports.h"
+#include "support/module_reports.h"
 #include "util/memory.h"
 #include "util/text.h"
 

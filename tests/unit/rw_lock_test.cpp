@@ -1,7 +1,7 @@
 // Unit tests of the object lock (src/module/rw_lock.cpp): readers together, writers alone and
 // preferred, shown with threads that hold the lock until told to leave.
 #include "module/rw_lock.h"
-#include "unit/lock_waits.h"
+#include "support/lock_waits.h"
 #include "util/memory.h"
 
 #include <gtest/gtest.h>
