@@ -1,8 +1,8 @@
 // Time per line: one record expanded with the default line template (src/writer/template.cpp),
 // beside spdlog's pattern formatter writing the same fields into its memory buffer. Both read
 // the clock once per record and format a 60-character message with two values.
+#include "base/text.h"
 #include "module/logger.h"
-#include "util/text.h"
 #include "writer/level_names.h"
 #include "writer/template.h"
 #include "writer/time_zone.h"

@@ -1,8 +1,8 @@
-// libFuzzer target for the formatting engine (src/hostlink/format.h): arbitrary formats of both
+// libFuzzer target for the formatting engine (src/format/format.h): arbitrary formats of both
 // widths, arbitrary capacities, the "C" and a UTF-8 locale, and values that every conversion can
 // take. Native only: configure with clang and -DVIDIV_BUILD_FUZZ=ON, or by hand:
 //   clang++ -std=c++20 -g -fsanitize=fuzzer,address,undefined -Iinclude -Isrc -Isrc/platform/posix
-//     fuzz/format_fuzz.cpp src/hostlink/format_*.cpp src/platform/posix/locale.cpp
+//     fuzz/format_fuzz.cpp src/format/format_*.cpp src/platform/posix/locale.cpp
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hostlink/format.h"
+#include "format/format.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // that the host reads the report in the module's printf dialect.
 #include "report_text.h"
 
-#include "hostlink/format.h"
+#include "format/format.h"
 
 #include <cstdarg>
 #include <vector>

@@ -2,7 +2,7 @@
 // strict: overlong forms, surrogates and values above U+10FFFF are refused.
 #include "utf8_text.h"
 
-#include "util/utf8.h"
+#include "base/utf8.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 // The process-wide link to the host framework library: the lazy link with its version check and
 // announcement, and host_call, the one road into the host's gateway. Callers: config.cpp,
-// report.cpp and module_lifetime.cpp beside this file.
+// report.cpp beside this file, and the module's unload hook (src/lifetime/).
 #include "hostlink/host_link.h"
 
-#include "hostlink/format.h"
+#include "format/format.h"
 #include "platform/platform.h"
 
 #include <atomic>

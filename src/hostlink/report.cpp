@@ -2,9 +2,9 @@
 // caller's own argument list, so the host formats the text with the caller's values.
 #include "hostlink/report.h"
 
+#include "base/memory.h"
+#include "base/text.h"
 #include "hostlink/host_link.h"
-#include "util/memory.h"
-#include "util/text.h"
 
 #include <cerrno>
 #include <cstdarg>

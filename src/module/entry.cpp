@@ -3,10 +3,10 @@
 // descriptor (descriptor.cpp).
 #include "module/entry.h"
 
-#include "hostlink/format.h"
+#include "base/memory.h"
+#include "format/format.h"
 #include "hostlink/report.h"
 #include "module/logger.h"
-#include "util/memory.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 // the settings and the record writer provide their own.
 #include "module/logger.h"
 
-#include "util/memory.h"
+#include "base/memory.h"
 
 #include <cstddef>
 

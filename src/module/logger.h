@@ -2,15 +2,15 @@
 // by the call entry only (entry.cpp); its settings, record writer and sinks read its fields.
 #pragma once
 
+#include "module/level_count.h"
 #include "module/module_handle.h"
+#include "platform/platform.h"
 
 #include <cstdint>
 
 namespace vidiv {
 
-inline constexpr int LEVEL_COUNT = 10;
 inline constexpr std::int32_t LINE_CAPACITY = 1024;
-inline constexpr std::intptr_t NO_EVENT_SOURCE = -1;
 
 class libvqLog : public vqModuleHandle {
 public:
@@ -21,7 +21,7 @@ public:
     bool eventSourceOpen = false;
     std::int32_t lineCapacity = LINE_CAPACITY;
     char16_t* lineBuffer = nullptr;
-    std::intptr_t eventSource = NO_EVENT_SOURCE;
+    platform::EventSource eventSource = platform::NO_EVENT_SOURCE;
     char16_t* ident = nullptr;
     char16_t* file = nullptr;
     char16_t* format = nullptr;

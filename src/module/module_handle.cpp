@@ -2,8 +2,8 @@
 // and the frame's teardown. The path operations are in module_path.cpp.
 #include "module/module_handle.h"
 
+#include "base/memory.h"
 #include "hostlink/report.h"
-#include "util/memory.h"
 
 #include <cerrno>
 

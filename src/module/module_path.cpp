@@ -2,9 +2,9 @@
 // path. The call entry's creation calls setPath; no call code reaches appendSubPath.
 #include "module/module_handle.h"
 
+#include "base/memory.h"
+#include "base/text.h"
 #include "hostlink/report.h"
-#include "util/memory.h"
-#include "util/text.h"
 
 #include <cerrno>
 #include <cstring>

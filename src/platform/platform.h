@@ -121,6 +121,76 @@ bool delete_file(const char16_t* path);
 // Never replaces an existing file: fails with EEXIST when `to` exists.
 bool rename_no_replace(const char16_t* from, const char16_t* to);
 
+// ---- Log files (log_file.cpp) -------------------------------------------------------------------
+// A log file is held alone while it is open: opened for appending, created when missing, and no
+// other log_file_open of it (in this process or another) succeeds until it is closed. Windows:
+// CreateFileW without sharing, with DELETE access so that the holder can rename it; POSIX:
+// open(O_APPEND) and flock(LOCK_EX | LOCK_NB).
+
+struct LogFile;
+
+// Null on failure with errno: EBUSY when another writer holds the file, otherwise the system's
+// reason (ENOENT or ENOTDIR when a directory is missing, EACCES, EISDIR, ENAMETOOLONG, ...).
+LogFile* log_file_open(const char16_t* path);
+// Locks the whole range the module writes (0x7FFFFFFF bytes from the start) against writers that
+// share the file; closing releases it. A no-op where the open alone excludes everyone (POSIX).
+void log_file_lock_range(LogFile* file);
+// Writes all `length` bytes (repeating partial writes); false with errno when it could not.
+bool log_file_write(LogFile* file, const char* bytes, std::size_t length);
+// The size of the held file in bytes, or -1 with errno.
+std::int64_t log_file_size(LogFile* file);
+// True when `path` still names the held file: false once another writer has renamed it away
+// while this one waited for it (POSIX: device and inode of the descriptor and of the path).
+bool log_file_is_at(LogFile* file, const char16_t* path);
+// Moves the held file, opened as `path`, to `to` without replacing an existing file (EEXIST), or
+// deletes it; it stays held until closed. Windows renames through the handle.
+bool log_file_rename(LogFile* file, const char16_t* path, const char16_t* to);
+bool log_file_delete(LogFile* file, const char16_t* path);
+// Closes (and so unlocks) the file; null is ignored.
+void log_file_close(LogFile* file);
+
+// ---- Waiting (time.cpp) -------------------------------------------------------------------------
+
+// The performance counter and its frequency per second (0 when the system cannot tell).
+std::int64_t performance_counter();
+std::int64_t performance_frequency();
+// Sleeps for about `microseconds`, also below one millisecond (where the system's sleep is
+// coarser, by yielding the processor until the time has passed).
+void sleep_microseconds(std::int64_t microseconds);
+
+// ---- Console (console.cpp) ----------------------------------------------------------------------
+
+// Text attributes as the Windows console knows them (bit 0 blue, 1 green, 2 red, 3 intensity).
+inline constexpr int CONSOLE_DEFAULT_ATTRIBUTE = 7;
+
+// Gives the process a console when it has none (Windows AllocConsole; nothing on POSIX).
+void console_attach();
+// Writes `length` units of `line` to standard output; no output handle writes nothing. With
+// `attribute` >= 0 the line is shown in that attribute and the default is set back after it
+// (only on a terminal or console; redirected output gets the plain text). A console gets wide
+// text; a file or pipe gets the UTF-8 bytes (U+FFFD for unpaired surrogates), one write per line.
+// Allocates nothing.
+void console_write(const char16_t* line, std::size_t length, int attribute);
+
+// ---- Event log (event_log.cpp) ------------------------------------------------------------------
+// Windows: RegisterEventSourceW / ReportEventW / DeregisterEventSource on the local computer.
+// POSIX: one datagram per entry to the local system log, facility user, no openlog().
+
+using EventSource = std::intptr_t;
+inline constexpr EventSource NO_EVENT_SOURCE = -1;
+
+enum EventType : int { EVENT_ERROR = 1, EVENT_WARNING = 2, EVENT_INFORMATION = 4 };
+
+// NO_EVENT_SOURCE with errno when the source cannot be registered.
+EventSource event_source_open(const char16_t* sourceName);
+// One entry with one string: the entry type, the message-table id (1 to 7) and the text that
+// stands for "%1" in the id's message. False when it could not be sent.
+bool event_source_report(EventSource source, EventType type, std::uint32_t eventId,
+                         const char16_t* text);
+void event_source_close(EventSource source);
+// A test seam (POSIX): the system log's socket path; null restores "/dev/log".
+void set_system_log_path_for_testing(const char* socketPath);
+
 // ---- Load and unload hooks (load_hooks.cpp, in the shared module only) ------------------------
 // The platform's loader calls these, implemented by the module's portable code.
 

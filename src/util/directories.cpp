@@ -3,10 +3,10 @@
 // by putting the separators back. Levels made before a failure stay.
 #include "util/directories.h"
 
+#include "base/memory.h"
+#include "base/text.h"
 #include "platform/platform.h"
-#include "util/memory.h"
 #include "util/path.h"
-#include "util/text.h"
 
 #include <cerrno>
 #include <cstddef>

@@ -2,9 +2,9 @@
 // (platform_traits.h), so one body serves both the Windows and the POSIX forms.
 #include "util/path.h"
 
+#include "base/memory.h"
+#include "base/text.h"
 #include "platform/platform.h"
-#include "util/memory.h"
-#include "util/text.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Log file paths: where the root ends, the canonical form and the parent directory. Used by the
 // file sink (src/writer/) and by directory creation (util/directories.cpp). Owned paths go
-// through the allocation hook (util/memory.h).
+// through the allocation hook (base/memory.h).
 #pragma once
 
 namespace vidiv {

@@ -2,8 +2,8 @@
 // every file one number up, the live file last. Renames never replace an existing file.
 #include "util/rotation.h"
 
+#include "base/text.h"
 #include "platform/platform.h"
-#include "util/text.h"
 
 #include <cstring>
 

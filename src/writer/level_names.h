@@ -2,7 +2,7 @@
 // per-level tables (names, console colours, event types). Used by settings and the record writer.
 #pragma once
 
-#include "module/logger.h"
+#include "module/level_count.h"
 #include "vqlog/vqlog.h"
 
 namespace vidiv {

@@ -1,8 +1,8 @@
 // Record writing: template expansion (see template.h). Formats the message with the module's
-// formatting engine (hostlink/format.h); every other value is written straight into the output.
+// formatting engine (format/format.h); every other value is written straight into the output.
 #include "writer/template.h"
 
-#include "hostlink/format.h"
+#include "format/format.h"
 #include "platform/platform.h"
 #include "writer/level_names.h"
 

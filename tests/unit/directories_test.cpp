@@ -3,9 +3,9 @@
 // allocation failure.
 #include "util/directories.h"
 
+#include "base/memory.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
-#include "util/memory.h"
 
 #include <gtest/gtest.h>
 

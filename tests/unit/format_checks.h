@@ -1,4 +1,4 @@
-// Test helpers for the formatting engine (src/hostlink/format.h): format at the full capacity
+// Test helpers for the formatting engine (src/format/format.h): format at the full capacity
 // and at every smaller one, in one width or in both. Used by format_test.cpp and
 // format_locale_test.cpp.
 #pragma once
@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "hostlink/format.h"
+#include "format/format.h"
 
 namespace vidiv::format_checks {
 

@@ -5,7 +5,7 @@
 #include <clocale>
 #include <string>
 
-#include "hostlink/format.h"
+#include "format/format.h"
 #include "platform/platform.h"
 #include "unit/format_checks.h"
 

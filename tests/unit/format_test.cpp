@@ -1,4 +1,4 @@
-// Tests of the formatting engine (src/hostlink/format.h): the printf dialect in both widths, the
+// Tests of the formatting engine (src/format/format.h): the printf dialect in both widths, the
 // cut at every capacity, and the guards of the interface. Locale-dependent conversions are in
 // format_locale_test.cpp.
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "hostlink/format.h"
+#include "format/format.h"
 #include "unit/format_checks.h"
 
 namespace vidiv {

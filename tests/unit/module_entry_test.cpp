@@ -1,9 +1,9 @@
 // Unit tests of the call entry's object creation (src/module/entry.cpp), called in-process so that
 // the new object's settings path can be read and allocations can be made to fail.
+#include "base/memory.h"
 #include "module/entry.h"
 #include "module/logger.h"
 #include "support/module_reports.h"
-#include "util/memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Unit tests of the object frame (src/module/module_handle.cpp, module_path.cpp): the slot
 // defaults and their reports, the settings path operations, and the teardown under the lock.
+#include "base/memory.h"
 #include "module/module_handle.h"
 #include "support/lock_waits.h"
 #include "support/module_reports.h"
-#include "util/memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Unit tests of the logger object's construction and destruction (src/module/logger.cpp).
+#include "base/memory.h"
+#include "base/text.h"
 #include "module/logger.h"
 #include "support/module_reports.h"
-#include "util/memory.h"
-#include "util/text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // and parent directories, as tables of the Windows forms (run under Wine) and of the POSIX ones.
 #include "util/path.h"
 
-#include "util/memory.h"
-#include "util/text.h"
+#include "base/memory.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 

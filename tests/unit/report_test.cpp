@@ -2,8 +2,8 @@
 // prefix, the null texts, the caller's values, the results and the allocation failure.
 #include "hostlink/report.h"
 
+#include "base/memory.h"
 #include "support/host_fixture.h"
-#include "util/memory.h"
 
 #include <cerrno>
 #include <climits>

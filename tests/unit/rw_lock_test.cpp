@@ -1,8 +1,8 @@
 // Unit tests of the object lock (src/module/rw_lock.cpp): readers together, writers alone and
 // preferred, shown with threads that hold the lock until told to leave.
+#include "base/memory.h"
 #include "module/rw_lock.h"
 #include "support/lock_waits.h"
-#include "util/memory.h"
 
 #include <gtest/gtest.h>
 

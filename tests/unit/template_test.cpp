@@ -3,9 +3,9 @@
 // record, with the clock and zone behind the platform's clock seam.
 #include "writer/template.h"
 
+#include "base/memory.h"
+#include "base/text.h"
 #include "unit/fake_clock.h"
-#include "util/memory.h"
-#include "util/text.h"
 #include "writer/level_names.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
-// UTF-16 to UTF-8 encoder (src/util/utf8.h): the code-point table, the conversion step's results
+// UTF-16 to UTF-8 encoder (src/base/utf8.h): the code-point table, the conversion step's results
 // and cursors, the strict wrapper's failures and the replacing wrapper's U+FFFD output.
-#include "util/utf8.h"
+#include "base/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // goes on after them; a lone "%" stays. Names are matched exactly; values are read as UTF-8.
 #include "platform/platform.h"
 
-#include "util/utf8.h"
+#include "base/utf8.h"
 
 #include <cstdlib>
 #include <cstring>

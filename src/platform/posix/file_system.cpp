@@ -2,7 +2,7 @@
 // become UTF-8 with U+FFFD for unpaired surrogates, in a buffer of PATH_MAX bytes.
 #include "platform/platform.h"
 
-#include "util/utf8.h"
+#include "base/utf8.h"
 
 #include <cerrno>
 #include <climits>

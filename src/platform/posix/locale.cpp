@@ -1,5 +1,5 @@
 // Platform layer, POSIX: conversions between the current locale's multibyte text and UTF-16
-// with mbrtoc16/c16rtomb. Callers: the formatting engine (src/hostlink/format_*) and the narrow
+// with mbrtoc16/c16rtomb. Callers: the formatting engine (src/format/format_*) and the narrow
 // call adapters.
 #include "platform/platform.h"
 

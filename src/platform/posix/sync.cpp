@@ -4,7 +4,7 @@
 // record taken from the module's allocation hook.
 #include "platform/platform.h"
 
-#include "util/memory.h"
+#include "base/memory.h"
 
 #include <new>
 #include <pthread.h>

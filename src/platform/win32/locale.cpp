@@ -1,6 +1,6 @@
 // Platform layer, Windows: conversions between the C runtime's current locale (its code page)
 // and UTF-16 with mbrtowc/wcrtomb; wchar_t is UTF-16 here. Callers: the formatting engine
-// (src/hostlink/format_*) and the narrow call adapters.
+// (src/format/format_*) and the narrow call adapters.
 #include "platform/platform.h"
 
 #include <climits>

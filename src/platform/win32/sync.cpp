@@ -3,7 +3,7 @@
 // from the module's allocation hook.
 #include "platform/platform.h"
 
-#include "util/memory.h"
+#include "base/memory.h"
 
 #include <new>
 #include <windows.h>

@@ -1,8 +1,8 @@
 // UTF-16 to UTF-8 encoder after the Unicode Consortium's reference conversion, strict mode, with
 // a replacing wrapper for callers that must not lose a whole text to one bad unit.
-#include "util/utf8.h"
+#include "base/utf8.h"
 
-#include "util/text.h"
+#include "base/text.h"
 
 #include <cstdint>
 #include <cstring>

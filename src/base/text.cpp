@@ -1,7 +1,7 @@
 // UTF-16 text helpers shared by the whole module.
-#include "util/text.h"
+#include "base/text.h"
 
-#include "util/memory.h"
+#include "base/memory.h"
 
 #include <cstring>
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "hostlink/format_arguments.h"
-#include "hostlink/format_conversion.h"
-#include "hostlink/format_numbers.h"
-#include "hostlink/format_output.h"
-#include "hostlink/format_text.h"
+#include "format/format_arguments.h"
+#include "format/format_conversion.h"
+#include "format/format_numbers.h"
+#include "format/format_output.h"
+#include "format/format_text.h"
 
 namespace vidiv::formatting {
 namespace detail {

@@ -1,5 +1,5 @@
 // The allocation hook: the C runtime's heap, with a test switch that fails allocations on demand.
-#include "util/memory.h"
+#include "base/memory.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,5 +1,6 @@
-// The portable side of the platform's load and unload hooks (src/platform/<os>/load_hooks.cpp):
-// what the module does when a process loads and unloads it.
+// The module's life cycle: what it does when a process loads and unloads it, called by the
+// platform's hooks (src/platform/<os>/load_hooks.cpp). It stands above every other layer, since
+// it may reach any of them.
 #include "hostlink/host_link.h"
 #include "platform/platform.h"
 

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <type_traits>
 
-#include "hostlink/format_conversion.h"
-#include "hostlink/format_output.h"
+#include "format/format_conversion.h"
+#include "format/format_output.h"
 #include "platform/platform.h"
 
 namespace vidiv::formatting {

@@ -1,6 +1,6 @@
 // Formatting engine: where a cut or a precision may end a text without splitting a character.
 // Callers: format_output.h (cut texts) and format_text.h (string precision).
-#include "hostlink/format_output.h"
+#include "format/format_output.h"
 
 #include "platform/platform.h"
 

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdint>
 
-#include "hostlink/format_conversion.h"
+#include "format/format_conversion.h"
 
 namespace vidiv::formatting {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "hostlink/format_conversion.h"
+#include "format/format_conversion.h"
 
 namespace vidiv::formatting {
 

@@ -1,8 +1,8 @@
 // Host link: the narrow front end of the formatting engine (format_engine.h). Callers: the host
 // gateway (reports, error-text queries, link error texts) and the record writer.
-#include "hostlink/format.h"
+#include "format/format.h"
 
-#include "hostlink/format_engine.h"
+#include "format/format_engine.h"
 
 namespace vidiv {
 

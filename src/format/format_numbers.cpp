@@ -1,6 +1,6 @@
 // Formatting engine: integer and pointer digits, and floating-point text from the C library's
 // snprintf with a rebuilt narrow conversion. Callers: format_engine.h.
-#include "hostlink/format_numbers.h"
+#include "format/format_numbers.h"
 
 #include <algorithm>
 #include <cmath>
