@@ -127,27 +127,30 @@ bool rename_no_replace(const char16_t* from, const char16_t* to);
 // CreateFileW without sharing, with DELETE access so that the holder can rename it; POSIX:
 // open(O_APPEND) and flock(LOCK_EX | LOCK_NB).
 
-struct LogFile;
+// The held file: a descriptor or handle, kept by value so that a record allocates nothing.
+struct LogFile {
+    std::intptr_t native;
+};
 
-// Null on failure with errno: EBUSY when another writer holds the file, otherwise the system's
+// False on failure with errno: EBUSY when another writer holds the file, otherwise the system's
 // reason (ENOENT or ENOTDIR when a directory is missing, EACCES, EISDIR, ENAMETOOLONG, ...).
-LogFile* log_file_open(const char16_t* path);
+bool log_file_open(const char16_t* path, LogFile& file);
 // Locks the whole range the module writes (0x7FFFFFFF bytes from the start) against writers that
 // share the file; closing releases it. A no-op where the open alone excludes everyone (POSIX).
-void log_file_lock_range(LogFile* file);
+void log_file_lock_range(LogFile file);
 // Writes all `length` bytes (repeating partial writes); false with errno when it could not.
-bool log_file_write(LogFile* file, const char* bytes, std::size_t length);
+bool log_file_write(LogFile file, const char* bytes, std::size_t length);
 // The size of the held file in bytes, or -1 with errno.
-std::int64_t log_file_size(LogFile* file);
+std::int64_t log_file_size(LogFile file);
 // True when `path` still names the held file: false once another writer has renamed it away
 // while this one waited for it (POSIX: device and inode of the descriptor and of the path).
-bool log_file_is_at(LogFile* file, const char16_t* path);
+bool log_file_is_at(LogFile file, const char16_t* path);
 // Moves the held file, opened as `path`, to `to` without replacing an existing file (EEXIST), or
 // deletes it; it stays held until closed. Windows renames through the handle.
-bool log_file_rename(LogFile* file, const char16_t* path, const char16_t* to);
-bool log_file_delete(LogFile* file, const char16_t* path);
-// Closes (and so unlocks) the file; null is ignored.
-void log_file_close(LogFile* file);
+bool log_file_rename(LogFile file, const char16_t* path, const char16_t* to);
+bool log_file_delete(LogFile file, const char16_t* path);
+// Closes (and so unlocks) the file.
+void log_file_close(LogFile file);
 
 // ---- Waiting (time.cpp) -------------------------------------------------------------------------
 
