@@ -3,14 +3,18 @@
 // it may reach any of them.
 #include "hostlink/host_link.h"
 #include "platform/platform.h"
+#include "writer/console_sink.h"
 
 namespace vidiv::platform {
 
-// Nothing to prepare: the host is linked on first need, not at load.
-void on_module_load() {}
+// The host is linked on first need, not at load.
+void on_module_load() {
+    console_semaphore_create();
+}
 
 void on_module_unload() {
     send_unload_notice();
+    console_semaphore_close();
 }
 
 } // namespace vidiv::platform

@@ -4,14 +4,11 @@
 #include "module/entry.h"
 
 #include "base/memory.h"
-#include "format/format.h"
+#include "format/widened_text.h"
 #include "hostlink/report.h"
 #include "module/logger.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstring>
 
 namespace vidiv {
 namespace {
@@ -79,15 +76,10 @@ std::int32_t create_object_narrow(ObjCreateArgs* record) {
     }
     char16_t* wideName = nullptr;
     if (record->nameA != nullptr) {
-        const std::size_t length = std::strlen(record->nameA);
-        wideName = static_cast<char16_t*>(vq_alloc((length + 1) * sizeof(char16_t)));
+        wideName = widened_copy(record->nameA);
         if (wideName == nullptr) {
             return finish_create(*record, object, false);
         }
-        // A narrow text never widens to more units than it has bytes; the capacity is an int.
-        const std::size_t capacity = std::min<std::size_t>(length + 1, INT_MAX);
-        format_wide(wideName, static_cast<int>(capacity), u"%hs", record->nameA);
-        wideName[length] = u'\0';
     }
     const bool named = object->setPath(wideName);
     vq_free(wideName);

@@ -1,5 +1,5 @@
-// Construction and destruction of the logger object. Its slots are the frame's defaults until
-// the settings and the record writer provide their own.
+// Construction and destruction of the logger object. Its other operations are the record
+// writer's (src/writer/) and the settings' (src/settings/).
 #include "module/logger.h"
 
 #include "base/memory.h"
@@ -25,9 +25,10 @@ libvqLog* libvqLog::create() {
     return logger;
 }
 
-// Closing the sinks comes before the texts go; while the module has no record writer, no sink
-// can be open and no wait can have been counted. The frame's teardown follows.
+// Closing the sinks writes the wait statistics, so it comes before the texts go; no lock is held
+// yet. The frame's teardown follows.
 libvqLog::~libvqLog() {
+    closeSinks(LockHeld::no);
     releaseTexts();
 }
 
@@ -44,6 +45,8 @@ void libvqLog::releaseTexts() {
     file = nullptr;
     vq_free(format);
     format = nullptr;
+    vq_free(encodedLine);
+    encodedLine = nullptr;
 }
 
 } // namespace vidiv

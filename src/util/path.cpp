@@ -121,26 +121,23 @@ const char16_t* skip_root(const char16_t* path) {
     return after_drive(path);
 }
 
-char16_t* normalise_path(char16_t* path) {
+char16_t* normalised_path_of(const char16_t* path) {
     if (path == nullptr) {
         return nullptr;
     }
     std::size_t size = platform::expand_environment(path, nullptr, 0);
     if (size == 0) {
-        vq_free(path);
         errno = EFAULT;
         return nullptr;
     }
     std::size_t capacity = size + 1;
     auto* expanded = static_cast<char16_t*>(vq_alloc(capacity * sizeof(char16_t)));
     if (expanded == nullptr) {
-        vq_free(path);
         errno = ENOMEM;
         return nullptr;
     }
     // The environment may have grown since the size was asked for: a cut text is a failure.
     std::size_t needed = platform::expand_environment(path, expanded, capacity);
-    vq_free(path);
     if (needed == 0 || needed > capacity) {
         vq_free(expanded);
         errno = EFAULT;
@@ -155,6 +152,14 @@ char16_t* normalise_path(char16_t* path) {
     drop_trailing_separator(expanded);
     cut_dot_runs(expanded);
     return expanded;
+}
+
+char16_t* normalise_path(char16_t* path) {
+    char16_t* normalised = normalised_path_of(path);
+    const int error = errno;
+    vq_free(path);
+    errno = error;
+    return normalised;
 }
 
 char16_t* parent_dir(const char16_t* path) {

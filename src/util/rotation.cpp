@@ -51,9 +51,28 @@ bool exists(const char16_t* path) {
     return platform::path_status(path) != platform::PathKind::missing;
 }
 
+// The live file goes through its holder's handle when it is held (Windows renames no file that is
+// open without sharing), otherwise by its name.
+void delete_live(const char16_t* baseName, const platform::LogFile* held) {
+    if (held != nullptr) {
+        platform::log_file_delete(*held, baseName);
+    } else {
+        platform::delete_file(baseName);
+    }
+}
+
+void rename_live(const char16_t* baseName, const char16_t* to, const platform::LogFile* held) {
+    if (held != nullptr) {
+        platform::log_file_rename(*held, baseName, to);
+    } else {
+        platform::rename_no_replace(baseName, to);
+    }
+}
+
 } // namespace
 
-bool rotate_backups(const char16_t* baseName, std::int32_t maxfilenum) {
+bool rotate_backups(const char16_t* baseName, std::int32_t maxfilenum,
+                    const platform::LogFile* held) {
     if (maxfilenum < 0 || baseName == nullptr || *baseName == u'\0') {
         return true;
     }
@@ -62,6 +81,11 @@ bool rotate_backups(const char16_t* baseName, std::int32_t maxfilenum) {
     // A base name that leaves no room for the largest suffix is not rotated at all, rather than
     // rotated in part.
     if (baseLength + 1 + decimal_digits(count) > NAME_CAPACITY - 1) {
+        return true;
+    }
+    // Keeping one file means keeping none of the old lines.
+    if (count == 1) {
+        delete_live(baseName, held);
         return true;
     }
     BackupName from(baseName, baseLength);
@@ -77,9 +101,10 @@ bool rotate_backups(const char16_t* baseName, std::int32_t maxfilenum) {
     if (stop == count) {
         platform::delete_file(from(count - 1));
     }
-    for (std::int32_t number = stop; number >= 1; --number) {
+    for (std::int32_t number = stop; number >= 2; --number) {
         platform::rename_no_replace(from(number - 1), to(number));
     }
+    rename_live(baseName, to(1), held);
     return true;
 }
 

@@ -1,0 +1,27 @@
+// Widening a narrow text into an owned copy (widened_text.h), through the formatting engine's
+// "%hs" so that it converts exactly as every other narrow text of the module.
+#include "format/widened_text.h"
+
+#include "base/memory.h"
+#include "format/format.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace vidiv {
+
+char16_t* widened_copy(const char* text) {
+    const std::size_t length = std::strlen(text);
+    auto* wide = static_cast<char16_t*>(vq_alloc((length + 1) * sizeof(char16_t)));
+    if (wide == nullptr) {
+        return nullptr;
+    }
+    // A narrow text never widens to more units than it has bytes; the capacity is an int.
+    const std::size_t capacity = std::min<std::size_t>(length + 1, INT_MAX);
+    format_wide(wide, static_cast<int>(capacity), u"%hs", text);
+    wide[length] = u'\0';
+    return wide;
+}
+
+} // namespace vidiv

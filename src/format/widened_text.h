@@ -1,0 +1,11 @@
+// A wide copy of a narrow text of the current locale, owned through the allocation hook: the
+// narrow creation of an object widens its name with it, the narrow log call its format.
+#pragma once
+
+namespace vidiv {
+
+// Null with errno ENOMEM when the copy cannot be allocated. A text of n bytes gets room for
+// n + 1 units, which always suffices; text the locale cannot convert is cut there.
+char16_t* widened_copy(const char* text);
+
+} // namespace vidiv

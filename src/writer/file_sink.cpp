@@ -1,0 +1,122 @@
+// Record writing: the file sink (file_sink.h). Everything that does not need the file (the path,
+// the encoding) is done before the open, so the file is held only for the write and, now and
+// then, the rotation. The size that decides a rotation is the held file's own, and the rotation
+// happens before the close: two writers of one file can never both rotate one generation, and a
+// writer that waited for a file that was rotated away meanwhile sees it and opens the new one.
+#include "writer/file_sink.h"
+
+#include "base/memory.h"
+#include "base/text.h"
+#include "base/utf8.h"
+#include "module/logger.h"
+#include "platform/platform.h"
+#include "util/directories.h"
+#include "util/path.h"
+#include "util/rotation.h"
+#include "writer/due_report.h"
+#include "writer/file_wait.h"
+
+#include <cerrno>
+#include <cstddef>
+
+namespace vidiv {
+namespace {
+
+// Four bytes for each character of the longest line, with room for the closing line feed.
+constexpr std::size_t ENCODED_CAPACITY = 4 * static_cast<std::size_t>(LINE_CAPACITY);
+
+class OwnedText {
+public:
+    explicit OwnedText(char16_t* text) : text_(text) {}
+    OwnedText(const OwnedText&) = delete;
+    OwnedText& operator=(const OwnedText&) = delete;
+    ~OwnedText() { vq_free(text_); }
+
+    char16_t* get() const { return text_; }
+
+private:
+    char16_t* text_;
+};
+
+// After a failed first open: a missing directory is made, and the open is tried once more.
+// False with the report that is due when the directories cannot be made.
+bool make_parent_directories(const char16_t* path, DueReport& due) {
+    OwnedText parent(parent_dir(path));
+    if (parent.get() == nullptr) {
+        due.set(errno);
+        return false;
+    }
+    if (!make_dirs(parent.get()) && errno != EEXIST) {
+        due.set(errno);
+        return false;
+    }
+    return true;
+}
+
+bool open_file(libvqLog& logger, const char16_t* path, const char16_t* expandedName,
+               platform::LogFile& file, DueReport& due) {
+    const bool checkLive = logger.maxfilesize > 0;
+    if (open_live_file(path, checkLive, file)) {
+        return true;
+    }
+    if (errno != EBUSY) {
+        if (!make_parent_directories(path, due)) {
+            return false;
+        }
+        if (open_live_file(path, checkLive, file)) {
+            return true;
+        }
+    }
+    // Waiting cannot mend a file that fails for another reason than being held.
+    if (errno == EBUSY && wait_for_file(logger, path, checkLive, file)) {
+        return true;
+    }
+    due.setNamed(errno == EBUSY ? EACCES : errno, expandedName);
+    return false;
+}
+
+// The line as UTF-8 (U+FFFD for an unpaired surrogate), ending in a line feed.
+std::size_t encode_line(libvqLog& logger) {
+    const char16_t* line = logger.lineBuffer;
+    const std::size_t length = text_length(line);
+    std::size_t bytes =
+        length == 0 ? 0 : utf16_to_utf8_replacing(logger.encodedLine, line, 4 * length);
+    if (length == 0 || line[length - 1] != u'\n') {
+        logger.encodedLine[bytes++] = '\n';
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool write_to_file(libvqLog& logger, const char16_t* expandedName, DueReport& due) {
+    if (logger.encodedLine == nullptr) {
+        logger.encodedLine = static_cast<char*>(vq_alloc(ENCODED_CAPACITY));
+        if (logger.encodedLine == nullptr) {
+            due.setNamed(ENOMEM, expandedName);
+            return false;
+        }
+    }
+    OwnedText path(normalised_path_of(expandedName));
+    if (path.get() == nullptr) {
+        due.setNamed(errno, expandedName);
+        return false;
+    }
+    const std::size_t bytes = encode_line(logger);
+
+    platform::LogFile file{};
+    if (!open_file(logger, path.get(), expandedName, file, due)) {
+        return false;
+    }
+    platform::log_file_lock_range(file);
+    bool written = platform::log_file_write(file, logger.encodedLine, bytes);
+    if (!written) {
+        due.setNamed(errno, expandedName);
+    } else if (logger.maxfilesize > 0 && platform::log_file_size(file) >= logger.maxfilesize) {
+        rotate_backups(path.get(), logger.maxfilenum, &file);
+    }
+    platform::log_file_close(file);
+    return written;
+}
+
+} // namespace vidiv

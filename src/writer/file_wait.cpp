@@ -1,0 +1,106 @@
+// Record writing: the bounded wait for a busy log file (file_wait.h).
+//
+// A record holds its file for a few microseconds, so a writer that slept a whole millisecond
+// between attempts could find the file taken at each of its ten tries under contention and lose
+// the line. The pauses start far below a millisecond and grow, with some jitter so that writers
+// do not fall into step, and the budget stays 10 ms.
+#include "writer/file_wait.h"
+
+#include "module/logger.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+
+namespace vidiv {
+namespace {
+
+constexpr std::int64_t WAIT_BUDGET_MICROSECONDS = 10000;
+constexpr std::int64_t FIRST_PAUSE_MICROSECONDS = 10;
+constexpr std::int64_t LONGEST_PAUSE_MICROSECONDS = 1000;
+
+// Process-wide, 1 until a query of the counter's frequency succeeded. Racing fills store the same
+// value.
+std::atomic<std::int64_t> perfFrequency{1};
+
+std::int64_t counter_frequency() {
+    std::int64_t frequency = perfFrequency.load(std::memory_order_relaxed);
+    if (frequency == 1) {
+        const std::int64_t queried = platform::performance_frequency();
+        if (queried > 0) {
+            frequency = queried;
+            perfFrequency.store(queried, std::memory_order_relaxed);
+        }
+    }
+    return frequency;
+}
+
+// Whole seconds and the remainder apart, so that the products cannot overflow.
+std::int64_t elapsed_since(std::int64_t start, std::int64_t unitsPerSecond) {
+    const std::int64_t ticks = platform::performance_counter() - start;
+    const std::int64_t frequency = counter_frequency();
+    return ticks / frequency * unitsPerSecond + ticks % frequency * unitsPerSecond / frequency;
+}
+
+// Pauses that grow by half each time, each drawn within a quarter of its length around it.
+class PauseSchedule {
+public:
+    explicit PauseSchedule(std::int64_t seed)
+        : random_(static_cast<std::uint64_t>(seed) ^ (std::uint64_t{platform::thread_id()} << 32) ^
+                  0x9E3779B97F4A7C15u) {}
+
+    std::int64_t next() {
+        random_ ^= random_ << 13;
+        random_ ^= random_ >> 7;
+        random_ ^= random_ << 17;
+        const std::int64_t spread = pause_ / 2 + 1;
+        const std::int64_t pause =
+            pause_ - spread / 2 +
+            static_cast<std::int64_t>(random_ % static_cast<std::uint64_t>(spread));
+        pause_ = std::min(pause_ + pause_ / 2, LONGEST_PAUSE_MICROSECONDS);
+        return pause;
+    }
+
+private:
+    std::uint64_t random_;
+    std::int64_t pause_ = FIRST_PAUSE_MICROSECONDS;
+};
+
+} // namespace
+
+bool open_live_file(const char16_t* path, bool checkLive, platform::LogFile& file) {
+    if (!platform::log_file_open(path, file)) {
+        return false;
+    }
+    if (checkLive && !platform::log_file_is_at(file, path)) {
+        platform::log_file_close(file);
+        errno = EBUSY;
+        return false;
+    }
+    return true;
+}
+
+bool wait_for_file(libvqLog& logger, const char16_t* path, bool checkLive,
+                   platform::LogFile& file) {
+    counter_frequency();
+    const std::int64_t start = platform::performance_counter();
+    PauseSchedule pauses(start);
+    bool opened = false;
+    int failure = EBUSY;
+    do {
+        platform::sleep_microseconds(pauses.next());
+        opened = open_live_file(path, checkLive, file);
+        failure = errno;
+    } while (!opened && failure == EBUSY &&
+             elapsed_since(start, 1000000) < WAIT_BUDGET_MICROSECONDS);
+
+    const auto waited = static_cast<std::int32_t>(elapsed_since(start, 1000));
+    logger.waitCount += 1;
+    logger.waitMax = std::max(logger.waitMax, waited);
+    logger.waitTotal += waited;
+    errno = failure;
+    return opened;
+}
+
+} // namespace vidiv

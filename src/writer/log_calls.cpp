@@ -1,0 +1,40 @@
+// Record writing: the logger's log calls, which reach it through its customCall slot without the
+// entry taking the lock (the record writer takes it): CALL_LOG with a wide format and CALL_LOG_A
+// with a narrow one, widened here.
+#include "base/memory.h"
+#include "format/widened_text.h"
+#include "hostlink/report.h"
+#include "module/logger.h"
+
+#include <cerrno>
+
+namespace vidiv {
+
+bool libvqLog::customCall(std::uint32_t code, void* args, std::uintptr_t) {
+    switch (code) {
+    case CALL_LOG:
+        return writeRecord(static_cast<const LogRecord*>(args));
+    case CALL_LOG_A:
+        return writeRecordA(static_cast<const LogRecord*>(args));
+    default:
+        report_error(VQ_ERROR_UNKNOWN_CALL, u"(function=%08x?)", code);
+        return false;
+    }
+}
+
+// Only the format is widened: the values are read with the types its conversions name. Without
+// memory for the wide format the record is written with none, so its message shows "<empty>".
+bool libvqLog::writeRecordA(const LogRecord* record) {
+    if (record == nullptr) {
+        report_error(EINVAL, u"(!ptr)");
+        return false;
+    }
+    LogRecord wide = *record;
+    char16_t* wideFormat = record->formatA != nullptr ? widened_copy(record->formatA) : nullptr;
+    wide.format = wideFormat;
+    const bool written = writeRecord(&wide);
+    vq_free(wideFormat);
+    return written;
+}
+
+} // namespace vidiv

@@ -1,0 +1,297 @@
+// Unit tests of the record writer and the file sink (src/writer/record_writer.cpp, file_sink.cpp,
+// file_wait.cpp, log_calls.cpp): the logger's fields set directly, records through customCall,
+// the files read back from a temporary directory, reports from the reference host.
+#include "base/text.h"
+#include "module/logger.h"
+#include "platform/platform.h"
+#include "support/lock_waits.h"
+#include "support/module_reports.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdarg>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace vidiv {
+namespace {
+
+using test::TempDir;
+using namespace std::chrono_literals;
+
+struct LoggerDeleter {
+    void operator()(libvqLog* logger) const { delete logger; }
+};
+using Logger = std::unique_ptr<libvqLog, LoggerDeleter>;
+
+void replace(char16_t*& field, const char16_t* value) {
+    vq_free(field);
+    field = value != nullptr ? text_duplicate(value) : nullptr;
+}
+
+class RecordWriter : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        ASSERT_NE(logger, nullptr);
+        replace(logger->format, u"$M");
+        useFile(u"app.log");
+    }
+    void TearDown() override {
+        logger.reset();
+        HostTest::TearDown();
+    }
+
+    void useFile(std::u16string_view relative) {
+        replace(logger->file, directory.join(relative).c_str());
+    }
+
+    bool log(LogLevel level, const char16_t* format, ...) {
+        va_list values;
+        va_start(values, format);
+        LogRecord record{};
+        record.level = level;
+        record.format = format;
+        record.args = VQ_ARGS_FROM_VA_LIST(values);
+        const bool written = logger->customCall(CALL_LOG, &record, 0);
+        va_end(values);
+        return written;
+    }
+
+    std::string content(const std::string& name = "app.log") { return directory.files()[name]; }
+
+    TempDir directory;
+    Logger logger{libvqLog::create()};
+};
+
+TEST_F(RecordWriter, LineIsAppendedAsUtf8WithOneLineFeed) {
+    struct Case {
+        const char16_t* format;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {u"plain", "plain\n"},
+        {u"ends in crlf\r\n", "ends in crlf\r\n"},
+        {u"\u00e9\n", "\xC3\xA9\n"},
+        {u"\U0001F600", "\xF0\x9F\x98\x80\n"},
+        // An unpaired surrogate costs only its own character.
+        {u"a\xD800z", "a\xEF\xBF\xBDz\n"},
+        {u"", "\n"},
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(log(5, c.format));
+        expected += c.bytes;
+    }
+    EXPECT_EQ(content(), expected);
+    EXPECT_EQ(logger->waitCount, 0);
+    EXPECT_EQ(sent_reports(), SentReports{});
+}
+
+TEST_F(RecordWriter, MessageTakesTheRecordsValues) {
+    ASSERT_TRUE(log(3, u"%ls=%d", u"n", 7));
+    replace(logger->format, u"[$l:$L] $M");
+    ASSERT_TRUE(log(-1, u"low"));
+    ASSERT_TRUE(log(42, nullptr));
+    logger->filter = 42;
+    ASSERT_TRUE(log(42, nullptr));
+    EXPECT_EQ(content(), "n=7\n[-1:NONE] low\n[42:DBG2] <empty>\n");
+}
+
+TEST_F(RecordWriter, FilterDropsRecordsAboveItAndSucceeds) {
+    EXPECT_TRUE(log(6, u"dropped"));
+    EXPECT_TRUE(log(5, u"kept"));
+    EXPECT_TRUE(log(INT32_MIN, u"most severe"));
+    EXPECT_EQ(content(), "kept\nmost severe\n");
+}
+
+TEST_F(RecordWriter, MissingDirectoriesAreMadeWithoutCountingAWait) {
+    useFile(u"a/b/c/app.log");
+    ASSERT_TRUE(log(5, u"deep"));
+    EXPECT_TRUE(directory.entries().count("a/b/c/app.log"));
+    EXPECT_EQ(logger->waitCount, 0);
+    EXPECT_EQ(sent_reports(), SentReports{});
+}
+
+TEST_F(RecordWriter, FileNameIsATemplateOfTheRecord) {
+    replace(logger->file, (directory.path() + u"/$L-$i.log").c_str());
+    replace(logger->ident, u"svc");
+    ASSERT_TRUE(log(4, u"warned"));
+    EXPECT_EQ(content("WARN-svc.log"), "warned\n");
+}
+
+TEST_F(RecordWriter, RotationFollowsTheWriteThatReachesTheLimit) {
+    logger->maxfilenum = 3;
+    for (const std::int32_t limit : {0, -5}) {
+        logger->maxfilesize = limit;
+        ASSERT_TRUE(log(5, u"123456789"));
+    }
+    EXPECT_EQ(directory.files().size(), 1u);
+
+    logger->maxfilesize = 25;
+    ASSERT_TRUE(log(5, u"123456789")); // 30 bytes now: rotated
+    ASSERT_TRUE(log(5, u"abc"));
+    const auto files = directory.files();
+    EXPECT_EQ(files.at("app.log.1"), "123456789\n123456789\n123456789\n");
+    EXPECT_EQ(files.at("app.log"), "abc\n");
+}
+
+TEST_F(RecordWriter, KeepingOneFileStartsItAfreshAtTheLimit) {
+    logger->maxfilesize = 5;
+    logger->maxfilenum = 1;
+    ASSERT_TRUE(log(5, u"first line"));
+    ASSERT_TRUE(log(5, u"two"));
+    const auto files = directory.files();
+    EXPECT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.at("app.log"), "two\n");
+}
+
+TEST_F(RecordWriter, FileHeldForTheWholeBudgetIsReportedAndCounted) {
+    const std::u16string path = directory.join(u"app.log");
+    platform::LogFile holder{};
+    ASSERT_TRUE(platform::log_file_open(path.c_str(), holder));
+    EXPECT_FALSE(log(5, u"lost"));
+    EXPECT_FALSE(log(5, u"lost again"));
+    platform::log_file_close(holder);
+
+    EXPECT_EQ(logger->waitCount, 2);
+    EXPECT_GE(logger->waitMax, 9);
+    EXPECT_GE(logger->waitTotal, 18);
+    const SentReport busy{EACCES, u"[vqlog] ('" + path + u"')"};
+    EXPECT_EQ(sent_reports(), (SentReports{busy, busy}));
+    EXPECT_EQ(content(), "");
+}
+
+TEST_F(RecordWriter, FileHeldForAMomentIsWrittenAfterTheWait) {
+    const std::u16string path = directory.join(u"app.log");
+    platform::LogFile holder{};
+    ASSERT_TRUE(platform::log_file_open(path.c_str(), holder));
+    std::thread release([&] {
+        std::this_thread::sleep_for(3ms);
+        platform::log_file_close(holder);
+    });
+    const bool written = log(5, u"late");
+    release.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(content(), "late\n");
+    EXPECT_EQ(logger->waitCount, 1);
+    EXPECT_EQ(sent_reports(), SentReports{});
+}
+
+TEST_F(RecordWriter, FileThatCannotBeOpenedIsReportedWithoutWaiting) {
+    directory.write_file(u"plain", "a file, not a directory");
+    useFile(u"plain/app.log");
+    EXPECT_FALSE(log(5, u"nowhere"));
+    EXPECT_EQ(logger->waitCount, 0);
+    const SentReports sent = sent_reports();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].code, ENOTDIR);
+}
+
+// The statistics go once into the sink whose waits they count, through the filter; counting
+// starts again afterwards.
+TEST_F(RecordWriter, StatisticsLineIsWrittenOnceWhenTheSinksClose) {
+    replace(logger->format, u"$l {$F:$I:$P} $M");
+    logger->filter = 6;
+    logger->waitCount = 3;
+    logger->waitMax = 15;
+    logger->waitTotal = 36;
+    logger->closeSinks(LockHeld::no);
+    logger->resetSinks(LockHeld::no);
+    EXPECT_EQ(content(), "6 {:0:} Number of waits: 3; Maximum timeout: 15; Average timeout: 12\n");
+    EXPECT_EQ(logger->waitCount, 0);
+    EXPECT_FALSE(logger->eventSourceOpen);
+
+    logger->filter = 5;
+    logger->waitCount = 1;
+    logger->closeSinks(LockHeld::no);
+    EXPECT_EQ(content(), "6 {:0:} Number of waits: 3; Maximum timeout: 15; Average timeout: 12\n");
+}
+
+TEST_F(RecordWriter, DestructionWritesTheStatisticsOfRecordedWaits) {
+    logger->filter = 9;
+    logger->waitCount = 2;
+    logger->waitMax = 4;
+    logger->waitTotal = 5;
+    logger.reset();
+    EXPECT_EQ(content(), "Number of waits: 2; Maximum timeout: 4; Average timeout: 2\n");
+}
+
+TEST_F(RecordWriter, ConsoleIsChosenByTheNameConInAnyCase) {
+    for (const char16_t* name : {u"con", u"CON", u"cOn"}) {
+        replace(logger->file, name);
+        EXPECT_TRUE(log(5, u"to the console")) << u8(name);
+    }
+    useFile(u"con.txt");
+    ASSERT_TRUE(log(5, u"to a file"));
+    EXPECT_EQ(content("con.txt"), "to a file\n");
+    EXPECT_EQ(sent_reports(), SentReports{});
+}
+
+TEST_F(RecordWriter, EventLogWithoutASourceIsReported) {
+    replace(logger->file, nullptr);
+    EXPECT_FALSE(log(3, u"no source"));
+    EXPECT_EQ(sent_reports(), (SentReports{{VQ_ERROR_NO_EVENT_SOURCE, u"[vqlog]"}}));
+}
+
+TEST_F(RecordWriter, ResetOpensTheEventSourceOnlyWithoutAFile) {
+    logger->resetSinks(LockHeld::no);
+    EXPECT_FALSE(logger->eventSourceOpen);
+    replace(logger->file, nullptr);
+    logger->resetSinks(LockHeld::no);
+    EXPECT_TRUE(logger->eventSourceOpen);
+    EXPECT_TRUE(log(3, u"to the event log"));
+    logger->closeSinks(LockHeld::no);
+    EXPECT_FALSE(logger->eventSourceOpen);
+    EXPECT_EQ(logger->eventSource, platform::NO_EVENT_SOURCE);
+}
+
+TEST_F(RecordWriter, NarrowLogCallWidensOnlyTheFormat) {
+    LogRecord record{};
+    record.level = 5;
+    record.formatA = nullptr;
+    ASSERT_TRUE(logger->customCall(CALL_LOG_A, &record, 0));
+    record.formatA = "plain narrow";
+    ASSERT_TRUE(logger->customCall(CALL_LOG_A, &record, 0));
+    EXPECT_EQ(content(), "<empty>\nplain narrow\n");
+}
+
+TEST_F(RecordWriter, NullRecordsAndUnknownCodesAreReported) {
+    EXPECT_FALSE(logger->customCall(CALL_LOG, nullptr, 0));
+    EXPECT_FALSE(logger->customCall(CALL_LOG_A, nullptr, 0));
+    EXPECT_FALSE(logger->customCall(0x11010002u, nullptr, 0));
+    EXPECT_EQ(sent_reports(),
+              (SentReports{{EINVAL, u"[vqlog] (!ptr)"},
+                           {EINVAL, u"[vqlog] (!ptr)"},
+                           {VQ_ERROR_UNKNOWN_CALL, u"[vqlog] (function=11010002?)"}}));
+}
+
+// The report goes out after the lock is released: a host that logs from its report handler
+// through the same logger is not held up by it.
+TEST_F(RecordWriter, ReportHandlerMayLogThroughTheSameLogger) {
+    struct Context {
+        RecordWriter* test;
+        std::atomic<int> depth{0};
+    } context{this};
+    host_set_report_hook(
+        [](const HostCall*, void* raw) {
+            auto* context = static_cast<Context*>(raw);
+            if (context->depth.fetch_add(1) == 0) {
+                context->test->useFile(u"handled.log");
+                context->test->log(5, u"from the handler");
+            }
+        },
+        &context);
+    replace(logger->file, nullptr);
+    EXPECT_FALSE(log(3, u"no source"));
+    host_set_report_hook(nullptr, nullptr);
+    EXPECT_EQ(content("handled.log"), "from the handler\n");
+}
+
+} // namespace
+} // namespace vidiv
