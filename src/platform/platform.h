@@ -85,6 +85,9 @@ struct TimeZoneReading {
     std::int32_t extraBiasMinutes; // standard or daylight bias of the rule in effect
 };
 
+// The seconds from the Windows epoch (1601-01-01 00:00 UTC) to the Unix epoch (1970-01-01).
+inline constexpr std::int64_t SECONDS_1601_TO_1970 = 11644473600;
+
 // 100-nanosecond intervals since 1601-01-01 00:00 UTC.
 std::int64_t system_time_100ns();
 // False when the system cannot tell the zone.

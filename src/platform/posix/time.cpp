@@ -10,7 +10,6 @@ namespace vidiv::platform {
 
 namespace {
 
-constexpr std::int64_t SECONDS_1601_TO_1970 = 11644473600;
 constexpr std::int64_t UNITS_PER_SECOND = 10000000;
 constexpr std::time_t HALF_YEAR_SECONDS = 183 * 86400;
 
