@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
+#include <utility>
+#include <vector>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -133,7 +134,6 @@ ChildProcess::ChildProcess(const ChildSetup& setup) {
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     HANDLE childOutput = nullptr;
-    HANDLE childError = nullptr;
     if (setup.output == ChildOutput::file) {
         childOutput = create_inheritable_file(setup.outputFile);
     } else if (setup.output == ChildOutput::pipe) {
@@ -149,19 +149,9 @@ ChildProcess::ChildProcess(const ChildSetup& setup) {
     if (childOutput != nullptr && childOutput != INVALID_HANDLE_VALUE) {
         startup.hStdOutput = childOutput;
     }
-    if (!setup.errorFile.empty()) {
-        childError = create_inheritable_file(setup.errorFile);
-        startup.hStdError = childError;
-    }
     {
-        std::vector<std::unique_ptr<ScopedVariable>> variables;
-        variables.push_back(
-            std::make_unique<ScopedVariable>(widen(ROLE_VARIABLE), widen(setup.role)));
-        variables.push_back(
-            std::make_unique<ScopedVariable>(widen(ARGUMENT_VARIABLE), wide(setup.argument)));
-        for (const auto& [name, value] : setup.environment) {
-            variables.push_back(std::make_unique<ScopedVariable>(widen(name), widen(value)));
-        }
+        ScopedVariable role(widen(ROLE_VARIABLE), widen(setup.role));
+        ScopedVariable argument(widen(ARGUMENT_VARIABLE), wide(setup.argument));
         PROCESS_INFORMATION process{};
         started_ = CreateProcessW(program, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                   nullptr, &startup, &process) != 0;
@@ -170,10 +160,8 @@ ChildProcess::ChildProcess(const ChildSetup& setup) {
             process_ = reinterpret_cast<std::intptr_t>(process.hProcess);
         }
     }
-    for (HANDLE handle : {childOutput, childError}) {
-        if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
-            CloseHandle(handle);
-        }
+    if (childOutput != nullptr && childOutput != INVALID_HANDLE_VALUE) {
+        CloseHandle(childOutput);
     }
 }
 
@@ -228,7 +216,6 @@ ChildProcess::ChildProcess(const ChildSetup& setup) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     int childOutput = -1;
-    int childError = -1;
     if (setup.output == ChildOutput::file) {
         childOutput =
             open(utf8(setup.outputFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -246,18 +233,9 @@ ChildProcess::ChildProcess(const ChildSetup& setup) {
     if (childOutput >= 0) {
         posix_spawn_file_actions_adddup2(&actions, childOutput, STDOUT_FILENO);
     }
-    if (!setup.errorFile.empty()) {
-        childError =
-            open(utf8(setup.errorFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (childError >= 0) {
-            posix_spawn_file_actions_adddup2(&actions, childError, STDERR_FILENO);
-        }
-    }
     bool ready = setup.output == ChildOutput::inherited || childOutput >= 0;
-    std::vector<std::pair<std::string, std::string>> variables = setup.environment;
-    variables.emplace_back(ROLE_VARIABLE, setup.role);
-    variables.emplace_back(ARGUMENT_VARIABLE, utf8(setup.argument));
-    std::vector<std::string> environment = child_environment(variables);
+    std::vector<std::string> environment =
+        child_environment({{ROLE_VARIABLE, setup.role}, {ARGUMENT_VARIABLE, utf8(setup.argument)}});
     std::vector<char*> environmentPointers;
     for (std::string& entry : environment) {
         environmentPointers.push_back(entry.data());
@@ -272,10 +250,8 @@ ChildProcess::ChildProcess(const ChildSetup& setup) {
                                     environmentPointers.data()) == 0;
     process_ = child;
     posix_spawn_file_actions_destroy(&actions);
-    for (int descriptor : {childOutput, childError}) {
-        if (descriptor >= 0) {
-            close(descriptor);
-        }
+    if (childOutput >= 0) {
+        close(childOutput);
     }
 }
 

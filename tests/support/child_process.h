@@ -1,6 +1,6 @@
 // Test support: the current test run once more in a child process of this program, where it
 // takes a part that the parent names (its role): another process that holds a file, a program
-// whose standard output or error the parent reads. The test tells the two apart at its start:
+// whose standard output the parent reads. The test tells the two apart at its start:
 //
 //     if (child_role() == "hold") {
 //         ... the child's part ...
@@ -13,8 +13,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace vidiv::test {
 
@@ -30,9 +28,6 @@ struct ChildSetup {
     std::u16string argument; // child_argument() in the child
     ChildOutput output = ChildOutput::inherited;
     std::u16string outputFile;
-    std::u16string errorFile; // the child's standard error, when not empty
-    // Variables set for the child alone (ASCII names and values).
-    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 class ChildProcess {

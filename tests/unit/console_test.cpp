@@ -82,7 +82,7 @@ TEST(Console, RedirectedOutputGetsUtf8BytesWithoutColours) {
     for (ChildOutput output : {ChildOutput::file, ChildOutput::pipe}) {
         SCOPED_TRACE(output == ChildOutput::file ? "file" : "pipe");
         TempDir dir;
-        test::ChildSetup setup{"write", {}, output, dir.join(u"stdout.txt"), {}, {}};
+        test::ChildSetup setup{"write", {}, output, dir.join(u"stdout.txt")};
         std::string captured;
         {
             ChildProcess child(setup);
@@ -109,7 +109,7 @@ TEST(Console, TerminalShowsTheColourOfEachAttribute) {
         const bool coloured = line.attribute >= 0 && !line.colour.empty();
         expected += line.colour + line.bytes + (coloured ? "\x1b[0m" : "");
     }
-    ChildProcess child({"write", {}, ChildOutput::terminal, {}, {}, {}});
+    ChildProcess child({"write", {}, ChildOutput::terminal, {}});
     ASSERT_TRUE(child.started());
     const std::string captured = child.read_output();
     EXPECT_EQ(child.wait(), 0);
