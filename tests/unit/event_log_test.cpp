@@ -124,7 +124,8 @@ TEST(SystemLog, EntriesAllocateNothingAndALongLineIsCutAtAWholeCharacter) {
 
 TEST(SystemLog, FailuresAreReported) {
     test::TempDir dir;
-    platform::set_system_log_path_for_testing(socket_path(dir).c_str()); // nobody listens there
+    const std::string nobodyListens = socket_path(dir);
+    platform::set_system_log_path_for_testing(nobodyListens.c_str());
     platform::EventSource source = platform::event_source_open(u"VQ log");
     ASSERT_NE(source, platform::NO_EVENT_SOURCE);
     EXPECT_FALSE(platform::event_source_report(source, platform::EVENT_ERROR, 3, u"lost"));
