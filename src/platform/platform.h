@@ -174,7 +174,8 @@ void console_attach();
 // Writes `length` units of `line` to standard output; no output handle writes nothing. With
 // `attribute` >= 0 the line is shown in that attribute and the default is set back after it
 // (only on a terminal or console; redirected output gets the plain text). A console gets wide
-// text; a file or pipe gets the UTF-8 bytes (U+FFFD for unpaired surrogates), one write per line.
+// text; a file or pipe gets the UTF-8 bytes (U+FFFD for unpaired surrogates), one write per line
+// (one longer than the writer's 1023 units goes out in pieces).
 // Allocates nothing.
 void console_write(const char16_t* line, std::size_t length, int attribute);
 

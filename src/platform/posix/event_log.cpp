@@ -22,7 +22,7 @@ namespace vidiv::platform {
 namespace {
 
 constexpr const char* SYSTEM_LOG_PATH = "/dev/log";
-// Syslog parsers take at most 32 characters as the program name.
+// The syslog format caps a tag at 32 characters.
 constexpr std::size_t TAG_BYTES = 32;
 constexpr int FACILITY_USER = 1;
 constexpr int SEVERITY_ERROR = 3;
@@ -34,7 +34,8 @@ constexpr int SEVERITY_DEBUG = 7;
 constexpr std::size_t HEADER_BYTES = 128;
 constexpr std::size_t LINE_BYTES = 4 * 1024;
 
-// The texts of the module's message table by event id, each "...: %1", as the part before "%1".
+// The texts of the module's message table by event id, each "...: %1", as the part before "%1";
+// an id without a text sends the line alone.
 constexpr const char* MESSAGE_TEXTS[] = {
     nullptr,     "Emergency: ",   "Fatal error: ", "Error: ",
     "Warning: ", "Information: ", "Debug: ",       "Low-level debug: ",
