@@ -60,20 +60,14 @@ std::size_t convert_text(char* target, const char16_t* source, std::size_t capac
     const char16_t* sourceEnd = source + text_length(source);
     char* out = target;
     char* targetEnd = target + capacity;
-    for (;;) {
-        ConvResult result = convert_utf16_to_utf8(source, sourceEnd, out, targetEnd);
-        if (result == CONV_OK) {
-            return static_cast<std::size_t>(out - target);
-        }
-        if (result == CONV_TARGET_EXHAUSTED || !replacing) {
-            return 0;
-        }
-        // `source` stands on the unpaired surrogate.
-        if (!put_character(REPLACEMENT_CHARACTER, out, targetEnd)) {
-            return 0;
-        }
-        ++source;
+    if (replacing) {
+        convert_utf16_to_utf8_replacing(source, sourceEnd, out, targetEnd);
+        return source == sourceEnd ? static_cast<std::size_t>(out - target) : 0;
     }
+    if (convert_utf16_to_utf8(source, sourceEnd, out, targetEnd) != CONV_OK) {
+        return 0;
+    }
+    return static_cast<std::size_t>(out - target);
 }
 
 } // namespace
@@ -115,6 +109,21 @@ ConvResult convert_utf16_to_utf8(const char16_t*& source, const char16_t* source
     source = cursor;
     target = out;
     return result;
+}
+
+void convert_utf16_to_utf8_replacing(const char16_t*& source, const char16_t* sourceEnd,
+                                     char*& target, char* targetEnd) {
+    for (;;) {
+        const ConvResult result = convert_utf16_to_utf8(source, sourceEnd, target, targetEnd);
+        if (result == CONV_OK || result == CONV_TARGET_EXHAUSTED) {
+            return;
+        }
+        // `source` stands on the unpaired surrogate.
+        if (!put_character(REPLACEMENT_CHARACTER, target, targetEnd)) {
+            return;
+        }
+        ++source;
+    }
 }
 
 std::size_t utf16_to_utf8(char* target, const char16_t* source, std::size_t capacity) {

@@ -1,6 +1,7 @@
-// UTF-16 to UTF-8 encoding of log lines (file sink, src/writer/) and of POSIX path names
-// (src/platform/posix/), and the strict decoding of UTF-8 values (POSIX environment values, the
-// reference host's files). Pure computation: touches nothing but the buffers it is given.
+// UTF-16 to UTF-8 encoding of log lines (file sink, src/writer/; console and system log,
+// src/platform/) and of POSIX path names (src/platform/posix/), and the strict decoding of UTF-8
+// values (POSIX environment values, the reference host's files). Pure computation: touches nothing
+// but the buffers it is given.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,12 @@ enum ConvResult : int {
 // after the last unit converted completely and `target` after the last byte written.
 ConvResult convert_utf16_to_utf8(const char16_t*& source, const char16_t* sourceEnd, char*& target,
                                  char* targetEnd);
+
+// The same conversion as far as whole characters fit, with U+FFFD for each unpaired surrogate (a
+// high surrogate that ends the range is one); both cursors move past what was converted. For
+// text written out in pieces, without a terminator (console, system log).
+void convert_utf16_to_utf8_replacing(const char16_t*& source, const char16_t* sourceEnd,
+                                     char*& target, char* targetEnd);
 
 // Both wrappers zero all `capacity` bytes of target, convert the NUL-terminated source and return
 // the number of bytes written (no terminator counted), or 0 when the conversion did not finish.

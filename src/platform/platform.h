@@ -85,6 +85,9 @@ struct TimeZoneReading {
     std::int32_t extraBiasMinutes; // standard or daylight bias of the rule in effect
 };
 
+// The seconds from the Windows epoch (1601-01-01 00:00 UTC) to the Unix epoch (1970-01-01).
+inline constexpr std::int64_t SECONDS_1601_TO_1970 = 11644473600;
+
 // 100-nanosecond intervals since 1601-01-01 00:00 UTC.
 std::int64_t system_time_100ns();
 // False when the system cannot tell the zone.
@@ -171,7 +174,8 @@ void console_attach();
 // Writes `length` units of `line` to standard output; no output handle writes nothing. With
 // `attribute` >= 0 the line is shown in that attribute and the default is set back after it
 // (only on a terminal or console; redirected output gets the plain text). A console gets wide
-// text; a file or pipe gets the UTF-8 bytes (U+FFFD for unpaired surrogates), one write per line.
+// text; a file or pipe gets the UTF-8 bytes (U+FFFD for unpaired surrogates), one write per line
+// (one longer than the writer's 1023 units goes out in pieces).
 // Allocates nothing.
 void console_write(const char16_t* line, std::size_t length, int attribute);
 
@@ -187,7 +191,8 @@ enum EventType : int { EVENT_ERROR = 1, EVENT_WARNING = 2, EVENT_INFORMATION = 4
 // NO_EVENT_SOURCE with errno when the source cannot be registered.
 EventSource event_source_open(const char16_t* sourceName);
 // One entry with one string: the entry type, the message-table id (1 to 7) and the text that
-// stands for "%1" in the id's message. False when it could not be sent.
+// stands for "%1" in the id's message. False when it could not be sent. NO_EVENT_SOURCE takes
+// reports without effect (false) and closes as nothing.
 bool event_source_report(EventSource source, EventType type, std::uint32_t eventId,
                          const char16_t* text);
 void event_source_close(EventSource source);

@@ -3,15 +3,11 @@
 // whole characters of a narrow text. Callers: the formatting engine and the narrow adapters.
 #include "platform/platform.h"
 
+#include "platform/multibyte_results.h"
+
 #include <cwchar>
 
 namespace vidiv::platform {
-namespace {
-
-constexpr std::size_t kIncomplete = static_cast<std::size_t>(-2);
-constexpr std::size_t kInvalid = static_cast<std::size_t>(-1);
-
-} // namespace
 
 std::ptrdiff_t widen_text(const char* text, std::size_t length, char16_t* out,
                           std::size_t capacity) {
@@ -30,10 +26,10 @@ std::size_t whole_characters_length(const char* text, std::size_t length) {
     while (whole < length && text[whole] != '\0') {
         std::mbstate_t state{};
         const std::size_t size = std::mbrlen(text + whole, length - whole, &state);
-        if (size == kIncomplete) {
+        if (size == MULTIBYTE_INCOMPLETE) {
             break;
         }
-        whole += size == kInvalid ? 1 : size;
+        whole += size == MULTIBYTE_INVALID ? 1 : size;
     }
     return whole;
 }

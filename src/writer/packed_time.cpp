@@ -19,7 +19,6 @@ constexpr std::int64_t DAYS_PER_400_YEARS = 146097;
 constexpr std::int64_t DAYS_PER_100_YEARS = 36524;
 constexpr std::int64_t DAYS_PER_4_YEARS = 1461;
 constexpr std::int64_t DAYS_PER_YEAR = 365;
-constexpr std::int64_t SECONDS_1601_TO_1970 = 11644473600;
 constexpr std::int64_t MICROS_0001_TO_1970 = 62135596800000000;
 constexpr int COMMON_YEAR_DAYS_BEFORE_MARCH = 59;
 
@@ -102,7 +101,8 @@ void PackedTime::setNow() {
         zone.tzBiasSeconds == TZ_BIAS_UNSET
             ? 0
             : static_cast<std::int64_t>(zone.tzBiasSeconds) + zone.tzExtraBiasSeconds;
-    const std::int64_t local = now / 10 - (biasSeconds + SECONDS_1601_TO_1970) * MICROS_PER_SECOND;
+    const std::int64_t local =
+        now / 10 - (biasSeconds + platform::SECONDS_1601_TO_1970) * MICROS_PER_SECOND;
     const std::int64_t micros = std::max(local + MICROS_0001_TO_1970, std::int64_t{0});
 
     const std::uint64_t day = static_cast<std::uint64_t>(micros / MICROS_PER_DAY);

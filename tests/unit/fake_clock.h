@@ -13,8 +13,7 @@ namespace vidiv::testing {
 
 // 100-nanosecond units since 1601-01-01 of a UTC date and time given as a chrono time point.
 inline std::int64_t fileTimeOf(std::chrono::sys_time<std::chrono::microseconds> utc) {
-    constexpr std::int64_t SECONDS_1601_TO_1970 = 11644473600;
-    return (utc.time_since_epoch().count() + SECONDS_1601_TO_1970 * 1000000) * 10;
+    return (utc.time_since_epoch().count() + platform::SECONDS_1601_TO_1970 * 1000000) * 10;
 }
 
 class FakeClock {

@@ -1,5 +1,5 @@
-// UTF-16 to UTF-8 encoder (src/base/utf8.h): the code-point table, the conversion step's results
-// and cursors, the strict wrapper's failures and the replacing wrapper's U+FFFD output.
+// UTF-16 to UTF-8 encoder (src/base/utf8.h): the code-point table, the conversion steps' results
+// and cursors, the strict wrapper's failures and the replacing forms' U+FFFD output.
 #include "base/utf8.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +158,39 @@ TEST(Utf16ToUtf8Replacing, FailsOnlyWhenTheTargetIsTooSmall) {
 
     EXPECT_EQ(encode(utf16_to_utf8_replacing, {u'a', 0xD800}, 3).count, 0u);
     EXPECT_EQ(encode(utf16_to_utf8_replacing, u"\u20AC", 2).count, 0u);
+}
+
+// The step for text written in pieces: a range (NULs included), U+FFFD in place of an unpaired
+// surrogate, and a stop before the first character that does not fit whole.
+TEST(ConvertUtf16ToUtf8Replacing, ConvertsTheRangeAsFarAsWholeCharactersFit) {
+    struct Case {
+        const char* name;
+        std::u16string source;
+        std::size_t capacity;
+        std::size_t unitsConsumed;
+        Bytes written;
+    };
+    const Case cases[] = {
+        {"all fits", u"a\u00E9", 8, 2, {0x61, 0xC3, 0xA9}},
+        {"NUL inside the range", {u'a', 0, u'b'}, 8, 3, {0x61, 0x00, 0x62}},
+        {"lone low surrogate", {0xDC00, u'x'}, 8, 2, {0xEF, 0xBF, 0xBD, 0x78}},
+        {"range ends in high surrogate", {u'x', 0xD83D}, 8, 2, {0x78, 0xEF, 0xBF, 0xBD}},
+        {"three-byte does not fit", u"a\u20AC", 3, 1, {0x61}},
+        {"pair does not fit", {0xD83D, 0xDE00}, 3, 0, {}},
+        {"replacement does not fit", {u'a', 0xD800}, 3, 1, {0x61}},
+        {"empty", u"", 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<char> buffer(c.capacity + 1, SENTINEL);
+        const char16_t* source = c.source.data();
+        char* target = buffer.data();
+        convert_utf16_to_utf8_replacing(source, c.source.data() + c.source.size(), target,
+                                        buffer.data() + c.capacity);
+        EXPECT_EQ(source - c.source.data(), static_cast<std::ptrdiff_t>(c.unitsConsumed));
+        EXPECT_EQ(Bytes(buffer.data(), target), c.written);
+        EXPECT_EQ(buffer[c.capacity], SENTINEL);
+    }
 }
 
 TEST(DecodeUtf8Character, DecodesWellFormedSequencesAndRefusesTheRest) {

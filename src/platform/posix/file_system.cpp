@@ -1,11 +1,9 @@
-// File system calls on POSIX for directory creation and backup rotation (src/util/). UTF-16 paths
-// become UTF-8 with U+FFFD for unpaired surrogates, in a buffer of PATH_MAX bytes.
+// File system calls on POSIX for directory creation and backup rotation (src/util/), on the
+// native paths of posix_support.h.
 #include "platform/platform.h"
 
-#include "base/utf8.h"
+#include "platform/posix/posix_support.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,24 +11,6 @@
 
 namespace vidiv::platform {
 namespace {
-
-class NativePath {
-public:
-    explicit NativePath(const char16_t* path) {
-        fits_ = utf16_to_utf8_replacing(bytes_, path, sizeof bytes_ - 1) != 0 || *path == u'\0';
-        bytes_[sizeof bytes_ - 1] = '\0';
-        if (!fits_) {
-            errno = ENAMETOOLONG;
-        }
-    }
-
-    bool fits() const { return fits_; }
-    const char* get() const { return bytes_; }
-
-private:
-    char bytes_[PATH_MAX];
-    bool fits_;
-};
 
 // Where the file system cannot rename without replacing, a hard link gives the same guarantee:
 // link() fails when `to` exists.

@@ -3,6 +3,8 @@
 // call adapters.
 #include "platform/platform.h"
 
+#include "platform/multibyte_results.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -12,9 +14,6 @@
 
 namespace vidiv::platform {
 namespace {
-
-constexpr std::size_t kIncomplete = static_cast<std::size_t>(-2);
-constexpr std::size_t kInvalid = static_cast<std::size_t>(-1);
 
 bool is_high_surrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -43,10 +42,10 @@ TextConversion widen_text_part(const char* text, std::size_t length, char16_t* o
         char16_t units[2];
         std::size_t unitCount = 1;
         std::size_t taken = std::mbrtoc16(&units[0], at, length - result.consumed, &state);
-        if (taken == kIncomplete) {
+        if (taken == MULTIBYTE_INCOMPLETE) {
             break;
         }
-        if (taken == kInvalid) {
+        if (taken == MULTIBYTE_INVALID) {
             if (!is_ascii_c_locale()) {
                 result.unconvertible = true;
                 break;
@@ -89,10 +88,10 @@ TextConversion narrow_text_part(const char16_t* text, std::size_t length, char* 
         char bytes[MB_LEN_MAX];
         std::mbstate_t state{};
         std::size_t made = std::c16rtomb(bytes, unit, &state);
-        if (unitCount == 2 && made != kInvalid) {
+        if (unitCount == 2 && made != MULTIBYTE_INVALID) {
             made = std::c16rtomb(bytes, text[result.consumed + 1], &state);
         }
-        if (made == kInvalid) {
+        if (made == MULTIBYTE_INVALID) {
             if (unit > 0xFF || !is_ascii_c_locale()) {
                 result.unconvertible = true;
                 break;

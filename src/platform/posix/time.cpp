@@ -1,8 +1,10 @@
-// POSIX system time and zone for the time stamp (src/writer/packed_time.cpp, time_zone.cpp):
-// CLOCK_REALTIME moved to the Windows epoch, and the zone from localtime_r's tm_gmtoff, told
-// in the Windows model (UTC = local + bias + extra bias, minutes).
+// POSIX time: system time and zone for the time stamp (src/writer/packed_time.cpp,
+// time_zone.cpp), CLOCK_REALTIME moved to the Windows epoch and the zone from localtime_r's
+// tm_gmtoff, told in the Windows model (UTC = local + bias + extra bias, minutes); and the
+// monotonic clock and sleep that the file sink waits with (src/writer/).
 #include "platform/system_sources.h"
 
+#include <cerrno>
 #include <ctime>
 #include <initializer_list>
 
@@ -10,8 +12,8 @@ namespace vidiv::platform {
 
 namespace {
 
-constexpr std::int64_t SECONDS_1601_TO_1970 = 11644473600;
 constexpr std::int64_t UNITS_PER_SECOND = 10000000;
+constexpr std::int64_t NANOSECONDS_PER_SECOND = 1000000000;
 constexpr std::time_t HALF_YEAR_SECONDS = 183 * 86400;
 
 } // namespace
@@ -50,6 +52,26 @@ std::int64_t system_clock_100ns() {
     clock_gettime(CLOCK_REALTIME, &now);
     return (static_cast<std::int64_t>(now.tv_sec) + SECONDS_1601_TO_1970) * UNITS_PER_SECOND +
            now.tv_nsec / 100;
+}
+
+std::int64_t performance_counter() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * NANOSECONDS_PER_SECOND + now.tv_nsec;
+}
+
+std::int64_t performance_frequency() {
+    return NANOSECONDS_PER_SECOND;
+}
+
+void sleep_microseconds(std::int64_t microseconds) {
+    if (microseconds <= 0) {
+        return;
+    }
+    timespec remaining{static_cast<std::time_t>(microseconds / 1000000),
+                       static_cast<long>(microseconds % 1000000 * 1000)};
+    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
+    }
 }
 
 } // namespace vidiv::platform

@@ -2,7 +2,7 @@
 // (src/util/path.cpp).
 #include "platform/platform.h"
 
-#include <windows.h>
+#include "platform/win32/win32_support.h"
 
 #include <limits>
 
@@ -12,8 +12,7 @@ std::size_t expand_environment(const char16_t* text, char16_t* out, std::size_t 
     auto units = static_cast<DWORD>(capacity < std::numeric_limits<DWORD>::max()
                                         ? capacity
                                         : std::numeric_limits<DWORD>::max());
-    return ExpandEnvironmentStringsW(reinterpret_cast<const wchar_t*>(text),
-                                     reinterpret_cast<wchar_t*>(out), units);
+    return ExpandEnvironmentStringsW(wide(text), wide(out), units);
 }
 
 } // namespace vidiv::platform

@@ -1,7 +1,7 @@
 // Windows process and thread ids for the "$p" and "$t" template tokens (src/writer/template.cpp).
 #include "platform/platform.h"
 
-#include <windows.h>
+#include "platform/win32/win32_support.h"
 
 namespace vidiv::platform {
 

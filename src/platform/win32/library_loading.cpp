@@ -2,7 +2,7 @@
 // (src/hostlink/).
 #include "platform/platform.h"
 
-#include <windows.h>
+#include "platform/win32/win32_support.h"
 
 namespace vidiv::platform {
 

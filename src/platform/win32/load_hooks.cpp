@@ -2,7 +2,7 @@
 // It reports success for every notification, so it never makes the loading fail.
 #include "platform/platform.h"
 
-#include <windows.h>
+#include "platform/win32/win32_support.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {

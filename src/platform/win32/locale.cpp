@@ -3,15 +3,14 @@
 // (src/format/format_*) and the narrow call adapters.
 #include "platform/platform.h"
 
+#include "platform/multibyte_results.h"
+
 #include <climits>
 #include <cstring>
 #include <cwchar>
 
 namespace vidiv::platform {
 namespace {
-
-constexpr std::size_t kIncomplete = static_cast<std::size_t>(-2);
-constexpr std::size_t kInvalid = static_cast<std::size_t>(-1);
 
 bool is_high_surrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -30,10 +29,10 @@ TextConversion widen_text_part(const char* text, std::size_t length, char16_t* o
         wchar_t unit;
         const std::size_t taken =
             std::mbrtowc(&unit, text + result.consumed, length - result.consumed, &state);
-        if (taken == kIncomplete) {
+        if (taken == MULTIBYTE_INCOMPLETE) {
             break;
         }
-        if (taken == kInvalid) {
+        if (taken == MULTIBYTE_INVALID) {
             result.unconvertible = true;
             break;
         }
@@ -56,7 +55,7 @@ TextConversion narrow_text_part(const char16_t* text, std::size_t length, char* 
         char bytes[MB_LEN_MAX];
         std::mbstate_t state{};
         const std::size_t made = std::wcrtomb(bytes, static_cast<wchar_t>(unit), &state);
-        if (made == kInvalid) {
+        if (made == MULTIBYTE_INVALID) {
             result.unconvertible = true;
             break;
         }

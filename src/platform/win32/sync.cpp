@@ -5,8 +5,9 @@
 
 #include "base/memory.h"
 
+#include "platform/win32/win32_support.h"
+
 #include <new>
-#include <windows.h>
 
 namespace vidiv::platform {
 
@@ -23,16 +24,15 @@ struct CriticalSection {
 };
 
 Event* event_create(bool manual_reset, bool signalled) {
+    OwnedHandle handle(CreateEventW(nullptr, manual_reset, signalled, nullptr));
+    if (!handle) {
+        return nullptr;
+    }
     void* memory = vq_alloc(sizeof(Event));
     if (memory == nullptr) {
         return nullptr;
     }
-    HANDLE handle = CreateEventW(nullptr, manual_reset, signalled, nullptr);
-    if (handle == nullptr) {
-        vq_free(memory);
-        return nullptr;
-    }
-    return new (memory) Event{handle};
+    return new (memory) Event{handle.release()};
 }
 
 void event_set(Event* event) {
@@ -53,16 +53,15 @@ void event_close(Event* event) {
 }
 
 Semaphore* semaphore_create(int initial_count, int maximum_count) {
+    OwnedHandle handle(CreateSemaphoreW(nullptr, initial_count, maximum_count, nullptr));
+    if (!handle) {
+        return nullptr;
+    }
     void* memory = vq_alloc(sizeof(Semaphore));
     if (memory == nullptr) {
         return nullptr;
     }
-    HANDLE handle = CreateSemaphoreW(nullptr, initial_count, maximum_count, nullptr);
-    if (handle == nullptr) {
-        vq_free(memory);
-        return nullptr;
-    }
-    return new (memory) Semaphore{handle};
+    return new (memory) Semaphore{handle.release()};
 }
 
 void semaphore_wait(Semaphore* semaphore) {

@@ -1,8 +1,9 @@
-// Windows system time and zone for the time stamp (src/writer/packed_time.cpp, time_zone.cpp):
-// GetSystemTimeAsFileTime and GetTimeZoneInformation (which follows TZ under Wine).
+// Windows time: system time and zone for the time stamp (src/writer/packed_time.cpp,
+// time_zone.cpp), GetSystemTimeAsFileTime and GetTimeZoneInformation (which follows TZ under
+// Wine); and the performance counter and sleep that the file sink waits with (src/writer/).
 #include "platform/system_sources.h"
 
-#include <windows.h>
+#include "platform/win32/win32_support.h"
 
 namespace vidiv::platform {
 
@@ -30,6 +31,38 @@ std::int64_t system_clock_100ns() {
     GetSystemTimeAsFileTime(&now);
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(now.dwHighDateTime) << 32 |
                                      now.dwLowDateTime);
+}
+
+std::int64_t performance_counter() {
+    LARGE_INTEGER counter{};
+    return QueryPerformanceCounter(&counter) ? counter.QuadPart : 0;
+}
+
+std::int64_t performance_frequency() {
+    LARGE_INTEGER frequency{};
+    return QueryPerformanceFrequency(&frequency) ? frequency.QuadPart : 0;
+}
+
+// Sleep counts in whole milliseconds, and the system rounds it up to its tick: what is left below
+// a millisecond is spent yielding the processor until the counter says the time has passed.
+void sleep_microseconds(std::int64_t microseconds) {
+    if (microseconds <= 0) {
+        return;
+    }
+    const std::int64_t frequency = performance_frequency();
+    if (frequency <= 0) {
+        Sleep(static_cast<DWORD>((microseconds + 999) / 1000));
+        return;
+    }
+    const std::int64_t start = performance_counter();
+    if (microseconds >= 1000) {
+        Sleep(static_cast<DWORD>(microseconds / 1000));
+    }
+    const std::int64_t ticks =
+        microseconds / 1000000 * frequency + microseconds % 1000000 * frequency / 1000000;
+    while (performance_counter() - start < ticks) {
+        SwitchToThread();
+    }
 }
 
 } // namespace vidiv::platform

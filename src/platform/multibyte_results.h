@@ -1,0 +1,15 @@
+// Inside the platform layer: the failure results of the C library's multibyte conversions
+// (mbrlen, mbrtowc, mbrtoc16 and the reverse calls), for the locale conversions of both systems
+// (text_conversion.cpp, posix/locale.cpp, win32/locale.cpp).
+#pragma once
+
+#include <cstddef>
+
+namespace vidiv::platform {
+
+// The bytes do not form a character of the locale (or the unit has no form in it).
+inline constexpr std::size_t MULTIBYTE_INVALID = static_cast<std::size_t>(-1);
+// The bytes begin a character that the length given cuts off.
+inline constexpr std::size_t MULTIBYTE_INCOMPLETE = static_cast<std::size_t>(-2);
+
+} // namespace vidiv::platform

@@ -1,0 +1,165 @@
+// The event log's stand-in on POSIX for the event-log sink (src/writer/): one datagram per entry
+// to the local system log's socket, "<PRI>TAG[PID]: MESSAGE" with facility user, and the message
+// table's text with the line in place of "%1". Nothing process-wide is touched (no openlog()):
+// each source has its own unconnected socket.
+#include "platform/platform.h"
+
+#include "base/memory.h"
+#include "base/text.h"
+#include "base/utf8.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <new>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace vidiv::platform {
+namespace {
+
+constexpr const char* SYSTEM_LOG_PATH = "/dev/log";
+// The syslog format caps a tag at 32 characters.
+constexpr std::size_t TAG_BYTES = 32;
+constexpr int FACILITY_USER = 1;
+constexpr int SEVERITY_ERROR = 3;
+constexpr int SEVERITY_WARNING = 4;
+constexpr int SEVERITY_INFORMATION = 6;
+constexpr int SEVERITY_DEBUG = 7;
+// The header ("<PRI>", the tag, "[PID]: " and the message text before the line) and a line of the
+// writer's buffer (1023 units) as UTF-8.
+constexpr std::size_t HEADER_BYTES = 128;
+constexpr std::size_t LINE_BYTES = 4 * 1024;
+
+// The texts of the module's message table by event id, each "...: %1", as the part before "%1";
+// an id without a text sends the line alone.
+constexpr const char* MESSAGE_TEXTS[] = {
+    nullptr,     "Emergency: ",   "Fatal error: ", "Error: ",
+    "Warning: ", "Information: ", "Debug: ",       "Low-level debug: ",
+};
+constexpr std::uint32_t DEBUG_EVENT_FIRST = 6;
+
+std::atomic<const char*> systemLogPathForTesting{nullptr};
+
+struct SystemLogSource {
+    int socket;
+    char tag[TAG_BYTES + 1];
+};
+
+SystemLogSource* source_of(EventSource source) {
+    return reinterpret_cast<SystemLogSource*>(source);
+}
+
+// The source name without blanks, which would end the tag for a parser, cut at a whole character.
+void make_tag(const char16_t* sourceName, char (&tag)[TAG_BYTES + 1]) {
+    const char16_t* at = sourceName;
+    char* out = tag;
+    convert_utf16_to_utf8_replacing(at, sourceName + text_length(sourceName), out, tag + TAG_BYTES);
+    *out = '\0';
+    for (char* blank = std::strchr(tag, ' '); blank != nullptr; blank = std::strchr(blank, ' ')) {
+        *blank = '_';
+    }
+}
+
+int severity_of(EventType type, std::uint32_t eventId) {
+    if (eventId >= DEBUG_EVENT_FIRST && eventId < std::size(MESSAGE_TEXTS)) {
+        return SEVERITY_DEBUG;
+    }
+    switch (type) {
+    case EVENT_ERROR:
+        return SEVERITY_ERROR;
+    case EVENT_WARNING:
+        return SEVERITY_WARNING;
+    default:
+        return SEVERITY_INFORMATION;
+    }
+}
+
+// The line without its line end: the entry is one line of the system log.
+const char16_t* line_end(const char16_t* text) {
+    const char16_t* end = text + text_length(text);
+    while (end > text && (end[-1] == u'\r' || end[-1] == u'\n')) {
+        --end;
+    }
+    return end;
+}
+
+bool send_datagram(int socket, const char* bytes, std::size_t length) {
+    const char* path = systemLogPathForTesting.load(std::memory_order_acquire);
+    if (path == nullptr) {
+        path = SYSTEM_LOG_PATH;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::size_t pathLength = std::strlen(path);
+    if (pathLength >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    std::memcpy(address.sun_path, path, pathLength);
+    for (;;) {
+        const ssize_t sent = sendto(socket, bytes, length, 0,
+                                    reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        if (sent >= 0) {
+            return static_cast<std::size_t>(sent) == length;
+        }
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+} // namespace
+
+EventSource event_source_open(const char16_t* sourceName) {
+    const int opened = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (opened < 0) {
+        return NO_EVENT_SOURCE;
+    }
+    void* memory = vq_alloc(sizeof(SystemLogSource));
+    if (memory == nullptr) {
+        close(opened);
+        errno = ENOMEM;
+        return NO_EVENT_SOURCE;
+    }
+    auto* source = new (memory) SystemLogSource{opened, {}};
+    make_tag(sourceName, source->tag);
+    return reinterpret_cast<EventSource>(source);
+}
+
+bool event_source_report(EventSource source, EventType type, std::uint32_t eventId,
+                         const char16_t* text) {
+    if (source == NO_EVENT_SOURCE) {
+        errno = EBADF;
+        return false;
+    }
+    const SystemLogSource* system = source_of(source);
+    const char* messageText = eventId < std::size(MESSAGE_TEXTS) ? MESSAGE_TEXTS[eventId] : nullptr;
+    char datagram[HEADER_BYTES + LINE_BYTES];
+    const int header = std::snprintf(datagram, HEADER_BYTES, "<%d>%s[%u]: %s",
+                                     FACILITY_USER * 8 + severity_of(type, eventId), system->tag,
+                                     static_cast<unsigned>(process_id()),
+                                     messageText != nullptr ? messageText : "");
+    const char16_t* at = text;
+    char* out = datagram + header;
+    convert_utf16_to_utf8_replacing(at, line_end(text), out, datagram + sizeof datagram);
+    return send_datagram(system->socket, datagram, static_cast<std::size_t>(out - datagram));
+}
+
+void event_source_close(EventSource source) {
+    if (source == NO_EVENT_SOURCE) {
+        return;
+    }
+    SystemLogSource* system = source_of(source);
+    close(system->socket);
+    vq_free(system);
+}
+
+void set_system_log_path_for_testing(const char* socketPath) {
+    systemLogPathForTesting.store(socketPath, std::memory_order_release);
+}
+
+} // namespace vidiv::platform

@@ -1,0 +1,92 @@
+// Log files on POSIX for the file sink (src/writer/): opened for appending and held alone with
+// flock(), which every other writer of the file asks for in the same way. A writer can win the
+// lock on a file that another one renamed away while it waited; log_file_is_at tells it so.
+#include "platform/platform.h"
+
+#include "platform/posix/posix_support.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vidiv::platform {
+namespace {
+
+int descriptor(LogFile file) {
+    return static_cast<int>(file.native);
+}
+
+} // namespace
+
+bool log_file_open(const char16_t* path, LogFile& file) {
+    NativePath native(path);
+    if (!native.fits()) {
+        return false;
+    }
+    const int opened = open(native.get(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (opened < 0) {
+        return false;
+    }
+    if (flock(opened, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+        close(opened);
+        errno = error;
+        return false;
+    }
+    file.native = opened;
+    return true;
+}
+
+// flock() already keeps every other writer out.
+void log_file_lock_range(LogFile) {}
+
+bool log_file_write(LogFile file, const char* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(descriptor(file), bytes, length);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+std::int64_t log_file_size(LogFile file) {
+    struct stat status;
+    if (fstat(descriptor(file), &status) != 0) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(status.st_size);
+}
+
+bool log_file_is_at(LogFile file, const char16_t* path) {
+    NativePath native(path);
+    struct stat held;
+    struct stat named;
+    return native.fits() && fstat(descriptor(file), &held) == 0 &&
+           stat(native.get(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+// The lock belongs to the open file, not to its name: it moves with it.
+bool log_file_rename(LogFile, const char16_t* path, const char16_t* to) {
+    return rename_no_replace(path, to);
+}
+
+bool log_file_delete(LogFile, const char16_t* path) {
+    return delete_file(path);
+}
+
+void log_file_close(LogFile file) {
+    close(descriptor(file));
+}
+
+} // namespace vidiv::platform

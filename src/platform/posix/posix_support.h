@@ -1,0 +1,32 @@
+// Platform layer, POSIX: what the posix/ files share. The module's UTF-16 paths as the native
+// byte paths of the file system calls (file_system.cpp, log_file.cpp).
+#pragma once
+
+#include "base/utf8.h"
+
+#include <cerrno>
+#include <climits>
+
+namespace vidiv::platform {
+
+// UTF-8 with U+FFFD for unpaired surrogates, in a buffer of PATH_MAX bytes; a path that does not
+// fit leaves errno set to ENAMETOOLONG and must not be used.
+class NativePath {
+public:
+    explicit NativePath(const char16_t* path) {
+        fits_ = utf16_to_utf8_replacing(bytes_, path, sizeof bytes_ - 1) != 0 || *path == u'\0';
+        bytes_[sizeof bytes_ - 1] = '\0';
+        if (!fits_) {
+            errno = ENAMETOOLONG;
+        }
+    }
+
+    bool fits() const { return fits_; }
+    const char* get() const { return bytes_; }
+
+private:
+    char bytes_[PATH_MAX];
+    bool fits_;
+};
+
+} // namespace vidiv::platform

@@ -1,0 +1,69 @@
+// The console on Windows for the console sink (src/writer/): wide text and text attributes through
+// the console's own calls; standard output redirected to a file or a pipe, where those calls
+// fail, gets the line as UTF-8 bytes without colours, so that it is not lost.
+#include "platform/platform.h"
+
+#include "base/utf8.h"
+#include "platform/win32/win32_support.h"
+
+#include <limits>
+
+namespace vidiv::platform {
+namespace {
+
+// A line of the writer's buffer (1023 units) as UTF-8; a longer one goes out in pieces.
+constexpr std::size_t TEXT_BYTES = 4 * 1024;
+
+void write_all(HANDLE output, const char* bytes, std::size_t length) {
+    while (length > 0) {
+        DWORD written = 0;
+        if (!WriteFile(output, bytes, static_cast<DWORD>(length), &written, nullptr) ||
+            written == 0) {
+            return;
+        }
+        bytes += written;
+        length -= written;
+    }
+}
+
+void write_bytes(HANDLE output, const char16_t* line, std::size_t length) {
+    char buffer[TEXT_BYTES];
+    const char16_t* at = line;
+    const char16_t* const end = line + length;
+    do {
+        char* out = buffer;
+        convert_utf16_to_utf8_replacing(at, end, out, buffer + TEXT_BYTES);
+        write_all(output, buffer, static_cast<std::size_t>(out - buffer));
+    } while (at != end);
+}
+
+} // namespace
+
+// A process that has a console keeps it; the call then fails, which is fine.
+void console_attach() {
+    AllocConsole();
+}
+
+void console_write(const char16_t* line, std::size_t length, int attribute) {
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output == INVALID_HANDLE_VALUE || output == nullptr) {
+        return;
+    }
+    DWORD mode = 0;
+    if (!GetConsoleMode(output, &mode)) {
+        write_bytes(output, line, length);
+        return;
+    }
+    if (attribute >= 0) {
+        SetConsoleTextAttribute(output, static_cast<WORD>(attribute));
+    }
+    const DWORD units = static_cast<DWORD>(
+        length < std::numeric_limits<DWORD>::max() ? length : std::numeric_limits<DWORD>::max());
+    DWORD written = 0;
+    WriteConsoleW(output, line, units, &written, nullptr);
+    if (attribute >= 0) {
+        SetConsoleTextAttribute(output, CONSOLE_DEFAULT_ATTRIBUTE);
+    }
+}
+
+} // namespace vidiv::platform

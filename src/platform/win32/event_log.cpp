@@ -1,0 +1,46 @@
+// The event log on Windows for the event-log sink (src/writer/): an event source of the local
+// computer, and entries of one string whose texts come from the module's message table (res/).
+#include "platform/platform.h"
+
+#include "platform/win32/win32_support.h"
+
+namespace vidiv::platform {
+namespace {
+
+HANDLE handle_of(EventSource source) {
+    return reinterpret_cast<HANDLE>(source);
+}
+
+} // namespace
+
+EventSource event_source_open(const char16_t* sourceName) {
+    HANDLE source = RegisterEventSourceW(nullptr, wide(sourceName));
+    if (source == nullptr) {
+        set_errno_from_last_error();
+        return NO_EVENT_SOURCE;
+    }
+    return reinterpret_cast<EventSource>(source);
+}
+
+bool event_source_report(EventSource source, EventType type, std::uint32_t eventId,
+                         const char16_t* text) {
+    if (source == NO_EVENT_SOURCE) {
+        errno = EBADF;
+        return false;
+    }
+    const wchar_t* strings[] = {wide(text)};
+    return ReportEventW(handle_of(source), static_cast<WORD>(type), 0, eventId, nullptr, 1, 0,
+                        strings, nullptr) != 0;
+}
+
+void event_source_close(EventSource source) {
+    if (source == NO_EVENT_SOURCE) {
+        return;
+    }
+    DeregisterEventSource(handle_of(source));
+}
+
+// The event log is no socket that a test could stand in for.
+void set_system_log_path_for_testing(const char*) {}
+
+} // namespace vidiv::platform

@@ -1,0 +1,167 @@
+// The event log of the platform layer (src/platform/*/event_log.cpp). POSIX: the datagrams that
+// reach a socket of the test, bound in a temporary directory and set as the system log's path,
+// byte for byte. Windows: the entries that Wine's trace shows (event_log_trace.cmake).
+#include "platform/platform.h"
+
+#include "base/memory.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
+namespace vidiv {
+namespace {
+
+using platform::EventType;
+
+struct Entry {
+    EventType type;
+    std::uint32_t eventId;
+    std::u16string text;
+};
+
+#ifndef _WIN32
+struct DatagramCase {
+    Entry entry;
+    std::string message; // after "<PRI>VQ_log[PID]: "
+    int priority;
+};
+
+const DatagramCase DATAGRAM_CASES[] = {
+    {{platform::EVENT_ERROR, 1, u"ALRT one\r\n"}, "Emergency: ALRT one", 11},
+    {{platform::EVENT_ERROR, 2, u"CRIT two\r\n"}, "Fatal error: CRIT two", 11},
+    {{platform::EVENT_ERROR, 3, u"ERRO three\r\n"}, "Error: ERRO three", 11},
+    {{platform::EVENT_WARNING, 4, u"WARN four\n"}, "Warning: WARN four", 12},
+    {{platform::EVENT_INFORMATION, 5, u"INFO caf\u00E9"}, "Information: INFO caf\xC3\xA9", 14},
+    {{platform::EVENT_INFORMATION, 6, u"DEBG six\r\n"}, "Debug: DEBG six", 15},
+    {{platform::EVENT_INFORMATION, 7, {u'T', 0xD800, u'\r', u'\n'}},
+     "Low-level debug: T\xEF\xBF\xBD",
+     15},
+    {{platform::EVENT_INFORMATION, 5, u"\r\n"}, "Information: ", 14},
+};
+
+// A datagram socket of the test that stands in for the system log.
+class SystemLogSocket {
+public:
+    explicit SystemLogSocket(const std::string& path) : path_(path) {
+        socket_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        bound_ = socket_ >= 0 &&
+                 bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        platform::set_system_log_path_for_testing(path_.c_str());
+    }
+    ~SystemLogSocket() {
+        platform::set_system_log_path_for_testing(nullptr);
+        close(socket_);
+    }
+    SystemLogSocket(const SystemLogSocket&) = delete;
+    SystemLogSocket& operator=(const SystemLogSocket&) = delete;
+
+    bool bound() const { return bound_; }
+    // The next datagram; the entry was sent before, so it is waiting.
+    std::string receive() const {
+        char buffer[8192];
+        const ssize_t got = recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
+        return got < 0 ? "<nothing>" : std::string(buffer, static_cast<std::size_t>(got));
+    }
+
+private:
+    std::string path_;
+    int socket_;
+    bool bound_;
+};
+
+std::string socket_path(const test::TempDir& dir) {
+    return std::filesystem::path(dir.join(u"log.sock")).string();
+}
+
+TEST(SystemLog, EachEntryIsOneDatagramWithPriorityTagAndMessageText) {
+    test::TempDir dir;
+    SystemLogSocket log(socket_path(dir));
+    ASSERT_TRUE(log.bound());
+    platform::EventSource source = platform::event_source_open(u"VQ log");
+    ASSERT_NE(source, platform::NO_EVENT_SOURCE);
+    const std::string pid = std::to_string(getpid());
+    for (const DatagramCase& c : DATAGRAM_CASES) {
+        EXPECT_TRUE(platform::event_source_report(source, c.entry.type, c.entry.eventId,
+                                                  c.entry.text.c_str()));
+        EXPECT_EQ(log.receive(),
+                  "<" + std::to_string(c.priority) + ">VQ_log[" + pid + "]: " + c.message);
+    }
+    platform::event_source_close(source);
+}
+
+TEST(SystemLog, EntriesAllocateNothingAndALongLineIsCutAtAWholeCharacter) {
+    test::TempDir dir;
+    SystemLogSocket log(socket_path(dir));
+    ASSERT_TRUE(log.bound());
+    platform::EventSource source = platform::event_source_open(u"VQ log");
+    ASSERT_NE(source, platform::NO_EVENT_SOURCE);
+    const std::u16string longLine(5000, u'\u20AC');
+    const long before = allocation_count();
+    EXPECT_TRUE(
+        platform::event_source_report(source, platform::EVENT_WARNING, 4, longLine.c_str()));
+    EXPECT_EQ(allocation_count(), before);
+    const std::string datagram = log.receive();
+    const std::string header = "<12>VQ_log[" + std::to_string(getpid()) + "]: Warning: ";
+    ASSERT_EQ(datagram.compare(0, header.size(), header), 0) << datagram;
+    EXPECT_GT(datagram.size(), 4000u);
+    EXPECT_EQ((datagram.size() - header.size()) % 3, 0u);
+    EXPECT_EQ(datagram.substr(datagram.size() - 3), "\xE2\x82\xAC");
+    platform::event_source_close(source);
+}
+
+TEST(SystemLog, FailuresAreReported) {
+    test::TempDir dir;
+    const std::string nobodyListens = socket_path(dir);
+    platform::set_system_log_path_for_testing(nobodyListens.c_str());
+    platform::EventSource source = platform::event_source_open(u"VQ log");
+    ASSERT_NE(source, platform::NO_EVENT_SOURCE);
+    EXPECT_FALSE(platform::event_source_report(source, platform::EVENT_ERROR, 3, u"lost"));
+    platform::event_source_close(source);
+    platform::set_system_log_path_for_testing(nullptr);
+
+    EXPECT_FALSE(platform::event_source_report(platform::NO_EVENT_SOURCE, platform::EVENT_ERROR, 3,
+                                               u"lost"));
+    platform::event_source_close(platform::NO_EVENT_SOURCE);
+
+    allocation_fail_after(0);
+    errno = 0;
+    EXPECT_EQ(platform::event_source_open(u"VQ log"), platform::NO_EVENT_SOURCE);
+    EXPECT_EQ(errno, ENOMEM);
+    allocation_disarm();
+}
+#else
+// Wine stores no entries, but traces each call with its arguments: event_log_trace.cmake runs
+// this test with the trace on and reads the entries there.
+TEST(EventLog, ReportsEntriesThroughTheEventSource) {
+    const Entry entries[] = {
+        {platform::EVENT_ERROR, 3, u"ERRO three"},
+        {platform::EVENT_WARNING, 4, u"WARN four"},
+        {platform::EVENT_INFORMATION, 6, u"DEBG six"},
+    };
+    platform::EventSource source = platform::event_source_open(u"VQ log");
+    ASSERT_NE(source, platform::NO_EVENT_SOURCE);
+    for (const Entry& entry : entries) {
+        EXPECT_TRUE(
+            platform::event_source_report(source, entry.type, entry.eventId, entry.text.c_str()));
+    }
+    platform::event_source_close(source);
+    EXPECT_FALSE(platform::event_source_report(platform::NO_EVENT_SOURCE, platform::EVENT_ERROR, 3,
+                                               u"lost"));
+}
+#endif
+
+} // namespace
+} // namespace vidiv
