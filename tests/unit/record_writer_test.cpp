@@ -1,6 +1,7 @@
 // Unit tests of the record writer and the file sink (src/writer/record_writer.cpp, file_sink.cpp,
 // file_wait.cpp, log_calls.cpp): the logger's fields set directly, records through customCall,
 // the files read back from a temporary directory, reports from the reference host.
+#include "base/memory.h"
 #include "base/text.h"
 #include "module/logger.h"
 #include "platform/platform.h"
@@ -35,7 +36,7 @@ void replace(char16_t*& field, const char16_t* value) {
 }
 
 class RecordWriter : public HostTest {
-protected:
+public:
     void SetUp() override {
         HostTest::SetUp();
         ASSERT_NE(logger, nullptr);

@@ -1,0 +1,139 @@
+// The event-log sink on POSIX against a real system-log daemon: rsyslogd in the foreground with a
+// configuration of its own in a temporary directory, listening on a socket of its own, which the
+// module reaches through the platform layer's test seam. Each level must arrive with the
+// severity of its entry type, facility user, a tag that the daemon parses, and the message text.
+#include "base/text.h"
+#include "module/logger.h"
+#include "platform/platform.h"
+#include "support/host_fixture.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace vidiv {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* RSYSLOGD = "/usr/sbin/rsyslogd";
+
+template <typename Condition> bool within(std::chrono::seconds limit, Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+std::vector<std::string> lines_of(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class SystemLogDaemon : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        if (access(RSYSLOGD, X_OK) != 0) {
+            GTEST_SKIP() << RSYSLOGD << " is not installed (Debian package rsyslog)";
+        }
+        const fs::path dir(directory.path());
+        socket = dir / "log.sock";
+        output = dir / "out.log";
+        const fs::path config = dir / "rsyslog.conf";
+        std::ofstream(config) << "global(workDirectory=\"" << dir.string() << "\")\n"
+                              << "module(load=\"imuxsock\" SysSock.Use=\"off\")\n"
+                              << "input(type=\"imuxsock\" Socket=\"" << socket.string()
+                              << "\" CreatePath=\"on\")\n"
+                              << "template(name=\"t\" type=\"string\" string=\""
+                              << "%syslogseverity-text%|%syslogfacility-text%|%programname%|%msg%"
+                              << "\\n\")\n"
+                              << "*.* action(type=\"omfile\" file=\"" << output.string()
+                              << "\" template=\"t\")\n";
+        const std::string configPath = config.string();
+        const std::string pidPath = (dir / "rsyslogd.pid").string();
+        std::vector<char*> argv{const_cast<char*>(RSYSLOGD),
+                                const_cast<char*>("-n"),
+                                const_cast<char*>("-f"),
+                                const_cast<char*>(configPath.c_str()),
+                                const_cast<char*>("-i"),
+                                const_cast<char*>(pidPath.c_str()),
+                                nullptr};
+        ASSERT_EQ(posix_spawn(&daemon, RSYSLOGD, nullptr, nullptr, argv.data(), environ), 0);
+        ASSERT_TRUE(within(20s, [&] { return fs::exists(socket); })) << "no socket from rsyslogd";
+        platform::set_system_log_path_for_testing(socket.c_str());
+    }
+
+    void TearDown() override {
+        platform::set_system_log_path_for_testing(nullptr);
+        if (daemon > 0) {
+            kill(daemon, SIGTERM);
+            waitpid(daemon, nullptr, 0);
+        }
+        HostTest::TearDown();
+    }
+
+    test::TempDir directory;
+    fs::path socket;
+    fs::path output;
+    pid_t daemon = 0;
+};
+
+TEST_F(SystemLogDaemon, EachLevelArrivesWithTheSeverityAndTextOfItsEntry) {
+    libvqLog* logger = libvqLog::create();
+    ASSERT_NE(logger, nullptr);
+    logger->format = text_duplicate(u"$M \u00e9\r\n");
+    logger->filter = 9;
+    logger->resetSinks(LockHeld::no);
+    ASSERT_TRUE(logger->eventSourceOpen);
+
+    const std::vector<std::pair<LogLevel, std::string>> expected = {
+        {-1, "err|user|VQ_log| Emergency: m-1 \xC3\xA9"},
+        {0, "err|user|VQ_log| Emergency: m0 \xC3\xA9"},
+        {2, "err|user|VQ_log| Fatal error: m2 \xC3\xA9"},
+        {3, "err|user|VQ_log| Error: m3 \xC3\xA9"},
+        {4, "warning|user|VQ_log| Warning: m4 \xC3\xA9"},
+        {7, "info|user|VQ_log| Information: m7 \xC3\xA9"},
+        {8, "debug|user|VQ_log| Debug: m8 \xC3\xA9"},
+        {9, "debug|user|VQ_log| Low-level debug: m9 \xC3\xA9"},
+    };
+    std::vector<std::string> want;
+    for (const auto& [level, line] : expected) {
+        const std::u16string message =
+            u"m" + std::u16string(std::to_string(level).begin(), std::to_string(level).end());
+        LogRecord record{};
+        record.level = level;
+        record.format = message.c_str();
+        EXPECT_TRUE(logger->writeRecord(&record));
+        want.push_back(line);
+    }
+    delete logger;
+
+    EXPECT_TRUE(within(20s, [&] { return lines_of(output).size() >= want.size(); }));
+    EXPECT_EQ(lines_of(output), want);
+}
+
+} // namespace
+} // namespace vidiv
