@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vidiv {
 namespace {
@@ -228,9 +229,17 @@ TEST_F(RecordWriter, ConsoleIsChosenByTheNameConInAnyCase) {
         replace(logger->file, name);
         EXPECT_TRUE(log(5, u"to the console")) << u8(name);
     }
-    useFile(u"con.txt");
-    ASSERT_TRUE(log(5, u"to a file"));
-    EXPECT_EQ(content("con.txt"), "to a file\n");
+    // Windows itself opens its console device for "con" with any extension.
+#if defined(_WIN32)
+    const std::vector<std::u16string> files = {u"cons.txt", u"icon"};
+#else
+    const std::vector<std::u16string> files = {u"con.txt", u"cons.txt", u"icon"};
+#endif
+    for (const std::u16string& name : files) {
+        useFile(name);
+        ASSERT_TRUE(log(5, u"to a file"));
+        EXPECT_EQ(content(u8(name)), "to a file\n");
+    }
     EXPECT_EQ(sent_reports(), SentReports{});
 }
 

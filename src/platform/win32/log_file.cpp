@@ -19,12 +19,14 @@ HANDLE handle_of(LogFile file) {
     return reinterpret_cast<HANDLE>(file.native);
 }
 
-// FILE_RENAME_INFO with room for the longest path the wide calls take: a name given by handle
-// is never cut, and the file sink allocates nothing while it holds a file.
+// FILE_RENAME_INFO with room for a backup name (rotation makes none of 260 units or more), on the
+// stack: the file sink allocates nothing while it holds a file, and a host thread may have a
+// small stack.
+constexpr std::size_t RENAME_NAME_UNITS = MAX_PATH;
 constexpr std::size_t RENAME_NAME_OFFSET = offsetof(FILE_RENAME_INFO, FileName);
 union RenameInformation {
     FILE_RENAME_INFO info;
-    unsigned char bytes[RENAME_NAME_OFFSET + (max_path_units + 1) * sizeof(WCHAR)];
+    unsigned char bytes[RENAME_NAME_OFFSET + RENAME_NAME_UNITS * sizeof(WCHAR)];
 };
 
 } // namespace
@@ -84,7 +86,7 @@ bool log_file_is_at(LogFile, const char16_t*) {
 
 bool log_file_rename(LogFile file, const char16_t*, const char16_t* to) {
     const std::size_t units = text_length(to);
-    if (units > max_path_units) {
+    if (units >= RENAME_NAME_UNITS) {
         errno = ENAMETOOLONG;
         return false;
     }

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -81,7 +82,17 @@ protected:
                                 const_cast<char*>("-i"),
                                 const_cast<char*>(pidPath.c_str()),
                                 nullptr};
-        ASSERT_EQ(posix_spawn(&daemon, RSYSLOGD, nullptr, nullptr, argv.data(), environ), 0);
+        // Its output goes elsewhere than the test's, so that a daemon left behind by a crashed test
+        // cannot keep the test runner waiting for the end of that output.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string daemonOutput = (dir / "rsyslogd.out").string();
+        posix_spawn_file_actions_addopen(&actions, 1, daemonOutput.c_str(), O_WRONLY | O_CREAT,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const int spawned = posix_spawn(&daemon, RSYSLOGD, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(spawned, 0);
         ASSERT_TRUE(within(20s, [&] { return fs::exists(socket); })) << "no socket from rsyslogd";
         platform::set_system_log_path_for_testing(socket.c_str());
     }
@@ -121,8 +132,8 @@ TEST_F(SystemLogDaemon, EachLevelArrivesWithTheSeverityAndTextOfItsEntry) {
     };
     std::vector<std::string> want;
     for (const auto& [level, line] : expected) {
-        const std::u16string message =
-            u"m" + std::u16string(std::to_string(level).begin(), std::to_string(level).end());
+        const std::string digits = std::to_string(level);
+        const std::u16string message = u"m" + std::u16string(digits.begin(), digits.end());
         LogRecord record{};
         record.level = level;
         record.format = message.c_str();
