@@ -1,9 +1,11 @@
 // Reads and writes the reference host's configuration file (see config_file.h).
 #include "config_file.h"
 
-#include "utf8_text.h"
+#include "config_text.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,7 @@ File open_file(const char* path_utf8, bool forWriting) {
 #if defined(_WIN32)
     int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path_utf8, -1, nullptr, 0);
     if (units <= 0) {
+        errno = EINVAL;
         return nullptr;
     }
     std::wstring path(static_cast<std::size_t>(units), L'\0');
@@ -34,54 +37,16 @@ File open_file(const char* path_utf8, bool forWriting) {
 #endif
 }
 
-// Escapes on the UTF-8 form: the four escaped characters never occur inside a multibyte sequence.
-std::string escape(const std::u16string& text, bool isKey) {
-    std::string out;
-    for (char c : to_utf8(text)) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '=':
-            out += isKey ? "\\=" : "=";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-// Splits one line at its first unescaped "=" and undoes the escapes.
-bool parse_line(const std::string& line, std::string& key, std::string& value) {
-    std::string* part = &key;
-    for (std::size_t at = 0; at < line.size(); ++at) {
-        char c = line[at];
-        if (c == '=' && part == &key) {
-            part = &value;
-        } else if (c != '\\') {
-            *part += c;
-        } else if (++at == line.size()) {
-            return false;
-        } else {
-            char escaped = line[at];
-            *part += escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped;
-        }
-    }
-    return part == &value;
+std::string failure(const char* path_utf8, const char* what, int code) {
+    return std::string(path_utf8) + ": " + what + " (" + std::strerror(code) + ")";
 }
 
 } // namespace
 
-std::optional<ConfigTree> read_config_file(const char* path_utf8) {
+std::optional<ConfigTree> read_config_file(const char* path_utf8, std::string& error) {
     File file = open_file(path_utf8, false);
     if (!file) {
+        error = failure(path_utf8, "cannot be opened", errno);
         return std::nullopt;
     }
     std::string content;
@@ -91,50 +56,31 @@ std::optional<ConfigTree> read_config_file(const char* path_utf8) {
         content.append(chunk, got);
     }
     if (std::ferror(file.get())) {
+        error = failure(path_utf8, "cannot be read", errno);
         return std::nullopt;
     }
-    ConfigTree tree;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string::npos) {
-            end = content.size();
-        }
-        std::string line = content.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line.empty()) {
-            continue;
-        }
-        std::string key;
-        std::string value;
-        if (!parse_line(line, key, value)) {
-            return std::nullopt;
-        }
-        auto wideKey = from_utf8(key);
-        auto wideValue = from_utf8(value);
-        if (!wideKey || !wideValue) {
-            return std::nullopt;
-        }
-        tree[*wideKey] = *wideValue;
+    std::string where;
+    std::optional<ConfigTree> tree = parse_config_text(content, where);
+    if (!tree) {
+        error = std::string(path_utf8) + ":" + where;
     }
     return tree;
 }
 
-bool write_config_file(const char* path_utf8, const ConfigTree& tree) {
+bool write_config_file(const char* path_utf8, const ConfigTree& tree, std::string& error) {
     File file = open_file(path_utf8, true);
     if (!file) {
+        error = failure(path_utf8, "cannot be written", errno);
         return false;
     }
-    for (const auto& [key, value] : tree) {
-        std::string line = escape(key, true) + "=" + escape(value, false) + "\n";
-        if (std::fwrite(line.data(), 1, line.size(), file.get()) != line.size()) {
-            return false;
-        }
+    const std::string text = format_config_text(tree);
+    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+    const int writeErrno = errno;
+    if (std::fclose(file.release()) != 0 || !written) {
+        error = failure(path_utf8, "cannot be written", written ? errno : writeErrno);
+        return false;
     }
-    return std::fclose(file.release()) == 0;
+    return true;
 }
 
 } // namespace vqhost

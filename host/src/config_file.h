@@ -1,15 +1,18 @@
-// The reference host's configuration file: one "key=value" line per entry in UTF-8, with "\"
-// escaping "\", "=", CR and LF. Caller: test_api.cpp.
+// The reference host's configuration file: the tree read from and written to a file in the
+// format of config_text.h. Caller: test_api.cpp.
 #pragma once
 
 #include "host_state.h"
 
 #include <optional>
+#include <string>
 
 namespace vqhost {
 
-// Null when the file cannot be read or holds a line that is not "key=value" in UTF-8.
-std::optional<ConfigTree> read_config_file(const char* path_utf8);
-bool write_config_file(const char* path_utf8, const ConfigTree& tree);
+// The tree, or null with `error` naming the file and what went wrong, for a malformed file with
+// its line: "PATH:LINE: what".
+std::optional<ConfigTree> read_config_file(const char* path_utf8, std::string& error);
+// False with `error` naming the file and the system's reason.
+bool write_config_file(const char* path_utf8, const ConfigTree& tree, std::string& error);
 
 } // namespace vqhost

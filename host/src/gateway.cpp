@@ -34,6 +34,8 @@ std::int32_t receive_report(HostState& state, RecordedCall& recorded, const Erro
     return state.answerFor(CALL_HOST_REPORT);
 }
 
+// The capacity counts the characters the host may write: a value that fills it goes without a
+// terminator (the module keeps one after the room it gives), a shorter one is terminated.
 std::int32_t receive_config_get(HostState& state, RecordedCall& recorded, ValueQuery* query) {
     if (query == nullptr || query->name == nullptr) {
         return 0;
@@ -42,9 +44,12 @@ std::int32_t receive_config_get(HostState& state, RecordedCall& recorded, ValueQ
     std::optional<std::u16string> value = state.configFind(*recorded.text);
     std::int32_t result = value ? state.answerFor(CALL_CFG_GET) : 0;
     if (result != 0 && query->buffer != nullptr && query->capacity > 0) {
-        std::size_t units = std::min(value->size(), static_cast<std::size_t>(query->capacity) - 1);
+        const auto capacity = static_cast<std::size_t>(query->capacity);
+        const std::size_t units = std::min(value->size(), capacity);
         std::copy_n(value->data(), units, query->buffer);
-        query->buffer[units] = u'\0';
+        if (units < capacity) {
+            query->buffer[units] = u'\0';
+        }
     }
     return result;
 }

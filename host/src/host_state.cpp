@@ -95,6 +95,16 @@ void HostState::configReplace(ConfigTree tree) {
     tree_ = std::move(tree);
 }
 
+const char* HostState::configError() {
+    std::lock_guard guard(lock_);
+    return configError_.c_str();
+}
+
+void HostState::setConfigError(std::string error) {
+    std::lock_guard guard(lock_);
+    configError_ = std::move(error);
+}
+
 bool HostState::echo() {
     std::lock_guard guard(lock_);
     return echo_;

@@ -42,6 +42,10 @@ public:
     void configPut(const std::u16string& key, const std::u16string& value);
     ConfigTree configSnapshot();
     void configReplace(ConfigTree tree);
+    // Why the last load or save of the configuration file failed; empty after a success. The
+    // text stays in place until the next setConfigError.
+    const char* configError();
+    void setConfigError(std::string error);
 
     bool echo();
     void setEcho(bool on);
@@ -55,6 +59,7 @@ private:
     std::deque<RecordedCall> calls_;
     std::map<std::uint32_t, std::int32_t> answers_;
     ConfigTree tree_;
+    std::string configError_;
     bool echo_ = true;
     CallHook reportHook_ = nullptr;
     void* reportHookContext_ = nullptr;

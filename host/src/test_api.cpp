@@ -4,6 +4,9 @@
 #include "config_file.h"
 #include "host_state.h"
 
+#include <string>
+#include <utility>
+
 extern "C" {
 
 VQHOST_API void vqhost_reset(void) {
@@ -31,7 +34,9 @@ VQHOST_API const vq_wchar* vqhost_config_find(const vq_wchar* key) {
 }
 
 VQHOST_API int vqhost_config_load(const char* path_utf8) {
-    auto tree = vqhost::read_config_file(path_utf8);
+    std::string error;
+    auto tree = vqhost::read_config_file(path_utf8, error);
+    vqhost::host_state().setConfigError(std::move(error));
     if (!tree) {
         return 0;
     }
@@ -40,7 +45,15 @@ VQHOST_API int vqhost_config_load(const char* path_utf8) {
 }
 
 VQHOST_API int vqhost_config_save(const char* path_utf8) {
-    return vqhost::write_config_file(path_utf8, vqhost::host_state().configSnapshot()) ? 1 : 0;
+    std::string error;
+    const bool written =
+        vqhost::write_config_file(path_utf8, vqhost::host_state().configSnapshot(), error);
+    vqhost::host_state().setConfigError(std::move(error));
+    return written ? 1 : 0;
+}
+
+VQHOST_API const char* vqhost_config_error(void) {
+    return vqhost::host_state().configError();
 }
 
 VQHOST_API void vqhost_set_report_hook(void (*hook)(const HostCall* call, void* context),

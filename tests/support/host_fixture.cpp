@@ -17,6 +17,7 @@ struct HostApi {
     decltype(&vqhost_config_find) configFind;
     decltype(&vqhost_config_load) configLoad;
     decltype(&vqhost_config_save) configSave;
+    decltype(&vqhost_config_error) configError;
     decltype(&vqhost_set_report_hook) setReportHook;
     decltype(&vqhost_set_call_hook) setCallHook;
     decltype(&vqhost_set_echo) setEcho;
@@ -47,6 +48,7 @@ const HostApi* host_api() {
         bind(host, "vqhost_config_find", api.configFind);
         bind(host, "vqhost_config_load", api.configLoad);
         bind(host, "vqhost_config_save", api.configSave);
+        bind(host, "vqhost_config_error", api.configError);
         bind(host, "vqhost_set_report_hook", api.setReportHook);
         bind(host, "vqhost_set_call_hook", api.setCallHook);
         bind(host, "vqhost_set_echo", api.setEcho);
@@ -115,6 +117,11 @@ bool host_config_load(const std::string& path_utf8) {
 bool host_config_save(const std::string& path_utf8) {
     const HostApi* api = host_api();
     return api != nullptr && api->configSave(path_utf8.c_str()) != 0;
+}
+
+std::string host_config_error() {
+    const HostApi* api = host_api();
+    return api != nullptr ? std::string(api->configError()) : std::string();
 }
 
 void host_set_report_hook(void (*hook)(const HostCall* call, void* context), void* context) {

@@ -24,6 +24,8 @@ void host_config_put(const std::u16string& key, const std::u16string& value);
 std::optional<std::u16string> host_config_find(const std::u16string& key);
 bool host_config_load(const std::string& path_utf8);
 bool host_config_save(const std::string& path_utf8);
+// Why the last load or save failed ("" after a success).
+std::string host_config_error();
 void host_set_report_hook(void (*hook)(const HostCall* call, void* context), void* context);
 void host_set_call_hook(void (*hook)(const HostCall* call, void* context), void* context);
 void host_set_echo(bool on);

@@ -23,14 +23,17 @@ protected:
     }
 };
 
+// The capacity is the room for characters: a value that fills it comes without a terminator.
 TEST_F(HostLinkTest, ConfigurationReadAsksTheConfigurationServiceAndCutsToTheCapacity) {
     host_config_put(u"default/log/file", u"c:\\logs\\app.log");
     std::array<char16_t, 32> buffer{};
 
     EXPECT_NE(cfg_get(u"default/log/file", buffer.data(), 32), 0);
     EXPECT_EQ(std::u16string(buffer.data()), u"c:\\logs\\app.log");
+    buffer.fill(u'#');
+    buffer[5] = u'\0';
     EXPECT_NE(cfg_get(u"default/log/file", buffer.data(), 5), 0);
-    EXPECT_EQ(std::u16string(buffer.data()), u"c:\\l");
+    EXPECT_EQ(std::u16string(buffer.data()), u"c:\\lo");
 
     std::vector<HostCall> calls = host_calls();
     ASSERT_EQ(calls.size(), 2u);

@@ -48,11 +48,19 @@ VQHOST_API void vqhost_answer(uint32_t code, int32_t result);
 VQHOST_API void vqhost_config_put(const vq_wchar* key, const vq_wchar* value);
 /* The value stored under key, or null when absent; valid until the key is written again. */
 VQHOST_API const vq_wchar* vqhost_config_find(const vq_wchar* key);
-/* The file holds one "key=value" line per entry in UTF-8; "\" escapes "\", "=", CR and LF as
- * "\\", "\=", "\r" and "\n". Loading replaces the whole tree. Both return 1 on success and 0
- * (leaving the tree as it was) on failure. */
+/* The file holds one "key=value" line per entry in UTF-8, split at the first "=" that is not
+ * escaped. "\" escapes: "\\" backslash, "\n" LF, "\r" CR, "\t" tab, "\=" and "\#" themselves,
+ * "\uXXXX" one UTF-16 unit (saving writes it for unpaired surrogates only, so every tree is read
+ * back exactly). Blank lines and lines that begin with "#" are skipped; LF or CR LF ends a line;
+ * a leading byte order mark is ignored. A line without "=", with an empty or repeated key, an
+ * unknown escape or bytes that are not UTF-8 makes the whole file malformed. Loading replaces the
+ * whole tree. Both return 1 on success and 0 (leaving the tree as it was) on failure. */
 VQHOST_API int vqhost_config_load(const char* path_utf8);
 VQHOST_API int vqhost_config_save(const char* path_utf8);
+/* Why the last load or save failed, in UTF-8, or "" after a success: the file's path, the line
+ * for a malformed file, and what is wrong ("cfg.txt:3: no \"=\" between key and value"). Valid
+ * until the next load or save. */
+VQHOST_API const char* vqhost_config_error(void);
 
 /* Called for every report after it has been recorded, outside the host's lock; null removes
  * it. */
