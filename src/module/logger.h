@@ -30,6 +30,12 @@ public:
     // Closes the sinks (src/writer/), then frees the texts; the frame's teardown follows.
     ~libvqLog() override;
 
+    // Settings (src/settings/).
+    bool loadSettings() override;
+    bool getProperty(ValueQuery* query) override;
+    bool setProperty(ValueAssign* assignment) override;
+    bool saveSettings(SaveArgs* save) override;
+
     // Log calls and the record writer (src/writer/).
     bool customCall(std::uint32_t code, void* args, std::uintptr_t extra) override;
     bool writeRecord(const LogRecord* record);

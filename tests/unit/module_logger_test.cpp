@@ -1,6 +1,5 @@
 // Unit tests of the logger object's construction and destruction (src/module/logger.cpp).
 #include "base/memory.h"
-#include "base/text.h"
 #include "module/logger.h"
 #include "support/module_reports.h"
 
@@ -61,14 +60,15 @@ TEST_F(ModuleLogger, CreationFailsWhenAnyOfItsAllocationsFails) {
 
 // Under the leak checker, a text left behind fails the run.
 TEST_F(ModuleLogger, DestructionReleasesEveryOwnedText) {
+    host_config_put(u"cfg/log/ident", u"app");
+    host_config_put(u"cfg/log/file", u"app.log");
+    host_config_put(u"cfg/log/format", u"$msg");
     libvqLog* logger = libvqLog::create();
     ASSERT_NE(logger, nullptr);
     ASSERT_TRUE(logger->setPath(u"cfg"));
-    logger->ident = text_duplicate(u"app");
-    logger->file = text_duplicate(u"app.log");
-    logger->format = text_duplicate(u"$msg");
-    for (char16_t*& name : logger->levels) {
-        name = text_duplicate(u"LEVEL");
+    ASSERT_NE(logger->format, nullptr);
+    for (const char16_t* name : logger->levels) {
+        ASSERT_NE(name, nullptr);
     }
     delete logger;
     EXPECT_EQ(sent_reports(), SentReports{});

@@ -1,0 +1,89 @@
+// libFuzzer target for the property-name matching and both number readers of the logger
+// settings (src/settings/property_name.h, numbers.h): any UTF-16 text. The readers are checked
+// against the C library's strtoll where the text is ASCII, the matching against its rules.
+// Configure with clang and -DVIDIV_BUILD_FUZZ=ON (fuzz/CMakeLists.txt).
+#include "settings/numbers.h"
+#include "settings/property_name.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::int32_t clamped(long long value) {
+    return value < INT32_MIN   ? INT32_MIN
+           : value > INT32_MAX ? INT32_MAX
+                               : static_cast<std::int32_t>(value);
+}
+
+void check_readers(const std::u16string& text) {
+    std::string ascii;
+    for (char16_t unit : text) {
+        if (unit >= 0x80) {
+            return;
+        }
+        ascii += static_cast<char>(unit);
+    }
+    if (vidiv::read_decimal(text.c_str()) != clamped(std::strtoll(ascii.c_str(), nullptr, 10)) ||
+        vidiv::read_with_base_prefix(text.c_str()) !=
+            clamped(std::strtoll(ascii.c_str(), nullptr, 0))) {
+        __builtin_trap();
+    }
+}
+
+struct WholeName {
+    std::u16string name;
+    vidiv::Property property;
+};
+
+const WholeName WHOLE_NAMES[] = {
+    {u"ident", vidiv::Property::ident},
+    {u"file", vidiv::Property::file},
+    {u"format", vidiv::Property::format},
+    {u"filter", vidiv::Property::filter},
+    {u"maxfilesize", vidiv::Property::maxfilesize},
+    {u"maxfilenum", vidiv::Property::maxfilenum},
+    {u"coloring", vidiv::Property::coloring},
+};
+
+void check_matching(const std::u16string& name) {
+    const vidiv::PropertyName found = vidiv::match_property_name(name.c_str());
+    for (const WholeName& whole : WHOLE_NAMES) {
+        if (name == whole.name) {
+            if (found.property != whole.property) {
+                __builtin_trap();
+            }
+            return;
+        }
+    }
+    const bool levelForm = name.starts_with(u"levels/");
+    int level = -1;
+    if (levelForm) {
+        const char16_t* index = name.c_str() + 7;
+        level = vidiv::read_decimal(*index == u'L' ? index + 1 : index);
+    }
+    const bool isLevel = level >= 0 && level <= 9;
+    if (isLevel != (found.property == vidiv::Property::level) ||
+        (isLevel && found.level != level) ||
+        (!isLevel && found.property != vidiv::Property::unknown)) {
+        __builtin_trap();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::u16string text(size / 2, u'\0');
+    std::memcpy(text.data(), data, text.size() * sizeof(char16_t));
+    // The operations read up to the first NUL, as the references do.
+    text.resize(std::char_traits<char16_t>::length(text.c_str()));
+    check_readers(text);
+    check_matching(text);
+    if (vidiv::match_property_name(nullptr).property != vidiv::Property::unknown) {
+        __builtin_trap();
+    }
+    return 0;
+}
