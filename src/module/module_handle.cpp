@@ -1,5 +1,6 @@
 // The object frame's defaults: the answers of an object to the operations it does not provide,
-// and the frame's teardown. The path operations are in module_path.cpp.
+// and the frame's teardown. The path operations are in module_path.cpp, the narrow-text slots in
+// narrow_adapters.cpp.
 #include "module/module_handle.h"
 
 #include "base/memory.h"
@@ -39,23 +40,6 @@ bool vqModuleHandle::setProperty(ValueAssign* assignment) {
 
 bool vqModuleHandle::saveSettings(SaveArgs*) {
     return true;
-}
-
-// Until the frame widens narrow records, a narrow call is one the object does not support: it is
-// reported with its name as the wide property defaults do, and fails.
-bool vqModuleHandle::getPropertyA(ValueQueryA* query) {
-    report_error(EINVAL, u"(property name: '%hs')", query->name);
-    return false;
-}
-
-bool vqModuleHandle::setPropertyA(ValueAssignA* assignment) {
-    report_error(EINVAL, u"(property name: '%hs')", assignment->name);
-    return false;
-}
-
-bool vqModuleHandle::saveSettingsA(SaveArgsA* save) {
-    report_error(EINVAL, u"(path: '%hs')", save->path);
-    return false;
 }
 
 bool vqModuleHandle::reservedCall1() {

@@ -1,5 +1,6 @@
 // Unit tests of the object frame (src/module/module_handle.cpp, module_path.cpp): the slot
-// defaults and their reports, the settings path operations, and the teardown under the lock.
+// defaults and their reports (the narrow slots reach the wide defaults), the settings path
+// operations, and the teardown under the lock.
 #include "base/memory.h"
 #include "module/module_handle.h"
 #include "support/lock_waits.h"
@@ -94,8 +95,8 @@ TEST_F(ModuleFrame, DefaultsAnswerWhatTheObjectDoesNotProvide) {
              SaveArgsA save{"cfg/a", 0, 0};
              return o.saveSettingsA(&save);
          },
-         false,
-         {{22, u"[vqlog] (path: 'cfg/a')"}}},
+         true,
+         {}},
         {"reservedCall1",
          [](vqModuleHandle& o) { return o.reservedCall1(); },
          false,

@@ -1,0 +1,151 @@
+// Black-box tests of the narrow-text object calls (CALL_OBJ_GET_A, CALL_OBJ_SET_A,
+// CALL_OBJ_SAVE_A, CALL_OBJ_SAVE_PATH_A) on a logger of the loaded module: texts of the current
+// locale reach the logger's own properties and saves, and answers come back cut on whole
+// characters.
+#include "blackbox/logger_fixture.h"
+#include "support/module_reports.h"
+
+#include <clocale>
+#include <string>
+
+namespace {
+
+// A locale with a two-byte character, and that character in both forms.
+struct MultibyteSample {
+    const char* locale;
+    const char* narrow;
+    char16_t wide;
+};
+#ifdef _WIN32
+constexpr MultibyteSample SAMPLE{".932", "\x82\xA0", u'\u3042'};
+#else
+constexpr MultibyteSample SAMPLE{"C.UTF-8", "\xC3\xA9", u'\u00E9'};
+#endif
+
+class LoggerNarrow : public LoggerTest {
+protected:
+    void SetUp() override {
+        LoggerTest::SetUp();
+        logger = create(u"narrow");
+        host_reset();
+    }
+    void TearDown() override {
+        std::setlocale(LC_ALL, "C");
+        LoggerTest::TearDown();
+    }
+    bool use_sample_locale() { return std::setlocale(LC_ALL, SAMPLE.locale) != nullptr; }
+
+    bool setA(const char* name, const char* value) {
+        ValueAssignA assignment{name, value};
+        return module.call(logger, CALL_OBJ_SET_A, &assignment) == 1;
+    }
+    // The host's buffer after the read (filled with '#' before it), and the call's result.
+    std::pair<bool, std::string> getA(const char* name, int capacity) {
+        std::string buffer(64, '#');
+        ValueQueryA query{name, buffer.data(), capacity, 0};
+        const bool done = module.call(logger, CALL_OBJ_GET_A, &query) == 1;
+        return {done, std::string(buffer.c_str())};
+    }
+
+    ObjectHandle logger = 0;
+};
+
+TEST_F(LoggerNarrow, NarrowCallsReachTheLoggersProperties) {
+    EXPECT_TRUE(setA("ident", "narrow-app"));
+    EXPECT_EQ(get(logger, u"ident"), u"narrow-app");
+    EXPECT_EQ(getA("ident", 64), std::make_pair(true, std::string("narrow-app")));
+    EXPECT_EQ(getA("ident", 5), std::make_pair(true, std::string("narr")));
+    EXPECT_TRUE(setA("filter", "7"));
+    EXPECT_EQ(getA("filter", 64), std::make_pair(true, std::string("7")));
+    EXPECT_TRUE(setA("ident", nullptr));
+    EXPECT_EQ(get(logger, u"ident"), u"");
+    EXPECT_EQ(sent_reports(), SentReports{});
+}
+
+TEST_F(LoggerNarrow, UnknownNamesAreReportedAndLeaveTheBufferAlone) {
+    char buffer[8] = "keep";
+    ValueQueryA query{"Ident", buffer, sizeof buffer, 0};
+    EXPECT_EQ(module.call(logger, CALL_OBJ_GET_A, &query), 0);
+    EXPECT_STREQ(buffer, "keep");
+    EXPECT_FALSE(setA("Ident", "x"));
+    EXPECT_FALSE(setA(nullptr, "x"));
+    EXPECT_EQ(sent_reports(), (SentReports{{22, u"[vqlog] (propname='Ident'?)"},
+                                           {22, u"[vqlog] (propname='Ident'?)"},
+                                           {22, u"[vqlog] (propname='(null)'?)"}}));
+}
+
+TEST_F(LoggerNarrow, ReadsWithoutRoomLeaveTheBufferAlone) {
+    ASSERT_TRUE(setA("ident", "app"));
+    char buffer[8] = "keep";
+    for (int capacity : {0, -5}) {
+        ValueQueryA query{"ident", buffer, capacity, 0};
+        EXPECT_EQ(module.call(logger, CALL_OBJ_GET_A, &query), 1) << capacity;
+    }
+    ValueQueryA noBuffer{"ident", nullptr, 8, 0};
+    EXPECT_EQ(module.call(logger, CALL_OBJ_GET_A, &noBuffer), 1);
+    EXPECT_STREQ(buffer, "keep");
+}
+
+// Long names, values and capacities take their room from the heap; the results are the same.
+TEST_F(LoggerNarrow, LongTextsAndCapacitiesGiveTheSameAnswers) {
+    const std::string longName = "levels/L" + std::string(40, ' ') + "3";
+    const std::string longValue(300, 'v');
+    EXPECT_TRUE(setA(longName.c_str(), longValue.c_str()));
+    std::string buffer(400, '#');
+    ValueQueryA query{longName.c_str(), buffer.data(), 400, 0};
+    EXPECT_EQ(module.call(logger, CALL_OBJ_GET_A, &query), 1);
+    EXPECT_EQ(std::string(buffer.c_str()), longValue);
+    query.capacity = 100;
+    EXPECT_EQ(module.call(logger, CALL_OBJ_GET_A, &query), 1);
+    EXPECT_EQ(std::string(buffer.c_str()), longValue.substr(0, 99));
+}
+
+// A cut answer ends on a whole character of the locale, never in the middle of one.
+TEST_F(LoggerNarrow, CutAnswersEndOnAWholeCharacter) {
+    if (!use_sample_locale()) {
+        GTEST_SKIP() << "no locale " << SAMPLE.locale;
+    }
+    const std::string narrow = std::string("ab") + SAMPLE.narrow + SAMPLE.narrow;
+    ASSERT_TRUE(setA("ident", narrow.c_str()));
+    EXPECT_EQ(get(logger, u"ident"), std::u16string(u"ab") + SAMPLE.wide + SAMPLE.wide);
+    const std::pair<int, std::string> cases[] = {{3, "ab"},
+                                                 {4, "ab"},
+                                                 {5, std::string("ab") + SAMPLE.narrow},
+                                                 {6, std::string("ab") + SAMPLE.narrow},
+                                                 {7, narrow}};
+    for (const auto& [capacity, expected] : cases) {
+        EXPECT_EQ(getA("ident", capacity), std::make_pair(true, expected)) << capacity;
+    }
+}
+
+// A value that the locale cannot convert arrives empty, in both directions.
+TEST_F(LoggerNarrow, UnconvertibleTextsArriveEmpty) {
+    ASSERT_TRUE(set(logger, u"ident", u"a\u0100b"));
+    EXPECT_EQ(getA("ident", 16), std::make_pair(true, std::string()));
+    if (!use_sample_locale()) {
+        GTEST_SKIP() << "no locale " << SAMPLE.locale;
+    }
+    EXPECT_TRUE(setA("ident", "a\xFF"
+                              "b"));
+    EXPECT_EQ(get(logger, u"ident"), u"");
+}
+
+TEST_F(LoggerNarrow, SavesGoUnderTheNarrowRoot) {
+    SaveArgsA save{"narrow/root", 7, 0};
+    EXPECT_EQ(module.call(logger, CALL_OBJ_SAVE_A, &save), 1);
+    const std::vector<ConfigWrite> writes = config_writes();
+    ASSERT_EQ(writes.size(), 17u);
+    EXPECT_EQ(writes[0].first, u"narrow/root/log/ident");
+    host_reset();
+    const char* root = "by-path";
+    EXPECT_EQ(module.call(logger, CALL_OBJ_SAVE_PATH_A, &root), 1);
+    ASSERT_EQ(config_writes().size(), 17u);
+    EXPECT_EQ(config_writes()[16].first, u"by-path/log/coloring");
+    host_reset();
+    SaveArgsA noRoot{nullptr, 0, 0};
+    EXPECT_EQ(module.call(logger, CALL_OBJ_SAVE_A, &noRoot), 1);
+    ASSERT_EQ(config_writes().size(), 17u);
+    EXPECT_EQ(config_writes()[0].first, u"/log/ident");
+}
+
+} // namespace
