@@ -1,0 +1,148 @@
+// Unit tests of the property setter's sink effects (src/settings/properties.cpp over the record
+// writer's closeSinks and resetSinks): a change of "ident" or "file" writes the statistics line of
+// the waits counted so far once, into the sink that counted them, and starts counting afresh.
+// Calls are made under the exclusive lock, as the call entry makes them.
+#include "module/logger.h"
+#include "platform/platform.h"
+#include "support/module_reports.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace vidiv {
+namespace {
+
+using namespace std::chrono_literals;
+using Files = std::map<std::string, std::string>;
+
+struct LoggerDeleter {
+    void operator()(libvqLog* logger) const { delete logger; }
+};
+
+const std::string STATISTICS = "Number of waits: 3; Maximum timeout: 15; Average timeout: 12";
+
+class SettingsSinks : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        ASSERT_NE(logger, nullptr);
+        ASSERT_TRUE(logger->setPath(u"sinks"));
+        ASSERT_TRUE(set(u"format", u"$i|$l|$M"));
+    }
+    void TearDown() override {
+        logger.reset();
+        HostTest::TearDown();
+    }
+
+    bool set(const char16_t* name, const char16_t* value) {
+        ValueAssign assignment{name, value};
+        logger->lockExclusive();
+        const bool done = logger->setProperty(&assignment);
+        logger->unlock();
+        return done;
+    }
+    void count_waits() {
+        logger->waitCount = 3;
+        logger->waitMax = 15;
+        logger->waitTotal = 36;
+    }
+
+    std::unique_ptr<libvqLog, LoggerDeleter> logger{libvqLog::create()};
+};
+
+struct SinkChange {
+    const char* what;
+    const char16_t* fileBefore; // in the test's directory; null: no file
+    int filter;
+    const char16_t* property;
+    const char16_t* value; // "file": a name in the test's directory, "" for none
+    Files files;
+};
+
+TEST_F(SettingsSinks, IdentityOrFileChangeWritesTheStatisticsOnceIntoTheOldSink) {
+    const SinkChange cases[] = {
+        {"ident on a file",
+         u"a.log",
+         6,
+         u"ident",
+         u"new",
+         {{"a.log", "old|6|" + STATISTICS + "\n"}}},
+        {"ident below the filter", u"a.log", 5, u"ident", u"new", {}},
+        {"ident, the same again",
+         u"a.log",
+         9,
+         u"ident",
+         u"old",
+         {{"a.log", "old|6|" + STATISTICS + "\n"}}},
+        {"file to another",
+         u"a.log",
+         6,
+         u"file",
+         u"b.log",
+         {{"a.log", "old|6|" + STATISTICS + "\n"}}},
+        {"file to none", u"a.log", 6, u"file", u"", {{"a.log", "old|6|" + STATISTICS + "\n"}}},
+        {"file from none", nullptr, 6, u"file", u"b.log", {}},
+        {"ident without a file", nullptr, 6, u"ident", u"new", {}},
+    };
+    for (const SinkChange& test : cases) {
+        const test::TempDir directory;
+        ASSERT_TRUE(set(u"ident", u"old"));
+        const std::u16string before =
+            test.fileBefore != nullptr ? directory.join(test.fileBefore) : u"";
+        ASSERT_TRUE(set(u"file", before.c_str()));
+        logger->filter = test.filter;
+        if (test.fileBefore != nullptr) {
+            count_waits();
+        }
+        const std::u16string value =
+            std::u16string(test.property) == u"file" && test.value[0] != u'\0'
+                ? directory.join(test.value)
+                : test.value;
+        EXPECT_TRUE(set(test.property, value.c_str())) << test.what;
+        EXPECT_EQ(directory.files(), test.files) << test.what;
+        EXPECT_EQ(logger->waitCount, 0) << test.what;
+        EXPECT_EQ(logger->waitMax, 0) << test.what;
+        EXPECT_EQ(logger->waitTotal, 0) << test.what;
+        const bool noFile = logger->file == nullptr;
+        EXPECT_EQ(logger->eventSourceOpen, noFile) << test.what;
+    }
+    EXPECT_EQ(sent_reports(), SentReports{});
+}
+
+// Waits counted by a real write: the line that waited comes first, then the statistics.
+TEST_F(SettingsSinks, WaitsOfARealWriteAreWrittenOutOnAnIdentityChange) {
+    const test::TempDir directory;
+    const std::u16string file = directory.join(u"held.log");
+    ASSERT_TRUE(set(u"ident", u"old"));
+    ASSERT_TRUE(set(u"file", file.c_str()));
+    logger->filter = 6;
+    platform::LogFile holder{};
+    ASSERT_TRUE(platform::log_file_open(file.c_str(), holder));
+    std::thread release([&] {
+        std::this_thread::sleep_for(3ms);
+        platform::log_file_close(holder);
+    });
+    LogRecord record{};
+    record.level = 5;
+    record.format = u"late";
+    const bool written = logger->customCall(CALL_LOG, &record, 0);
+    release.join();
+    ASSERT_TRUE(written);
+    ASSERT_EQ(logger->waitCount, 1);
+
+    ASSERT_TRUE(set(u"ident", u"new"));
+    const std::string content = directory.files().at("held.log");
+    EXPECT_EQ(content.rfind("old|5|late\nold|6|Number of waits: 1; Maximum timeout: ", 0), 0u)
+        << content;
+    EXPECT_EQ(content.find('\n', std::string("old|5|late\n").size()), content.size() - 1)
+        << content;
+}
+
+} // namespace
+} // namespace vidiv
