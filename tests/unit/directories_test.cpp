@@ -3,8 +3,8 @@
 // allocation failure.
 #include "util/directories.h"
 
-#include "base/memory.h"
 #include "platform/platform.h"
+#include "support/fail_allocations.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -88,10 +88,12 @@ TEST(MakeDirs, FileInTheWayGivesErrno20AndCreatesNothing) {
 TEST(MakeDirs, NoMemoryForTheParentGivesErrno12AndCreatesNothing) {
     TempDir dir;
     std::u16string path = dir.join(u"a/b");
-    allocation_fail_after(0);
-    errno = 0;
-    bool made = make_dirs(path.c_str());
-    allocation_disarm();
+    bool made = true;
+    {
+        test::FailAllocations fail(0);
+        errno = 0;
+        made = make_dirs(path.c_str());
+    }
     EXPECT_FALSE(made);
     EXPECT_EQ(errno, ENOMEM);
     EXPECT_EQ(dir.entries(), Entries{});

@@ -1,7 +1,7 @@
 // Unit tests of the object frame (src/module/module_handle.cpp, module_path.cpp): the slot
 // defaults and their reports, the settings path operations, and the teardown under the lock.
-#include "base/memory.h"
 #include "module/module_handle.h"
+#include "support/fail_allocations.h"
 #include "support/lock_waits.h"
 #include "support/module_reports.h"
 
@@ -33,10 +33,6 @@ std::u16string path_of(const vqModuleHandle& object) {
 
 class ModuleFrame : public HostTest {
 protected:
-    void TearDown() override {
-        allocation_disarm();
-        HostTest::TearDown();
-    }
     std::unique_ptr<CountingFrame> frame{new CountingFrame};
 };
 
@@ -150,9 +146,10 @@ TEST_F(ModuleFrame, SetPathWithItsOwnPathKeepsIt) {
 
 TEST_F(ModuleFrame, SetPathWhoseCopyFailsLeavesNoPathAndDoesNotLoad) {
     ASSERT_TRUE(frame->setPath(u"old"));
-    allocation_fail_after(0);
-    EXPECT_FALSE(frame->setPath(u"new"));
-    allocation_disarm();
+    {
+        test::FailAllocations fail(0);
+        EXPECT_FALSE(frame->setPath(u"new"));
+    }
     EXPECT_EQ(frame->path, nullptr);
     EXPECT_EQ(frame->loads, 1);
     EXPECT_EQ(sent_reports(), (SentReports{{12, u"[vqlog]"}}));
@@ -180,9 +177,10 @@ TEST_F(ModuleFrame, AppendSubPathRejectsAnEmptySubPath) {
 
 TEST_F(ModuleFrame, AppendSubPathThatCannotGrowReleasesThePath) {
     ASSERT_TRUE(frame->setPath(u"p"));
-    allocation_fail_after(0);
-    EXPECT_FALSE(frame->appendSubPath(u"x"));
-    allocation_disarm();
+    {
+        test::FailAllocations fail(0);
+        EXPECT_FALSE(frame->appendSubPath(u"x"));
+    }
     EXPECT_EQ(frame->path, nullptr);
     EXPECT_EQ(sent_reports(), (SentReports{{12, u"[vqlog]"}}));
 }

@@ -4,6 +4,7 @@
 
 #include "base/memory.h"
 #include "base/text.h"
+#include "support/fail_allocations.h"
 
 #include <gtest/gtest.h>
 
@@ -184,10 +185,12 @@ TEST(NormalisePath, NullPathGivesNullAndLeavesErrno) {
 
 TEST(NormalisePath, NoMemoryForTheExpansionGivesErrno12) {
     char16_t* path = text_duplicate(u"logs");
-    allocation_fail_after(0);
-    errno = 0;
-    char16_t* result = normalise_path(path);
-    allocation_disarm();
+    char16_t* result = nullptr;
+    {
+        test::FailAllocations fail(0);
+        errno = 0;
+        result = normalise_path(path);
+    }
     EXPECT_EQ(result, nullptr);
     EXPECT_EQ(errno, ENOMEM);
 }
@@ -216,10 +219,12 @@ TEST(ParentDir, GivesTheDirectoryPart) {
 
 TEST(ParentDir, NoMemoryGivesNullWithErrno12) {
     for (const char16_t* path : {u"logs" /* the copy of "." */, u"logs\\app.log", u"/logs/a"}) {
-        allocation_fail_after(0);
-        errno = 0;
-        char16_t* result = parent_dir(path);
-        allocation_disarm();
+        char16_t* result = nullptr;
+        {
+            test::FailAllocations fail(0);
+            errno = 0;
+            result = parent_dir(path);
+        }
         EXPECT_EQ(result, nullptr);
         EXPECT_EQ(errno, ENOMEM);
     }

@@ -2,7 +2,7 @@
 // prefix, the null texts, the caller's values, the results and the allocation failure.
 #include "hostlink/report.h"
 
-#include "base/memory.h"
+#include "support/fail_allocations.h"
 #include "support/host_fixture.h"
 
 #include <cerrno>
@@ -95,10 +95,13 @@ TEST_F(ReportTest, WithoutMemoryForThePrefixTheTextGoesOutAsGiven) {
         host_reset();
         host_answer(CALL_HOST_REPORT, hostAnswer);
         errno = 0;
-        vidiv::allocation_fail_after(0);
-        std::int32_t result = report_error(22, u"Empty subpath! %d", 5);
-        const int errnoAfter = errno;
-        vidiv::allocation_disarm();
+        std::int32_t result = 0;
+        int errnoAfter = 0;
+        {
+            vidiv::test::FailAllocations fail(0);
+            result = report_error(22, u"Empty subpath! %d", 5);
+            errnoAfter = errno;
+        }
 
         EXPECT_EQ(result, hostAnswer != 0 ? 22 : -22);
         EXPECT_EQ(errnoAfter, 0);
