@@ -1,5 +1,5 @@
-// Tests of the reference host's configuration file (host/src/config_file.cpp), which the
-// command-line host and the settings tests use to seed and inspect the host's tree.
+// Tests of the reference host's configuration file (host/src/config_file.cpp) through its test
+// API: a tree survives a save and a load, and a load replaces the tree or, failing, keeps it.
 #include "support/host_fixture.h"
 #include "support/temp_dir.h"
 
