@@ -5,11 +5,13 @@
 
 namespace {
 
+using namespace vidiv::test;
+
 class HostConfigFileTest : public HostTest {
 protected:
     std::string path(std::u16string_view name) const { return u8(directory.join(name)); }
 
-    vidiv::test::TempDir directory;
+    TempDir directory;
 };
 
 TEST_F(HostConfigFileTest, TreeSurvivesASaveAndALoadWithEscapesAndNonAsciiText) {

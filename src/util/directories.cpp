@@ -18,7 +18,7 @@ constexpr char16_t SEPARATOR = platform::path_separator;
 
 enum class Level { missing, directory, blocked };
 
-// `blocked` (errno 20) when the level is a file or its status query failed with 20.
+// `blocked` (ENOTDIR) when the level is a file or its status query failed with ENOTDIR.
 Level inspect(const char16_t* level) {
     switch (platform::path_status(level)) {
     case platform::PathKind::directory:

@@ -4,6 +4,8 @@
 #include "support/dynamic_library.h"
 #include "support/module_loader.h"
 
+namespace vidiv::test {
+
 namespace {
 
 // The test API of the preloaded host, found by name so that a test program need not link the
@@ -23,7 +25,7 @@ struct HostApi {
 };
 
 template <typename Function> void bind(void* host, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(test_loader::find_symbol(host, name));
+    function = reinterpret_cast<Function>(find_symbol(host, name));
     if (function == nullptr) {
         ADD_FAILURE() << "the preloaded host exports no " << name;
     }
@@ -181,3 +183,5 @@ void HostTest::TearDown() {
     host_set_call_hook(nullptr, nullptr);
     host_reset();
 }
+
+} // namespace vidiv::test

@@ -1,6 +1,6 @@
 // Test support: C++ helpers over the reference host's C test API (vqhost/reference_host.h), bound
 // at run time to the instance that preload_host (module_loader.h) loaded, and a fixture with the
-// normal host preloaded. Shared by the unit and the black-box suites.
+// normal host preloaded.
 #pragma once
 
 #include "vqhost/reference_host.h"
@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace vidiv::test {
 
 // Every call the host received since the last reset, in order. The texts stay the host's and
 // are valid until the next reset.
@@ -39,3 +41,5 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
+
+} // namespace vidiv::test

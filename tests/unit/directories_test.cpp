@@ -17,7 +17,8 @@
 namespace vidiv {
 namespace {
 
-using test::TempDir;
+using namespace vidiv::test;
+
 using Entries = std::set<std::string>;
 
 constexpr char16_t SEPARATOR = platform::path_separator;
@@ -44,13 +45,13 @@ TEST(MakeDirs, EmptyPathAndRootsGiveTrueWithoutTouchingTheFileSystem) {
     }
 }
 
-TEST(MakeDirs, NullPathGivesErrno22) {
+TEST(MakeDirs, NullPathGivesEINVAL) {
     errno = 0;
     EXPECT_FALSE(make_dirs(nullptr));
     EXPECT_EQ(errno, EINVAL);
 }
 
-TEST(MakeDirs, ExistingDirectoryGivesErrno17) {
+TEST(MakeDirs, ExistingDirectoryGivesEEXIST) {
     TempDir dir;
     errno = 0;
     EXPECT_FALSE(make_dirs(dir.path().c_str()));
@@ -73,7 +74,7 @@ TEST(MakeDirs, RelativePathIsCreatedInTheCurrentDirectory) {
     EXPECT_EQ(dir.entries(), (Entries{"level/"}));
 }
 
-TEST(MakeDirs, FileInTheWayGivesErrno20AndCreatesNothing) {
+TEST(MakeDirs, FileInTheWayGivesENOTDIRAndCreatesNothing) {
     for (const char16_t* relative : {u"f", u"f/b", u"f/b/c"}) {
         TempDir dir;
         dir.write_file(u"f", "x");
@@ -85,7 +86,7 @@ TEST(MakeDirs, FileInTheWayGivesErrno20AndCreatesNothing) {
     }
 }
 
-TEST(MakeDirs, NoMemoryForTheParentGivesErrno12AndCreatesNothing) {
+TEST(MakeDirs, NoMemoryForTheParentGivesENOMEMAndCreatesNothing) {
     TempDir dir;
     std::u16string path = dir.join(u"a/b");
     bool made = true;

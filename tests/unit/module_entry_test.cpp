@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 namespace vidiv {
 namespace {
+
+using namespace vidiv::test;
 
 constexpr ObjectHandle UNTOUCHED = 0x5A5A5A5A;
 
@@ -68,11 +71,11 @@ struct FailedCreation {
 TEST_F(ModuleEntryCreation, FailedCreationLeavesNullInTheHandle) {
     const long objectAllocations = allocations_of_an_object();
     const FailedCreation cases[] = {
-        {"object memory", CALL_OBJ_CREATE, -1, {{12, u"[vqmodule]"}}},
-        {"object memory, narrow", CALL_OBJ_CREATE_A, -1, {{12, u"[vqmodule]"}}},
-        {"path copy", CALL_OBJ_CREATE, 0, {{12, u"[vqlog]"}}},
+        {"object memory", CALL_OBJ_CREATE, -1, {{ENOMEM, u"[vqmodule]"}}},
+        {"object memory, narrow", CALL_OBJ_CREATE_A, -1, {{ENOMEM, u"[vqmodule]"}}},
+        {"path copy", CALL_OBJ_CREATE, 0, {{ENOMEM, u"[vqlog]"}}},
         {"wide copy of the narrow name", CALL_OBJ_CREATE_A, 0, {}},
-        {"path copy, narrow", CALL_OBJ_CREATE_A, 1, {{12, u"[vqlog]"}}},
+        {"path copy, narrow", CALL_OBJ_CREATE_A, 1, {{ENOMEM, u"[vqlog]"}}},
     };
     for (const FailedCreation& test : cases) {
         host_reset();

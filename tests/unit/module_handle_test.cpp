@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 
 namespace vidiv {
 namespace {
+
+using namespace vidiv::test;
 
 // A frame that counts its settings loads and answers them as told.
 class CountingFrame : public vqModuleHandle {
@@ -55,14 +58,14 @@ TEST_F(ModuleFrame, DefaultsAnswerWhatTheObjectDoesNotProvide) {
              return o.getProperty(&query);
          },
          false,
-         {{22, u"[vqlog] (property name: 'ident')"}}},
+         {{EINVAL, u"[vqlog] (property name: 'ident')"}}},
         {"setProperty",
          [](vqModuleHandle& o) {
              ValueAssign assignment{u"file", u"x.log"};
              return o.setProperty(&assignment);
          },
          false,
-         {{22, u"[vqlog] (property name: 'file')"}}},
+         {{EINVAL, u"[vqlog] (property name: 'file')"}}},
         {"saveSettings",
          [](vqModuleHandle& o) {
              SaveArgs save{u"cfg", 0, 0};
@@ -77,29 +80,29 @@ TEST_F(ModuleFrame, DefaultsAnswerWhatTheObjectDoesNotProvide) {
              return o.getPropertyA(&query) || std::string(buffer) != "keep";
          },
          false,
-         {{22, u"[vqlog] (property name: 'ident')"}}},
+         {{EINVAL, u"[vqlog] (property name: 'ident')"}}},
         {"setPropertyA",
          [](vqModuleHandle& o) {
              ValueAssignA assignment{"filter", "3"};
              return o.setPropertyA(&assignment);
          },
          false,
-         {{22, u"[vqlog] (property name: 'filter')"}}},
+         {{EINVAL, u"[vqlog] (property name: 'filter')"}}},
         {"saveSettingsA",
          [](vqModuleHandle& o) {
              SaveArgsA save{"cfg/a", 0, 0};
              return o.saveSettingsA(&save);
          },
          false,
-         {{22, u"[vqlog] (path: 'cfg/a')"}}},
+         {{EINVAL, u"[vqlog] (path: 'cfg/a')"}}},
         {"reservedCall1",
          [](vqModuleHandle& o) { return o.reservedCall1(); },
          false,
-         {{22, u"[vqlog]"}}},
+         {{EINVAL, u"[vqlog]"}}},
         {"reservedCall2",
          [](vqModuleHandle& o) { return o.reservedCall2(); },
          false,
-         {{22, u"[vqlog]"}}},
+         {{EINVAL, u"[vqlog]"}}},
         {"customCall",
          [](vqModuleHandle& o) { return o.customCall(0x10030003, nullptr, 7); },
          false,
@@ -152,7 +155,7 @@ TEST_F(ModuleFrame, SetPathWhoseCopyFailsLeavesNoPathAndDoesNotLoad) {
     }
     EXPECT_EQ(frame->path, nullptr);
     EXPECT_EQ(frame->loads, 1);
-    EXPECT_EQ(sent_reports(), (SentReports{{12, u"[vqlog]"}}));
+    EXPECT_EQ(sent_reports(), (SentReports{{ENOMEM, u"[vqlog]"}}));
 }
 
 TEST_F(ModuleFrame, AppendSubPathExtendsThePathWithoutLoading) {
@@ -171,7 +174,7 @@ TEST_F(ModuleFrame, AppendSubPathRejectsAnEmptySubPath) {
         host_reset();
         EXPECT_FALSE(frame->appendSubPath(sub));
         EXPECT_EQ(path_of(*frame), u"p");
-        EXPECT_EQ(sent_reports(), (SentReports{{22, u"[vqlog] Empty subpath!"}}));
+        EXPECT_EQ(sent_reports(), (SentReports{{EINVAL, u"[vqlog] Empty subpath!"}}));
     }
 }
 
@@ -182,14 +185,14 @@ TEST_F(ModuleFrame, AppendSubPathThatCannotGrowReleasesThePath) {
         EXPECT_FALSE(frame->appendSubPath(u"x"));
     }
     EXPECT_EQ(frame->path, nullptr);
-    EXPECT_EQ(sent_reports(), (SentReports{{12, u"[vqlog]"}}));
+    EXPECT_EQ(sent_reports(), (SentReports{{ENOMEM, u"[vqlog]"}}));
 }
 
 // Possible only after a failed allocation: there is nothing to extend.
 TEST_F(ModuleFrame, AppendSubPathWithoutAPathFails) {
     EXPECT_FALSE(frame->appendSubPath(u"x"));
     EXPECT_EQ(frame->path, nullptr);
-    EXPECT_EQ(sent_reports(), (SentReports{{22, u"[vqlog]"}}));
+    EXPECT_EQ(sent_reports(), (SentReports{{EINVAL, u"[vqlog]"}}));
 }
 
 // The teardown takes the lock exclusively, so it waits for a call still inside it.

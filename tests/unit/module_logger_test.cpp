@@ -9,6 +9,8 @@
 namespace vidiv {
 namespace {
 
+using namespace vidiv::test;
+
 using ModuleLogger = HostTest;
 
 TEST_F(ModuleLogger, NewLoggerHasItsInitialValues) {

@@ -19,6 +19,8 @@
 namespace vidiv {
 namespace {
 
+using namespace vidiv::test;
+
 struct PathCase {
     std::u16string given;
     std::u16string expected;
@@ -183,7 +185,7 @@ TEST(NormalisePath, NullPathGivesNullAndLeavesErrno) {
     EXPECT_EQ(errno, EDOM);
 }
 
-TEST(NormalisePath, NoMemoryForTheExpansionGivesErrno12) {
+TEST(NormalisePath, NoMemoryForTheExpansionGivesENOMEM) {
     char16_t* path = text_duplicate(u"logs");
     char16_t* result = nullptr;
     {
@@ -197,7 +199,7 @@ TEST(NormalisePath, NoMemoryForTheExpansionGivesErrno12) {
 
 // POSIX reads values as UTF-8 and rejects malformed ones. The Windows expansion has no failure
 // that a test can bring about: it cuts oversized texts instead.
-TEST(NormalisePath, FailedExpansionGivesErrno14) {
+TEST(NormalisePath, FailedExpansionGivesEFAULT) {
 #ifdef _WIN32
     GTEST_SKIP() << "no failing expansion on this system";
 #else
@@ -217,7 +219,7 @@ TEST(ParentDir, GivesTheDirectoryPart) {
     vq_free(dot);
 }
 
-TEST(ParentDir, NoMemoryGivesNullWithErrno12) {
+TEST(ParentDir, NoMemoryGivesNullWithENOMEM) {
     for (const char16_t* path : {u"logs" /* the copy of "." */, u"logs\\app.log", u"/logs/a"}) {
         char16_t* result = nullptr;
         {

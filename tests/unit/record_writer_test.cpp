@@ -23,7 +23,7 @@
 namespace vidiv {
 namespace {
 
-using test::TempDir;
+using namespace vidiv::test;
 using namespace std::chrono_literals;
 
 struct LoggerDeleter {

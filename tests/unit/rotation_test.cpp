@@ -19,7 +19,8 @@
 namespace vidiv {
 namespace {
 
-using test::TempDir;
+using namespace vidiv::test;
+
 using Files = std::map<std::string, std::string>;
 
 struct RotationCase {
@@ -104,7 +105,7 @@ TEST(RotateBackups, MovesFilesUpAndKeepsAtMostMaxfilenum) {
 }
 
 // Rotation leans on this to leave a name that appeared meanwhile alone.
-TEST(RenameNoReplace, RefusesAnExistingTargetWithErrno17) {
+TEST(RenameNoReplace, RefusesAnExistingTargetWithEEXIST) {
     TempDir dir;
     write_all(dir, {{"a", "A"}, {"b", "B"}});
     errno = 0;

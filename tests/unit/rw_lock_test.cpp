@@ -14,6 +14,7 @@
 namespace vidiv {
 namespace {
 
+using namespace vidiv::test;
 using namespace std::chrono_literals;
 
 // One lock and what its holders saw when they came in.

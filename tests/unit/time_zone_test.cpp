@@ -18,8 +18,8 @@
 namespace vidiv {
 namespace {
 
+using namespace vidiv::test;
 using namespace std::chrono;
-using testing::FakeClock;
 
 PackedTime now() {
     PackedTime stamp;
@@ -226,8 +226,7 @@ TEST(TimeZoneCache, ThreadsMeetingAStaleReadingQueryOnce) {
 }
 
 TEST(PlatformClock, SystemTimeIsTheWallClockSince1601) {
-    const std::int64_t expected =
-        testing::fileTimeOf(time_point_cast<microseconds>(system_clock::now()));
+    const std::int64_t expected = fileTimeOf(time_point_cast<microseconds>(system_clock::now()));
     const std::int64_t actual = platform::system_time_100ns();
     EXPECT_LT(std::llabs(actual - expected), 20000000LL); // 2 s
 }

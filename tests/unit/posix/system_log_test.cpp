@@ -28,6 +28,8 @@ extern char** environ;
 namespace vidiv {
 namespace {
 
+using namespace vidiv::test;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
