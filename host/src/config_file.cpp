@@ -20,17 +20,17 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-File open_file(const char* path_utf8, bool forWriting) {
+File open_file(const char* pathUtf8, bool forWriting) {
 #if defined(_WIN32)
-    int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path_utf8, -1, nullptr, 0);
+    int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, pathUtf8, -1, nullptr, 0);
     if (units <= 0) {
         return nullptr;
     }
     std::wstring path(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path_utf8, -1, path.data(), units);
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, pathUtf8, -1, path.data(), units);
     return File(_wfopen(path.c_str(), forWriting ? L"wb" : L"rb"));
 #else
-    return File(std::fopen(path_utf8, forWriting ? "wb" : "rb"));
+    return File(std::fopen(pathUtf8, forWriting ? "wb" : "rb"));
 #endif
 }
 
@@ -79,8 +79,8 @@ bool parse_line(const std::string& line, std::string& key, std::string& value) {
 
 } // namespace
 
-std::optional<ConfigTree> read_config_file(const char* path_utf8) {
-    File file = open_file(path_utf8, false);
+std::optional<ConfigTree> read_config_file(const char* pathUtf8) {
+    File file = open_file(pathUtf8, false);
     if (!file) {
         return std::nullopt;
     }
@@ -123,8 +123,8 @@ std::optional<ConfigTree> read_config_file(const char* path_utf8) {
     return tree;
 }
 
-bool write_config_file(const char* path_utf8, const ConfigTree& tree) {
-    File file = open_file(path_utf8, true);
+bool write_config_file(const char* pathUtf8, const ConfigTree& tree) {
+    File file = open_file(pathUtf8, true);
     if (!file) {
         return false;
     }

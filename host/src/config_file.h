@@ -9,7 +9,7 @@
 namespace vqhost {
 
 // Null when the file cannot be read or holds a line that is not "key=value" in UTF-8.
-std::optional<ConfigTree> read_config_file(const char* path_utf8);
-bool write_config_file(const char* path_utf8, const ConfigTree& tree);
+std::optional<ConfigTree> read_config_file(const char* pathUtf8);
+bool write_config_file(const char* pathUtf8, const ConfigTree& tree);
 
 } // namespace vqhost

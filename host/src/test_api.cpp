@@ -30,8 +30,8 @@ VQHOST_API const vq_wchar* vqhost_config_find(const vq_wchar* key) {
     return vqhost::host_state().configFindStored(key);
 }
 
-VQHOST_API int vqhost_config_load(const char* path_utf8) {
-    auto tree = vqhost::read_config_file(path_utf8);
+VQHOST_API int vqhost_config_load(const char* pathUtf8) {
+    auto tree = vqhost::read_config_file(pathUtf8);
     if (!tree) {
         return 0;
     }
@@ -39,8 +39,8 @@ VQHOST_API int vqhost_config_load(const char* path_utf8) {
     return 1;
 }
 
-VQHOST_API int vqhost_config_save(const char* path_utf8) {
-    return vqhost::write_config_file(path_utf8, vqhost::host_state().configSnapshot()) ? 1 : 0;
+VQHOST_API int vqhost_config_save(const char* pathUtf8) {
+    return vqhost::write_config_file(pathUtf8, vqhost::host_state().configSnapshot()) ? 1 : 0;
 }
 
 VQHOST_API void vqhost_set_report_hook(void (*hook)(const HostCall* call, void* context),

@@ -16,20 +16,20 @@ namespace {
 
 constexpr char16_t SEPARATOR = platform::path_separator;
 
-enum class Level { missing, directory, blocked };
+enum class Level { MISSING, DIRECTORY, BLOCKED };
 
-// `blocked` (ENOTDIR) when the level is a file or its status query failed with ENOTDIR.
+// `BLOCKED` (ENOTDIR) when the level is a file or its status query failed with ENOTDIR.
 Level inspect(const char16_t* level) {
     switch (platform::path_status(level)) {
     case platform::PathKind::directory:
-        return Level::directory;
+        return Level::DIRECTORY;
     case platform::PathKind::file:
         errno = ENOTDIR;
-        return Level::blocked;
+        return Level::BLOCKED;
     case platform::PathKind::missing:
         break;
     }
-    return errno == ENOTDIR ? Level::blocked : Level::missing;
+    return errno == ENOTDIR ? Level::BLOCKED : Level::MISSING;
 }
 
 char16_t* last_separator(char16_t* text, std::size_t end) {
@@ -53,11 +53,11 @@ bool create_missing(char16_t* levels, std::size_t length) {
         }
         *cut = u'\0';
         // A root ends the walk as an existing directory does.
-        const Level parent = *skip_root(levels) == u'\0' ? Level::directory : inspect(levels);
-        if (parent == Level::blocked) {
+        const Level parent = *skip_root(levels) == u'\0' ? Level::DIRECTORY : inspect(levels);
+        if (parent == Level::BLOCKED) {
             return false;
         }
-        if (parent == Level::directory) {
+        if (parent == Level::DIRECTORY) {
             *cut = SEPARATOR;
             break;
         }
@@ -93,12 +93,12 @@ bool make_dirs(const char16_t* path) {
         return false;
     }
     switch (inspect(path)) {
-    case Level::directory:
+    case Level::DIRECTORY:
         errno = EEXIST;
         return false;
-    case Level::blocked:
+    case Level::BLOCKED:
         return false;
-    case Level::missing:
+    case Level::MISSING:
         break;
     }
     char16_t* levels = text_duplicate(path);

@@ -109,14 +109,14 @@ std::optional<std::u16string> host_config_find(const std::u16string& key) {
     return std::u16string(value);
 }
 
-bool host_config_load(const std::string& path_utf8) {
+bool host_config_load(const std::string& pathUtf8) {
     const HostApi* api = host_api();
-    return api != nullptr && api->configLoad(path_utf8.c_str()) != 0;
+    return api != nullptr && api->configLoad(pathUtf8.c_str()) != 0;
 }
 
-bool host_config_save(const std::string& path_utf8) {
+bool host_config_save(const std::string& pathUtf8) {
     const HostApi* api = host_api();
-    return api != nullptr && api->configSave(path_utf8.c_str()) != 0;
+    return api != nullptr && api->configSave(pathUtf8.c_str()) != 0;
 }
 
 void host_set_report_hook(void (*hook)(const HostCall* call, void* context), void* context) {

@@ -51,8 +51,8 @@ VQHOST_API const vq_wchar* vqhost_config_find(const vq_wchar* key);
 /* The file holds one "key=value" line per entry in UTF-8; "\" escapes "\", "=", CR and LF as
  * "\\", "\=", "\r" and "\n". Loading replaces the whole tree. Both return 1 on success and 0
  * (leaving the tree as it was) on failure. */
-VQHOST_API int vqhost_config_load(const char* path_utf8);
-VQHOST_API int vqhost_config_save(const char* path_utf8);
+VQHOST_API int vqhost_config_load(const char* pathUtf8);
+VQHOST_API int vqhost_config_save(const char* pathUtf8);
 
 /* Called for every report after it has been recorded, outside the host's lock; null removes
  * it. */
