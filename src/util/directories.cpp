@@ -14,19 +14,19 @@
 namespace vidiv {
 namespace {
 
-constexpr char16_t SEPARATOR = platform::path_separator;
+constexpr char16_t SEPARATOR = platform::PATH_SEPARATOR;
 
 enum class Level { MISSING, DIRECTORY, BLOCKED };
 
 // `BLOCKED` (ENOTDIR) when the level is a file or its status query failed with ENOTDIR.
 Level inspect(const char16_t* level) {
     switch (platform::path_status(level)) {
-    case platform::PathKind::directory:
+    case platform::PathKind::DIRECTORY:
         return Level::DIRECTORY;
-    case platform::PathKind::file:
+    case platform::PathKind::FILE:
         errno = ENOTDIR;
         return Level::BLOCKED;
-    case platform::PathKind::missing:
+    case platform::PathKind::MISSING:
         break;
     }
     return errno == ENOTDIR ? Level::BLOCKED : Level::MISSING;
@@ -88,7 +88,7 @@ bool make_dirs(const char16_t* path) {
         return true;
     }
     const std::size_t length = text_length(path);
-    if (length > platform::max_path_units) {
+    if (length > platform::MAX_PATH_UNITS) {
         errno = ENAMETOOLONG;
         return false;
     }

@@ -86,7 +86,7 @@ void libvqLog::closeSinks(LockHeld lock) {
     LogRecord stats{};
     stats.level = STATS_LEVEL;
     stats.format = text;
-    if (lock == LockHeld::yes) {
+    if (lock == LockHeld::YES) {
         DueReport due;
         if (!emitRecord(stats, due)) {
             send_due_report(due);

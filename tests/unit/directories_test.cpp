@@ -21,7 +21,7 @@ using namespace vidiv::test;
 
 using Entries = std::set<std::string>;
 
-constexpr char16_t SEPARATOR = platform::path_separator;
+constexpr char16_t SEPARATOR = platform::PATH_SEPARATOR;
 
 TEST(MakeDirs, EmptyPathAndRootsGiveTrueWithoutTouchingTheFileSystem) {
     // Drive Q: and the server do not exist here: querying or creating them would fail.
@@ -113,7 +113,7 @@ TEST(MakeDirs, DoubledSeparatorsCreateEachLevelOnce) {
 // Thousands of levels, far beyond what any file system takes: refused before any query.
 TEST(MakeDirs, PathBeyondThePlatformLimitGivesENAMETOOLONGAndCreatesNothing) {
     TempDir dir;
-    for (std::size_t length : {platform::max_path_units + 1, std::size_t{40000}}) {
+    for (std::size_t length : {platform::MAX_PATH_UNITS + 1, std::size_t{40000}}) {
         std::u16string path = dir.path();
         while (path.size() < length) {
             path += SEPARATOR;
@@ -133,7 +133,7 @@ TEST(MakeDirs, PathAtThePlatformLimitIsWalked) {
     dir.write_file(u"f", "x");
     std::u16string path = dir.join(u"f");
     path += SEPARATOR;
-    path.resize(platform::max_path_units, u'n');
+    path.resize(platform::MAX_PATH_UNITS, u'n');
     errno = 0;
     EXPECT_FALSE(make_dirs(path.c_str()));
     EXPECT_EQ(errno, ENOTDIR);

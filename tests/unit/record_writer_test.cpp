@@ -203,15 +203,15 @@ TEST_F(RecordWriter, StatisticsLineIsWrittenOnceWhenTheSinksClose) {
     logger->waitCount = 3;
     logger->waitMax = 15;
     logger->waitTotal = 36;
-    logger->closeSinks(LockHeld::no);
-    logger->resetSinks(LockHeld::no);
+    logger->closeSinks(LockHeld::NO);
+    logger->resetSinks(LockHeld::NO);
     EXPECT_EQ(content(), "6 {:0:} Number of waits: 3; Maximum timeout: 15; Average timeout: 12\n");
     EXPECT_EQ(logger->waitCount, 0);
     EXPECT_FALSE(logger->eventSourceOpen);
 
     logger->filter = 5;
     logger->waitCount = 1;
-    logger->closeSinks(LockHeld::no);
+    logger->closeSinks(LockHeld::NO);
     EXPECT_EQ(content(), "6 {:0:} Number of waits: 3; Maximum timeout: 15; Average timeout: 12\n");
 }
 
@@ -250,13 +250,13 @@ TEST_F(RecordWriter, EventLogWithoutASourceIsReported) {
 }
 
 TEST_F(RecordWriter, ResetOpensTheEventSourceOnlyWithoutAFile) {
-    logger->resetSinks(LockHeld::no);
+    logger->resetSinks(LockHeld::NO);
     EXPECT_FALSE(logger->eventSourceOpen);
     replace(logger->file, nullptr);
-    logger->resetSinks(LockHeld::no);
+    logger->resetSinks(LockHeld::NO);
     EXPECT_TRUE(logger->eventSourceOpen);
     EXPECT_TRUE(log(3, u"to the event log"));
-    logger->closeSinks(LockHeld::no);
+    logger->closeSinks(LockHeld::NO);
     EXPECT_FALSE(logger->eventSourceOpen);
     EXPECT_EQ(logger->eventSource, platform::NO_EVENT_SOURCE);
 }

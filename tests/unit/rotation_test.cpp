@@ -147,7 +147,7 @@ std::u16string base_of_length(const TempDir& dir, std::size_t length) {
     std::u16string base = dir.path();
     while (base.size() + 1 < length) {
         std::size_t level = std::min<std::size_t>(length - base.size() - 1, 100);
-        base += platform::path_separator;
+        base += platform::PATH_SEPARATOR;
         base.append(level, u'd');
         if (base.size() < length) {
             std::filesystem::create_directory(std::filesystem::path(base));
