@@ -1,5 +1,5 @@
-// Reads and writes of single values of the host's configuration tree. Callers: settings load and
-// save.
+// Reads and writes of single values of the host's configuration tree, by key, through the host
+// gateway.
 #pragma once
 
 #include <cstdint>

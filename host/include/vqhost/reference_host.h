@@ -1,5 +1,5 @@
 /* The reference host library (vqsd7): a stand-in for the host framework library that the module
- * links at run time, for tests and the command-line host. Besides the gateway "vq_call" and the
+ * links at run time. Besides the gateway "vq_call" and the
  * descriptor "vqmoduleinfo" it exports this plain C test API: it records every call it receives,
  * keeps a configuration tree in memory and can be told how to answer. Thread-safe. */
 #ifndef VQHOST_REFERENCE_HOST_H
