@@ -40,13 +40,13 @@ struct WholeName {
 };
 
 const WholeName WHOLE_NAMES[] = {
-    {u"ident", vidiv::Property::ident},
-    {u"file", vidiv::Property::file},
-    {u"format", vidiv::Property::format},
-    {u"filter", vidiv::Property::filter},
-    {u"maxfilesize", vidiv::Property::maxfilesize},
-    {u"maxfilenum", vidiv::Property::maxfilenum},
-    {u"coloring", vidiv::Property::coloring},
+    {u"ident", vidiv::Property::IDENT},
+    {u"file", vidiv::Property::FILE},
+    {u"format", vidiv::Property::FORMAT},
+    {u"filter", vidiv::Property::FILTER},
+    {u"maxfilesize", vidiv::Property::MAXFILESIZE},
+    {u"maxfilenum", vidiv::Property::MAXFILENUM},
+    {u"coloring", vidiv::Property::COLORING},
 };
 
 void check_matching(const std::u16string& name) {
@@ -66,9 +66,9 @@ void check_matching(const std::u16string& name) {
         level = vidiv::read_decimal(*index == u'L' ? index + 1 : index);
     }
     const bool isLevel = level >= 0 && level <= 9;
-    if (isLevel != (found.property == vidiv::Property::level) ||
+    if (isLevel != (found.property == vidiv::Property::LEVEL) ||
         (isLevel && found.level != level) ||
-        (!isLevel && found.property != vidiv::Property::unknown)) {
+        (!isLevel && found.property != vidiv::Property::UNKNOWN)) {
         __builtin_trap();
     }
 }
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text.resize(std::char_traits<char16_t>::length(text.c_str()));
     check_readers(text);
     check_matching(text);
-    if (vidiv::match_property_name(nullptr).property != vidiv::Property::unknown) {
+    if (vidiv::match_property_name(nullptr).property != vidiv::Property::UNKNOWN) {
         __builtin_trap();
     }
     return 0;

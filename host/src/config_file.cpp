@@ -22,31 +22,31 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-File open_file(const char* path_utf8, bool forWriting) {
+File open_file(const char* pathUtf8, bool forWriting) {
 #if defined(_WIN32)
-    int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path_utf8, -1, nullptr, 0);
+    int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, pathUtf8, -1, nullptr, 0);
     if (units <= 0) {
         errno = EINVAL;
         return nullptr;
     }
     std::wstring path(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path_utf8, -1, path.data(), units);
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, pathUtf8, -1, path.data(), units);
     return File(_wfopen(path.c_str(), forWriting ? L"wb" : L"rb"));
 #else
-    return File(std::fopen(path_utf8, forWriting ? "wb" : "rb"));
+    return File(std::fopen(pathUtf8, forWriting ? "wb" : "rb"));
 #endif
 }
 
-std::string failure(const char* path_utf8, const char* what, int code) {
-    return std::string(path_utf8) + ": " + what + " (" + std::strerror(code) + ")";
+std::string failure(const char* pathUtf8, const char* what, int code) {
+    return std::string(pathUtf8) + ": " + what + " (" + std::strerror(code) + ")";
 }
 
 } // namespace
 
-std::optional<ConfigTree> read_config_file(const char* path_utf8, std::string& error) {
-    File file = open_file(path_utf8, false);
+std::optional<ConfigTree> read_config_file(const char* pathUtf8, std::string& error) {
+    File file = open_file(pathUtf8, false);
     if (!file) {
-        error = failure(path_utf8, "cannot be opened", errno);
+        error = failure(pathUtf8, "cannot be opened", errno);
         return std::nullopt;
     }
     std::string content;
@@ -56,28 +56,28 @@ std::optional<ConfigTree> read_config_file(const char* path_utf8, std::string& e
         content.append(chunk, got);
     }
     if (std::ferror(file.get())) {
-        error = failure(path_utf8, "cannot be read", errno);
+        error = failure(pathUtf8, "cannot be read", errno);
         return std::nullopt;
     }
     std::string where;
     std::optional<ConfigTree> tree = parse_config_text(content, where);
     if (!tree) {
-        error = std::string(path_utf8) + ":" + where;
+        error = std::string(pathUtf8) + ":" + where;
     }
     return tree;
 }
 
-bool write_config_file(const char* path_utf8, const ConfigTree& tree, std::string& error) {
-    File file = open_file(path_utf8, true);
+bool write_config_file(const char* pathUtf8, const ConfigTree& tree, std::string& error) {
+    File file = open_file(pathUtf8, true);
     if (!file) {
-        error = failure(path_utf8, "cannot be written", errno);
+        error = failure(pathUtf8, "cannot be written", errno);
         return false;
     }
     const std::string text = format_config_text(tree);
     const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
     const int writeErrno = errno;
     if (std::fclose(file.release()) != 0 || !written) {
-        error = failure(path_utf8, "cannot be written", written ? errno : writeErrno);
+        error = failure(pathUtf8, "cannot be written", written ? errno : writeErrno);
         return false;
     }
     return true;

@@ -11,8 +11,8 @@ namespace vqhost {
 
 // The tree, or null with `error` naming the file and what went wrong, for a malformed file with
 // its line: "PATH:LINE: what".
-std::optional<ConfigTree> read_config_file(const char* path_utf8, std::string& error);
+std::optional<ConfigTree> read_config_file(const char* pathUtf8, std::string& error);
 // False with `error` naming the file and the system's reason.
-bool write_config_file(const char* path_utf8, const ConfigTree& tree, std::string& error);
+bool write_config_file(const char* pathUtf8, const ConfigTree& tree, std::string& error);
 
 } // namespace vqhost

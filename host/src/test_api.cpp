@@ -33,9 +33,9 @@ VQHOST_API const vq_wchar* vqhost_config_find(const vq_wchar* key) {
     return vqhost::host_state().configFindStored(key);
 }
 
-VQHOST_API int vqhost_config_load(const char* path_utf8) {
+VQHOST_API int vqhost_config_load(const char* pathUtf8) {
     std::string error;
-    auto tree = vqhost::read_config_file(path_utf8, error);
+    auto tree = vqhost::read_config_file(pathUtf8, error);
     vqhost::host_state().setConfigError(std::move(error));
     if (!tree) {
         return 0;
@@ -44,10 +44,10 @@ VQHOST_API int vqhost_config_load(const char* path_utf8) {
     return 1;
 }
 
-VQHOST_API int vqhost_config_save(const char* path_utf8) {
+VQHOST_API int vqhost_config_save(const char* pathUtf8) {
     std::string error;
     const bool written =
-        vqhost::write_config_file(path_utf8, vqhost::host_state().configSnapshot(), error);
+        vqhost::write_config_file(pathUtf8, vqhost::host_state().configSnapshot(), error);
     vqhost::host_state().setConfigError(std::move(error));
     return written ? 1 : 0;
 }

@@ -1,4 +1,5 @@
-// The allocation hook: the C runtime's heap, with a test switch that fails allocations on demand.
+// The allocation hook: one entry point over the current allocator table, the C runtime's heap
+// unless a test has put its own in place.
 #include "base/memory.h"
 
 #include <atomic>
@@ -8,56 +9,49 @@
 namespace vidiv {
 namespace {
 
-std::atomic<long> allocationsMade{0};
-// Below 0: disarmed. Otherwise the number of allocations that may still succeed.
-std::atomic<long> allocationsLeft{-1};
+void* runtime_allocate(std::size_t bytes) {
+    return std::malloc(bytes);
+}
 
-bool next_allocation_allowed() {
-    allocationsMade.fetch_add(1, std::memory_order_relaxed);
-    long left = allocationsLeft.load(std::memory_order_relaxed);
-    while (left >= 0) {
-        if (left == 0) {
-            return false;
-        }
-        if (allocationsLeft.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) {
-            return true;
-        }
+void* runtime_reallocate(void* block, std::size_t bytes) {
+    return std::realloc(block, bytes);
+}
+
+void runtime_release(void* block) {
+    std::free(block);
+}
+
+constexpr Allocator C_RUNTIME{runtime_allocate, runtime_reallocate, runtime_release};
+
+constinit std::atomic<const Allocator*> current{&C_RUNTIME};
+
+const Allocator& allocator() {
+    return *current.load(std::memory_order_acquire);
+}
+
+void* checked(void* block) {
+    if (block == nullptr) {
+        errno = ENOMEM;
     }
-    return true;
+    return block;
 }
 
 } // namespace
 
 void* vq_alloc(std::size_t bytes) {
-    if (!next_allocation_allowed()) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    return std::malloc(bytes == 0 ? 1 : bytes);
+    return checked(allocator().allocate(bytes == 0 ? 1 : bytes));
 }
 
 void* vq_realloc(void* block, std::size_t bytes) {
-    if (!next_allocation_allowed()) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    return std::realloc(block, bytes == 0 ? 1 : bytes);
+    return checked(allocator().reallocate(block, bytes == 0 ? 1 : bytes));
 }
 
 void vq_free(void* block) {
-    std::free(block);
+    allocator().release(block);
 }
 
-void allocation_fail_after(long allocations_before_failure) {
-    allocationsLeft.store(allocations_before_failure < 0 ? 0 : allocations_before_failure);
-}
-
-void allocation_disarm() {
-    allocationsLeft.store(-1);
-}
-
-long allocation_count() {
-    return allocationsMade.load();
+void set_allocator_for_testing(const Allocator* allocator) {
+    current.store(allocator != nullptr ? allocator : &C_RUNTIME, std::memory_order_release);
 }
 
 } // namespace vidiv

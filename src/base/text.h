@@ -6,7 +6,7 @@
 namespace vidiv {
 
 std::size_t text_length(const char16_t* text);
-// A new owned copy, or null (errno 12) when it cannot be allocated.
+// A new owned copy, or null (errno ENOMEM) when it cannot be allocated.
 char16_t* text_duplicate(const char16_t* text);
 // Exact, case-sensitive comparison; a null text equals only a null text.
 bool text_equal(const char16_t* a, const char16_t* b);

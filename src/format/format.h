@@ -1,5 +1,5 @@
-// Host link: the module's own bounded formatting engine, used for every format text of the module
-// (error reports, record messages, template values, link error texts). Implemented in
+// Formatting engine: the module's own bounded formatting engine, used for every format text of the
+// module (error reports, record messages, template values, link error texts). Implemented in
 // format_*.cpp on top of format_engine.h; it touches nothing but the buffer it is given.
 #pragma once
 

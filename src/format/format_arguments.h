@@ -16,20 +16,20 @@ public:
     Arguments(const Arguments&) = delete;
     Arguments& operator=(const Arguments&) = delete;
 
-    int next_int() { return va_arg(list_, int); }
-    double next_double() { return va_arg(list_, double); }
-    const void* next_pointer() { return va_arg(list_, const void*); }
-    template <typename Char> const Char* next_text() { return va_arg(list_, const Char*); }
+    int nextInt() { return va_arg(list_, int); }
+    double nextDouble() { return va_arg(list_, double); }
+    const void* nextPointer() { return va_arg(list_, const void*); }
+    template <typename Char> const Char* nextText() { return va_arg(list_, const Char*); }
 
     // Reading 32 bits where a 64-bit value was passed is safe on both x86-64 conventions (the
     // slot is 8 bytes, the low half is read); the reverse is not, so only modifiers that always
     // mean 64 bits read 64 (see format.h).
-    std::int64_t next_signed(LengthModifier length) {
+    std::int64_t nextSigned(LengthModifier length) {
         switch (length) {
         case LengthModifier::hh:
-            return static_cast<signed char>(next_int());
+            return static_cast<signed char>(nextInt());
         case LengthModifier::h:
-            return static_cast<short>(next_int());
+            return static_cast<short>(nextInt());
         case LengthModifier::ll:
         case LengthModifier::j:
         case LengthModifier::z:
@@ -39,16 +39,16 @@ public:
         case LengthModifier::I64:
             return va_arg(list_, long long);
         default:
-            return next_int();
+            return nextInt();
         }
     }
 
-    std::uint64_t next_unsigned(LengthModifier length) {
+    std::uint64_t nextUnsigned(LengthModifier length) {
         switch (length) {
         case LengthModifier::hh:
-            return static_cast<unsigned char>(next_int());
+            return static_cast<unsigned char>(nextInt());
         case LengthModifier::h:
-            return static_cast<unsigned short>(next_int());
+            return static_cast<unsigned short>(nextInt());
         case LengthModifier::ll:
         case LengthModifier::j:
         case LengthModifier::z:

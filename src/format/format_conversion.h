@@ -8,7 +8,7 @@
 
 namespace vidiv::formatting {
 
-enum class LengthModifier { none, hh, h, l, ll, j, z, t, L, I, I32, I64, w };
+enum class LengthModifier { NONE, hh, h, l, ll, j, z, t, L, I, I32, I64, w };
 
 struct Conversion {
     bool leftJustify = false;
@@ -20,7 +20,7 @@ struct Conversion {
     bool precisionFromArgument = false;
     int width = 0;
     int precision = -1; // below 0: none given
-    LengthModifier length = LengthModifier::none;
+    LengthModifier length = LengthModifier::NONE;
     char type = '\0';      // the conversion character; '\0' when the conversion is malformed
     std::size_t units = 0; // format units from the '%' through the conversion's last character
 };
@@ -69,7 +69,7 @@ template <typename Char> LengthModifier read_length(const Char*& at) {
         }
         return LengthModifier::I;
     default:
-        return LengthModifier::none;
+        return LengthModifier::NONE;
     }
 }
 

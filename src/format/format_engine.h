@@ -27,11 +27,11 @@ void put_number(Output<Char>& out, const Conversion& conversion, const NumberPie
     if (!conversion.leftJustify && !zeroPadding) {
         out.fill(' ', padding);
     }
-    out.put_ascii(number.prefix);
+    out.putAscii(number.prefix);
     out.fill('0', number.leadingZeros + (zeroPadding ? padding : 0));
-    out.put_ascii(number.digits);
+    out.putAscii(number.digits);
     out.fill('0', number.trailingZeros);
-    out.put_ascii(number.exponent);
+    out.putAscii(number.exponent);
     if (conversion.leftJustify) {
         out.fill(' ', padding);
     }
@@ -52,7 +52,7 @@ template <typename Char> bool takes_narrow_text(const Conversion& conversion) {
 template <typename Char>
 void put_conversion(Output<Char>& out, Conversion conversion, Arguments& arguments) {
     if (conversion.widthFromArgument) {
-        const int width = arguments.next_int();
+        const int width = arguments.nextInt();
         if (width < 0) {
             conversion.leftJustify = true;
             conversion.width = width == INT_MIN ? INT_MAX : -width;
@@ -61,13 +61,13 @@ void put_conversion(Output<Char>& out, Conversion conversion, Arguments& argumen
         }
     }
     if (conversion.precisionFromArgument) {
-        const int precision = arguments.next_int();
+        const int precision = arguments.nextInt();
         conversion.precision = precision < 0 ? -1 : precision;
     }
     switch (conversion.type) {
     case 'd':
     case 'i': {
-        const std::int64_t value = arguments.next_signed(conversion.length);
+        const std::int64_t value = arguments.nextSigned(conversion.length);
         const std::uint64_t magnitude =
             value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
         IntegerScratch scratch;
@@ -79,7 +79,7 @@ void put_conversion(Output<Char>& out, Conversion conversion, Arguments& argumen
     case 'x':
     case 'X': {
         IntegerScratch scratch;
-        const std::uint64_t value = arguments.next_unsigned(conversion.length);
+        const std::uint64_t value = arguments.nextUnsigned(conversion.length);
         put_number(out, conversion, integer_pieces(conversion, value, false, scratch));
         break;
     }
@@ -92,32 +92,32 @@ void put_conversion(Output<Char>& out, Conversion conversion, Arguments& argumen
     case 'a':
     case 'A': {
         FloatingScratch scratch;
-        put_number(out, conversion, floating_pieces(conversion, arguments.next_double(), scratch));
+        put_number(out, conversion, floating_pieces(conversion, arguments.nextDouble(), scratch));
         break;
     }
     case 'p': {
         IntegerScratch scratch;
-        const auto address = reinterpret_cast<std::uintptr_t>(arguments.next_pointer());
+        const auto address = reinterpret_cast<std::uintptr_t>(arguments.nextPointer());
         put_number(out, conversion, pointer_pieces(address, scratch));
         break;
     }
     case 'n':
-        arguments.next_pointer();
+        arguments.nextPointer();
         break;
     case 'c':
     case 'C':
         if (takes_narrow_text<Char>(conversion)) {
-            put_character<Char, char>(out, conversion, arguments.next_int());
+            put_character<Char, char>(out, conversion, arguments.nextInt());
         } else {
-            put_character<Char, char16_t>(out, conversion, arguments.next_int());
+            put_character<Char, char16_t>(out, conversion, arguments.nextInt());
         }
         break;
     case 's':
     case 'S':
         if (takes_narrow_text<Char>(conversion)) {
-            put_text(out, conversion, arguments.next_text<char>());
+            put_text(out, conversion, arguments.nextText<char>());
         } else {
-            put_text(out, conversion, arguments.next_text<char16_t>());
+            put_text(out, conversion, arguments.nextText<char16_t>());
         }
         break;
     default:

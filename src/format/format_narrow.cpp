@@ -1,5 +1,5 @@
-// Host link: the narrow front end of the formatting engine (format_engine.h). Callers: the host
-// gateway (reports, error-text queries, link error texts) and the record writer.
+// Formatting engine: the narrow front end (format_engine.h). Callers: the host link (link error
+// texts and the local answers to the error-text queries).
 #include "format/format.h"
 
 #include "format/format_engine.h"

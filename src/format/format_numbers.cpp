@@ -12,7 +12,7 @@ namespace {
 // A double's exact decimal expansion ends within 1074 fraction digits (767 significant ones) and
 // its hexadecimal one within 13: a larger precision only adds zeros, which are added here so
 // that the C library's text stays within the scratch space.
-constexpr int kLibraryPrecisionLimit = 1100;
+constexpr int LIBRARY_PRECISION_LIMIT = 1100;
 
 std::size_t write_digits(std::uint64_t value, unsigned base, bool upperCase, char* end,
                          std::size_t room) {
@@ -106,14 +106,14 @@ NumberPieces integer_pieces(const Conversion& conversion, std::uint64_t magnitud
 }
 
 NumberPieces pointer_pieces(std::uintptr_t address, IntegerScratch& scratch) {
-    constexpr std::size_t kDigits = 16;
-    char* end = scratch.digits + kDigits;
-    const std::size_t significant = write_digits(address, 16, true, end, kDigits);
-    for (std::size_t index = 0; index < kDigits - significant; ++index) {
+    constexpr std::size_t DIGITS = 16;
+    char* end = scratch.digits + DIGITS;
+    const std::size_t significant = write_digits(address, 16, true, end, DIGITS);
+    for (std::size_t index = 0; index < DIGITS - significant; ++index) {
         scratch.digits[index] = '0';
     }
     NumberPieces pieces;
-    pieces.digits = std::string_view(scratch.digits, kDigits);
+    pieces.digits = std::string_view(scratch.digits, DIGITS);
     return pieces;
 }
 
@@ -125,10 +125,10 @@ NumberPieces floating_pieces(const Conversion& conversion, double value, Floatin
     const char type = conversion.type;
     int precision = conversion.precision;
     std::size_t extraZeros = 0;
-    if (precision > kLibraryPrecisionLimit) {
+    if (precision > LIBRARY_PRECISION_LIMIT) {
         const bool keepsTrailingZeros = !(type == 'g' || type == 'G') || conversion.alternateForm;
-        extraZeros = keepsTrailingZeros ? precision - kLibraryPrecisionLimit : 0;
-        precision = kLibraryPrecisionLimit;
+        extraZeros = keepsTrailingZeros ? precision - LIBRARY_PRECISION_LIMIT : 0;
+        precision = LIBRARY_PRECISION_LIMIT;
     }
     // Width, '-' and '0' are applied by the engine; the rest goes to the C library.
     char libraryFormat[8];

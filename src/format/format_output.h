@@ -36,7 +36,7 @@ public:
         written_ += fits;
     }
 
-    void put_ascii(std::string_view text) {
+    void putAscii(std::string_view text) {
         const std::size_t fits = take(text.size());
         for (std::size_t index = 0; index < fits; ++index) {
             buffer_[written_++] = static_cast<Char>(text[index]);

@@ -73,8 +73,8 @@ void put_justified(Output<Char>& out, const Conversion& conversion, const Char* 
 template <typename Char, typename Source>
 void put_text(Output<Char>& out, const Conversion& conversion, const Source* text) {
     if (text == nullptr) {
-        static constexpr Char kNullText[] = {'(', 'n', 'u', 'l', 'l', ')', '\0'};
-        put_text(out, conversion, kNullText);
+        static constexpr Char NULL_TEXT[] = {'(', 'n', 'u', 'l', 'l', ')', '\0'};
+        put_text(out, conversion, NULL_TEXT);
         return;
     }
     std::size_t length = detail::bounded_length(text, conversion.precision);

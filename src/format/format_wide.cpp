@@ -1,5 +1,6 @@
-// Host link: the wide front end of the formatting engine (format_engine.h). Callers: the host
-// gateway (reports, error-text queries, link error texts) and the record writer.
+// Formatting engine: the wide front end (format_engine.h). Callers: the host link (the local
+// answers to the error-text queries), the record writer (messages, the statistics line) and the
+// reference host (report texts).
 #include "format/format.h"
 
 #include "format/format_engine.h"

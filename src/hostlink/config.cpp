@@ -1,5 +1,5 @@
 // Reads and writes of single values of the host's configuration tree, through the host gateway
-// (host_link.cpp). Callers: settings load and save.
+// (host_link.cpp).
 #include "hostlink/config.h"
 
 #include "hostlink/host_link.h"

@@ -14,7 +14,7 @@ namespace vidiv {
 // is served on that thread.
 bool host_link();
 // Calls the gateway, linking first; answers the error-text queries itself when the host cannot
-// be linked, and fails every other code with errno 22 and 0.
+// be linked, and fails every other code with errno EINVAL and 0.
 std::int32_t host_call(ObjectHandle target, std::uint32_t code, void* args);
 // True once a link has succeeded; never links.
 bool host_is_linked();

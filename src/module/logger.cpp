@@ -28,7 +28,7 @@ libvqLog* libvqLog::create() {
 // Closing the sinks writes the wait statistics, so it comes before the texts go; no lock is held
 // yet. The frame's teardown follows.
 libvqLog::~libvqLog() {
-    closeSinks(LockHeld::no);
+    closeSinks(LockHeld::NO);
     releaseTexts();
 }
 

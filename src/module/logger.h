@@ -21,7 +21,7 @@ struct DueReport;
 
 // Who holds the object's lock when the sinks are closed or reset: the property setter holds it
 // exclusively; the settings load at creation and the destructor hold none.
-enum class LockHeld : bool { no = false, yes = true };
+enum class LockHeld : bool { NO = false, YES = true };
 
 class libvqLog : public vqModuleHandle {
 public:

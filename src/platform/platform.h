@@ -17,7 +17,7 @@ using LibraryHandle = void*;
 
 // The host framework library's plain file name, loaded with the platform's search order.
 const char* host_library_file_name();
-LibraryHandle library_load(const char* file_name);
+LibraryHandle library_load(const char* fileName);
 void* library_symbol(LibraryHandle library, const char* name);
 void library_release(LibraryHandle library);
 
@@ -60,13 +60,13 @@ struct Event;
 struct Semaphore;
 struct CriticalSection;
 
-Event* event_create(bool manual_reset, bool signalled);
+Event* event_create(bool manualReset, bool signalled);
 void event_set(Event* event);
 void event_reset(Event* event);
 void event_wait(Event* event);
 void event_close(Event* event);
 
-Semaphore* semaphore_create(int initial_count, int maximum_count);
+Semaphore* semaphore_create(int initialCount, int maximumCount);
 void semaphore_wait(Semaphore* semaphore);
 void semaphore_release(Semaphore* semaphore);
 void semaphore_close(Semaphore* semaphore);
@@ -114,7 +114,7 @@ std::size_t expand_environment(const char16_t* text, char16_t* out, std::size_t 
 // ---- File system (file_system.cpp) ------------------------------------------------------------
 // Paths are UTF-16 in the platform's own form. Failures leave errno set.
 
-enum class PathKind { missing, file, directory };
+enum class PathKind { MISSING, FILE, DIRECTORY };
 
 // `missing` also when the status query fails; errno then tells why (ENOENT when it is absent).
 // A symbolic link exists whether or not it leads anywhere; one that leads to a directory is one.

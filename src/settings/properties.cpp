@@ -21,7 +21,7 @@ void report_unknown(const char16_t* name) {
 // A query without room is answered for a known name without writing anything.
 bool libvqLog::getProperty(ValueQuery* query) {
     const PropertyName matched = match_property_name(query->name);
-    if (matched.property == Property::unknown) {
+    if (matched.property == Property::UNKNOWN) {
         report_unknown(query->name);
         return false;
     }
@@ -31,25 +31,25 @@ bool libvqLog::getProperty(ValueQuery* query) {
         return true;
     }
     switch (matched.property) {
-    case Property::ident:
+    case Property::IDENT:
         format_wide(buffer, capacity, u"%ls", text_or_empty(ident));
         break;
-    case Property::file:
+    case Property::FILE:
         format_wide(buffer, capacity, u"%ls", text_or_empty(file));
         break;
-    case Property::format:
+    case Property::FORMAT:
         format_wide(buffer, capacity, u"%ls", text_or_empty(format));
         break;
-    case Property::filter:
+    case Property::FILTER:
         format_wide(buffer, capacity, u"%i", filter);
         break;
-    case Property::level:
+    case Property::LEVEL:
         format_wide(buffer, capacity, u"%ls", level_name(*this, matched.level));
         break;
-    case Property::maxfilesize:
+    case Property::MAXFILESIZE:
         format_wide(buffer, capacity, u"%i", maxfilesize);
         break;
-    case Property::maxfilenum:
+    case Property::MAXFILENUM:
         format_wide(buffer, capacity, u"%i", maxfilenum);
         break;
     default:
@@ -66,28 +66,28 @@ bool libvqLog::setProperty(ValueAssign* assignment) {
     const PropertyName matched = match_property_name(assignment->name);
     const char16_t* value = assignment->value;
     switch (matched.property) {
-    case Property::ident:
-    case Property::file:
-        closeSinks(LockHeld::yes);
-        replace_text(matched.property == Property::ident ? ident : file, value);
-        resetSinks(LockHeld::yes);
+    case Property::IDENT:
+    case Property::FILE:
+        closeSinks(LockHeld::YES);
+        replace_text(matched.property == Property::IDENT ? ident : file, value);
+        resetSinks(LockHeld::YES);
         return true;
-    case Property::format:
+    case Property::FORMAT:
         replace_text(format, value);
         return true;
-    case Property::filter:
+    case Property::FILTER:
         filter = clamp_filter(read_decimal(value));
         return true;
-    case Property::level:
+    case Property::LEVEL:
         replace_level_name(*this, matched.level, value);
         return true;
-    case Property::maxfilesize:
+    case Property::MAXFILESIZE:
         maxfilesize = read_decimal(value);
         return true;
-    case Property::maxfilenum:
+    case Property::MAXFILENUM:
         maxfilenum = read_decimal(value);
         return true;
-    case Property::coloring:
+    case Property::COLORING:
         coloring = read_decimal(value) != 0;
         return true;
     default:

@@ -14,13 +14,13 @@ struct WholeName {
     Property property;
 };
 
-constexpr WholeName FIRST_NAMES[] = {{u"ident", Property::ident},
-                                     {u"file", Property::file},
-                                     {u"format", Property::format},
-                                     {u"filter", Property::filter}};
-constexpr WholeName LAST_NAMES[] = {{u"maxfilesize", Property::maxfilesize},
-                                    {u"maxfilenum", Property::maxfilenum},
-                                    {u"coloring", Property::coloring}};
+constexpr WholeName FIRST_NAMES[] = {{u"ident", Property::IDENT},
+                                     {u"file", Property::FILE},
+                                     {u"format", Property::FORMAT},
+                                     {u"filter", Property::FILTER}};
+constexpr WholeName LAST_NAMES[] = {{u"maxfilesize", Property::MAXFILESIZE},
+                                    {u"maxfilenum", Property::MAXFILENUM},
+                                    {u"coloring", Property::COLORING}};
 constexpr char16_t LEVEL_PREFIX[] = u"levels/";
 constexpr int LEVEL_PREFIX_LENGTH = sizeof LEVEL_PREFIX / sizeof LEVEL_PREFIX[0] - 1;
 
@@ -50,14 +50,14 @@ bool match_level(const char16_t* name, PropertyName& found) {
     if (level < 0 || level >= LEVEL_COUNT) {
         return false;
     }
-    found = {Property::level, level};
+    found = {Property::LEVEL, level};
     return true;
 }
 
 } // namespace
 
 PropertyName match_property_name(const char16_t* name) {
-    PropertyName found{Property::unknown, 0};
+    PropertyName found{Property::UNKNOWN, 0};
     if (name != nullptr && !match_whole(name, FIRST_NAMES, found) && !match_level(name, found)) {
         match_whole(name, LAST_NAMES, found);
     }

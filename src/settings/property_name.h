@@ -5,20 +5,20 @@
 namespace vidiv {
 
 enum class Property {
-    ident,
-    file,
-    format,
-    filter,
-    level,
-    maxfilesize,
-    maxfilenum,
-    coloring,
-    unknown
+    IDENT,
+    FILE,
+    FORMAT,
+    FILTER,
+    LEVEL,
+    MAXFILESIZE,
+    MAXFILENUM,
+    COLORING,
+    UNKNOWN
 };
 
 struct PropertyName {
     Property property;
-    // The level whose name a Property::level addresses, 0 to 9; 0 for the others.
+    // The level whose name a Property::LEVEL addresses, 0 to 9; 0 for the others.
     int level;
 };
 

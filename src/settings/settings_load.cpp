@@ -112,7 +112,7 @@ bool libvqLog::loadSettings() {
     if (reader.readNumber(u"log/coloring", number)) {
         coloring = number != 0;
     }
-    resetSinks(LockHeld::no);
+    resetSinks(LockHeld::NO);
     return true;
 }
 

@@ -14,22 +14,22 @@
 namespace vidiv {
 namespace {
 
-constexpr char16_t SEPARATOR = platform::path_separator;
+constexpr char16_t SEPARATOR = platform::PATH_SEPARATOR;
 
-enum class Level { missing, directory, blocked };
+enum class Level { MISSING, DIRECTORY, BLOCKED };
 
-// `blocked` (errno 20) when the level is a file or its status query failed with 20.
+// `BLOCKED` (ENOTDIR) when the level is a file or its status query failed with ENOTDIR.
 Level inspect(const char16_t* level) {
     switch (platform::path_status(level)) {
-    case platform::PathKind::directory:
-        return Level::directory;
-    case platform::PathKind::file:
+    case platform::PathKind::DIRECTORY:
+        return Level::DIRECTORY;
+    case platform::PathKind::FILE:
         errno = ENOTDIR;
-        return Level::blocked;
-    case platform::PathKind::missing:
+        return Level::BLOCKED;
+    case platform::PathKind::MISSING:
         break;
     }
-    return errno == ENOTDIR ? Level::blocked : Level::missing;
+    return errno == ENOTDIR ? Level::BLOCKED : Level::MISSING;
 }
 
 char16_t* last_separator(char16_t* text, std::size_t end) {
@@ -53,11 +53,11 @@ bool create_missing(char16_t* levels, std::size_t length) {
         }
         *cut = u'\0';
         // A root ends the walk as an existing directory does.
-        const Level parent = *skip_root(levels) == u'\0' ? Level::directory : inspect(levels);
-        if (parent == Level::blocked) {
+        const Level parent = *skip_root(levels) == u'\0' ? Level::DIRECTORY : inspect(levels);
+        if (parent == Level::BLOCKED) {
             return false;
         }
-        if (parent == Level::directory) {
+        if (parent == Level::DIRECTORY) {
             *cut = SEPARATOR;
             break;
         }
@@ -88,17 +88,17 @@ bool make_dirs(const char16_t* path) {
         return true;
     }
     const std::size_t length = text_length(path);
-    if (length > platform::max_path_units) {
+    if (length > platform::MAX_PATH_UNITS) {
         errno = ENAMETOOLONG;
         return false;
     }
     switch (inspect(path)) {
-    case Level::directory:
+    case Level::DIRECTORY:
         errno = EEXIST;
         return false;
-    case Level::blocked:
+    case Level::BLOCKED:
         return false;
-    case Level::missing:
+    case Level::MISSING:
         break;
     }
     char16_t* levels = text_duplicate(path);

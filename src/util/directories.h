@@ -5,9 +5,9 @@
 namespace vidiv {
 
 // True when the directory was created, or when `path` is empty or only a root. Otherwise false
-// with errno: 17 when the directory exists already, 20 when it or a level above is a file, 22 for
-// a null path, ENAMETOOLONG for a path longer than platform::max_path_units, 12 for lack of
-// memory, or the platform's value for a level it could not create.
+// with errno: EEXIST when the directory exists already, ENOTDIR when it or a level above is a
+// file, EINVAL for a null path, ENAMETOOLONG for a path longer than platform::MAX_PATH_UNITS,
+// ENOMEM for lack of memory, or the platform's value for a level it could not create.
 bool make_dirs(const char16_t* path);
 
 } // namespace vidiv

@@ -12,7 +12,7 @@
 namespace vidiv {
 namespace {
 
-constexpr char16_t SEPARATOR = platform::path_separator;
+constexpr char16_t SEPARATOR = platform::PATH_SEPARATOR;
 
 bool starts_with(const char16_t* text, const char16_t* prefix) {
     while (*prefix != u'\0') {
@@ -50,7 +50,7 @@ const char16_t* after_share(const char16_t* text) {
 
 // An optional drive ("C:"), then an optional separator.
 const char16_t* after_drive(const char16_t* text) {
-    if (platform::has_drive_letters && is_ascii_letter(text[0]) && text[1] == u':') {
+    if (platform::HAS_DRIVE_LETTERS && is_ascii_letter(text[0]) && text[1] == u':') {
         text += 2;
     }
     if (*text == SEPARATOR) {
@@ -65,7 +65,7 @@ void collapse_separators(char16_t* text) {
     if (*text == u'\0') {
         return;
     }
-    std::size_t from = platform::has_share_roots ? 1 : 0;
+    std::size_t from = platform::HAS_SHARE_ROOTS ? 1 : 0;
     std::size_t to = from;
     for (; text[from] != u'\0'; ++from) {
         if (!(text[from] == SEPARATOR && text[from + 1] == SEPARATOR)) {
@@ -110,12 +110,12 @@ const char16_t* skip_root(const char16_t* path) {
     if (path == nullptr || *path == u'\0') {
         return path;
     }
-    if (platform::has_device_prefixes &&
+    if (platform::HAS_DEVICE_PREFIXES &&
         (starts_with(path, u"\\\\?\\") || starts_with(path, u"\\\\.\\"))) {
         const char16_t* rest = path + 4;
         return starts_with(rest, u"UNC\\") ? after_share(rest + 4) : after_drive(rest);
     }
-    if (platform::has_share_roots && path[0] == SEPARATOR && path[1] == SEPARATOR) {
+    if (platform::HAS_SHARE_ROOTS && path[0] == SEPARATOR && path[1] == SEPARATOR) {
         return after_share(path + 2);
     }
     return after_drive(path);

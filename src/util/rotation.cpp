@@ -48,7 +48,7 @@ private:
 };
 
 bool exists(const char16_t* path) {
-    return platform::path_status(path) != platform::PathKind::missing;
+    return platform::path_status(path) != platform::PathKind::MISSING;
 }
 
 // The live file goes through its holder's handle when it is held (Windows renames no file that is

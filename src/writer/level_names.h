@@ -1,5 +1,6 @@
 // Record writing: the default level names and the clamp that turns any level into an index of the
-// per-level tables (names, console colours, event types). Used by settings and the record writer.
+// per-level tables (names, console colours, event types). Used by the template expansion and the
+// record writer.
 #pragma once
 
 #include "module/level_count.h"

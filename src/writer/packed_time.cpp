@@ -95,7 +95,7 @@ void PackedTime::setFromMicros(std::int64_t n) {
 
 void PackedTime::setNow() {
     const std::int64_t now = platform::system_time_100ns();
-    const TimeZoneBias zone = timeZoneBiasAt(now);
+    const TimeZoneBias zone = time_zone_bias_at(now);
     // Without a zone reading (the platform could not tell it) the record shows UTC.
     const std::int64_t biasSeconds =
         zone.tzBiasSeconds == TZ_BIAS_UNSET

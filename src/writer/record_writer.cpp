@@ -1,7 +1,6 @@
 // Record writing: the logger's record writer (writeRecord, emitRecord) with its sink choice, and
 // the closing and reset of its sinks (closeSinks, resetSinks) with the wait-statistics line.
-// Callers: the log calls (log_calls.cpp), the property setter and the settings load
-// (src/settings/), the logger's destructor (src/module/logger.cpp).
+// Callers: the log calls (log_calls.cpp) and the logger's destructor (src/module/logger.cpp).
 #include "base/text.h"
 #include "format/format.h"
 #include "hostlink/report.h"
@@ -86,7 +85,7 @@ void libvqLog::closeSinks(LockHeld lock) {
     LogRecord stats{};
     stats.level = STATS_LEVEL;
     stats.format = text;
-    if (lock == LockHeld::yes) {
+    if (lock == LockHeld::YES) {
         DueReport due;
         if (!emitRecord(stats, due)) {
             send_due_report(due);

@@ -32,7 +32,7 @@ char16_t* cut(const Output& out) {
     return nullptr;
 }
 
-char16_t* appendUnits(const Output& out, char16_t* at, const char16_t* text, int length) {
+char16_t* append_units(const Output& out, char16_t* at, const char16_t* text, int length) {
     for (int i = 0; i < length; ++i) {
         if (at == out.end) {
             return cut(out);
@@ -43,7 +43,7 @@ char16_t* appendUnits(const Output& out, char16_t* at, const char16_t* text, int
 }
 
 // "%ls" with null as the empty text.
-char16_t* appendText(const Output& out, char16_t* at, const char16_t* text) {
+char16_t* append_text(const Output& out, char16_t* at, const char16_t* text) {
     if (text == nullptr) {
         return at;
     }
@@ -57,7 +57,7 @@ char16_t* appendText(const Output& out, char16_t* at, const char16_t* text) {
 }
 
 // The module's formatting engine with values given here instead of as a list.
-int formatValues(char16_t* buffer, int capacity, const char16_t* format, ...) {
+int format_values(char16_t* buffer, int capacity, const char16_t* format, ...) {
     va_list values;
     va_start(values, format);
     const int written = vformat_wide(buffer, capacity, format, values);
@@ -77,7 +77,7 @@ int room(const Output& out, const char16_t* at) {
 // "%hs" with null as the empty text. ASCII reads the same in every locale and is widened here
 // (a loop without branches that the compiler vectorises); any other text is converted by the
 // engine in the current locale.
-char16_t* appendNarrow(const Output& out, char16_t* at, const char* text) {
+char16_t* append_narrow(const Output& out, char16_t* at, const char* text) {
     if (text == nullptr) {
         return at;
     }
@@ -91,22 +91,22 @@ char16_t* appendNarrow(const Output& out, char16_t* at, const char* text) {
         at[i] = byte;
     }
     if (seen >= 0x80) {
-        return formatted(at, formatValues(at, room(out, at), u"%hs", text));
+        return formatted(at, format_values(at, room(out, at), u"%hs", text));
     }
     return count == length ? at + count : cut(out);
 }
 
 constexpr std::array<char16_t, 200> DIGIT_PAIRS = [] {
     std::array<char16_t, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char16_t>(u'0' + i / 10);
-        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char16_t>(u'0' + i % 10);
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char16_t>(u'0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char16_t>(u'0' + i % 10);
     }
     return pairs;
 }();
 
 // Fills the `length` units from `first` with the sign, zeros and the digits of magnitude.
-void writeDecimal(char16_t* first, int length, std::uint32_t magnitude, bool negative) {
+void write_decimal(char16_t* first, int length, std::uint32_t magnitude, bool negative) {
     char16_t* digit = first + length;
     for (; magnitude >= 100; magnitude /= 100) {
         digit -= 2;
@@ -129,7 +129,7 @@ void writeDecimal(char16_t* first, int length, std::uint32_t magnitude, bool neg
     }
 }
 
-int decimalLength(std::uint32_t magnitude, bool negative, int width) {
+int decimal_length(std::uint32_t magnitude, bool negative, int width) {
     int length = negative ? 2 : 1;
     for (; magnitude >= 10; magnitude /= 10) {
         ++length;
@@ -138,41 +138,41 @@ int decimalLength(std::uint32_t magnitude, bool negative, int width) {
 }
 
 // Seldom: the number does not fit whole, and what fits of it is written.
-[[gnu::noinline]] char16_t* appendDecimalCut(const Output& out, char16_t* at,
-                                             std::uint32_t magnitude, bool negative, int width) {
+[[gnu::noinline]] char16_t* append_decimal_cut(const Output& out, char16_t* at,
+                                               std::uint32_t magnitude, bool negative, int width) {
     char16_t whole[12];
-    const int length = decimalLength(magnitude, negative, width);
-    writeDecimal(whole, length, magnitude, negative);
-    return appendUnits(out, at, whole, length);
+    const int length = decimal_length(magnitude, negative, width);
+    write_decimal(whole, length, magnitude, negative);
+    return append_units(out, at, whole, length);
 }
 
 // "%0<width>i": zeros between the sign and the digits, up to width characters in all.
-char16_t* appendDecimal(const Output& out, char16_t* at, std::int32_t value, int width) {
+char16_t* append_decimal(const Output& out, char16_t* at, std::int32_t value, int width) {
     const bool negative = value < 0;
     const std::uint32_t magnitude =
         negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    const int length = decimalLength(magnitude, negative, width);
+    const int length = decimal_length(magnitude, negative, width);
     if (length > out.end - at) {
-        return appendDecimalCut(out, at, magnitude, negative, width);
+        return append_decimal_cut(out, at, magnitude, negative, width);
     }
-    writeDecimal(at, length, magnitude, negative);
+    write_decimal(at, length, magnitude, negative);
     return at + length;
 }
 
 // "%08X".
-char16_t* appendHex8(const Output& out, char16_t* at, std::uint32_t value) {
+char16_t* append_hex8(const Output& out, char16_t* at, std::uint32_t value) {
     static constexpr char16_t HEX_DIGITS[] = u"0123456789ABCDEF";
     char16_t digits[8];
     for (int i = 7; i >= 0; --i) {
         digits[i] = HEX_DIGITS[value & 0xF];
         value >>= 4;
     }
-    return appendUnits(out, at, digits, 8);
+    return append_units(out, at, digits, 8);
 }
 
-char16_t* appendMessage(const Output& out, char16_t* at, const LogRecord& record) {
+char16_t* append_message(const Output& out, char16_t* at, const LogRecord& record) {
     if (record.format == nullptr) {
-        return appendText(out, at, u"<empty>");
+        return append_text(out, at, u"<empty>");
     }
     // A record without an argument list: its conversions are shown as written, never read.
     if (record.args == nullptr) {
@@ -186,7 +186,7 @@ char16_t* appendMessage(const Output& out, char16_t* at, const LogRecord& record
     return formatted(at, written);
 }
 
-const char16_t* levelName(const libvqLog& logger, int levelIndex) {
+const char16_t* level_name(const libvqLog& logger, int levelIndex) {
     const char16_t* configured = logger.levels[levelIndex];
     return configured != nullptr ? configured : DEFAULT_LEVEL_NAMES[levelIndex];
 }
@@ -206,43 +206,43 @@ struct Expansion {
 };
 
 // The token table: "$" followed by `token`. Sets isToken to false for any other character.
-char16_t* expandToken(char16_t token, const Output& out, char16_t* at, Expansion& x,
-                      bool& isToken) {
+char16_t* expand_token(char16_t token, const Output& out, char16_t* at, Expansion& x,
+                       bool& isToken) {
     switch (token) {
     case u'y':
-        return appendDecimal(out, at, x.now().year(), 4);
+        return append_decimal(out, at, x.now().year(), 4);
     case u'r':
-        return appendDecimal(out, at, x.now().yearInCentury(), 2);
+        return append_decimal(out, at, x.now().yearInCentury(), 2);
     case u'o':
-        return appendDecimal(out, at, x.now().month(), 2);
+        return append_decimal(out, at, x.now().month(), 2);
     case u'd':
-        return appendDecimal(out, at, x.now().day(), 2);
+        return append_decimal(out, at, x.now().day(), 2);
     case u'h':
-        return appendDecimal(out, at, x.now().hour(), 2);
+        return append_decimal(out, at, x.now().hour(), 2);
     case u'm':
-        return appendDecimal(out, at, x.now().minute(), 2);
+        return append_decimal(out, at, x.now().minute(), 2);
     case u's':
-        return appendDecimal(out, at, x.now().second(), 2);
+        return append_decimal(out, at, x.now().second(), 2);
     case u'z':
-        return appendDecimal(out, at, x.now().millisecond(), 3);
+        return append_decimal(out, at, x.now().millisecond(), 3);
     case u'l':
-        return appendDecimal(out, at, x.record.level, 0);
+        return append_decimal(out, at, x.record.level, 0);
     case u'L':
-        return appendText(out, at, levelName(x.logger, x.levelIndex));
+        return append_text(out, at, level_name(x.logger, x.levelIndex));
     case u'i':
-        return appendText(out, at, x.logger.ident);
+        return append_text(out, at, x.logger.ident);
     case u'F':
-        return appendNarrow(out, at, x.record.file);
+        return append_narrow(out, at, x.record.file);
     case u'I':
-        return appendDecimal(out, at, x.record.line, 0);
+        return append_decimal(out, at, x.record.line, 0);
     case u'P':
-        return appendNarrow(out, at, x.record.function);
+        return append_narrow(out, at, x.record.function);
     case u'M':
-        return appendMessage(out, at, x.record);
+        return append_message(out, at, x.record);
     case u'p':
-        return appendHex8(out, at, platform::process_id());
+        return append_hex8(out, at, platform::process_id());
     case u't':
-        return appendHex8(out, at, platform::thread_id());
+        return append_hex8(out, at, platform::thread_id());
     default:
         isToken = false;
         return at;
@@ -278,7 +278,7 @@ void expandTemplate(const char16_t* templateText, char16_t* buffer, int capacity
             continue;
         }
         bool isToken = true;
-        char16_t* const after = expandToken(next[1], out, at, expansion, isToken);
+        char16_t* const after = expand_token(next[1], out, at, expansion, isToken);
         if (!isToken) {
             *at++ = u'$';
             ++next;

@@ -31,15 +31,15 @@ constexpr std::uint64_t pack(ZoneMinutes zone, std::uint32_t ticket) {
            static_cast<std::uint16_t>(zone.extraBias);
 }
 
-constexpr ZoneMinutes zoneOf(std::uint64_t word) {
+constexpr ZoneMinutes zone_of(std::uint64_t word) {
     return {static_cast<std::int16_t>(word >> 16), static_cast<std::int16_t>(word)};
 }
 
-constexpr std::uint32_t ticketOf(std::uint64_t word) {
+constexpr std::uint32_t ticket_of(std::uint64_t word) {
     return static_cast<std::uint32_t>(word >> 32);
 }
 
-constexpr TimeZoneBias biasOf(ZoneMinutes zone) {
+constexpr TimeZoneBias bias_of(ZoneMinutes zone) {
     if (zone.bias == UNREAD) {
         return {TZ_BIAS_UNSET, 0};
     }
@@ -54,18 +54,18 @@ std::atomic<std::uint64_t> cachedZone{EMPTY};
 // clock that has itself gone back moves it back.
 std::atomic<std::int64_t> readAt{NEVER_READ};
 
-bool withinADay(std::int32_t minutes) {
+bool within_a_day(std::int32_t minutes) {
     return minutes >= -MAX_BIAS_MINUTES && minutes <= MAX_BIAS_MINUTES;
 }
 
-bool queryZone(ZoneMinutes& zone) {
+bool query_zone(ZoneMinutes& zone) {
     platform::TimeZoneReading reading{};
     if (!platform::read_time_zone(reading) || reading.rule < 0 || reading.rule > 2) {
         return false;
     }
     // Without daylight-saving rules the extra bias means nothing.
     const std::int32_t extraBias = reading.rule == 0 ? 0 : reading.extraBiasMinutes;
-    if (!withinADay(reading.biasMinutes) || !withinADay(extraBias)) {
+    if (!within_a_day(reading.biasMinutes) || !within_a_day(extraBias)) {
         return false;
     }
     zone = {static_cast<std::int16_t>(reading.biasMinutes), static_cast<std::int16_t>(extraBias)};
@@ -74,44 +74,44 @@ bool queryZone(ZoneMinutes& zone) {
 
 // The ticket is taken before the query, so the latest ticket belongs to the latest query: a
 // re-read whose ticket was overtaken while it waited for the platform holds the older reading.
-TimeZoneBias reRead(std::uint64_t word, TimeZoneBias cached) {
+TimeZoneBias re_read(std::uint64_t word, TimeZoneBias cached) {
     std::uint64_t claimed;
     do {
-        claimed = pack(zoneOf(word), ticketOf(word) + 1);
+        claimed = pack(zone_of(word), ticket_of(word) + 1);
     } while (!cachedZone.compare_exchange_weak(word, claimed, std::memory_order_acq_rel,
                                                std::memory_order_relaxed));
     // A failed query keeps the old pair until the next re-read a minute later.
     ZoneMinutes fresh;
-    if (!queryZone(fresh)) {
+    if (!query_zone(fresh)) {
         return cached;
     }
-    cachedZone.compare_exchange_strong(claimed, pack(fresh, ticketOf(claimed)),
+    cachedZone.compare_exchange_strong(claimed, pack(fresh, ticket_of(claimed)),
                                        std::memory_order_release, std::memory_order_relaxed);
-    return biasOf(fresh);
+    return bias_of(fresh);
 }
 
 } // namespace
 
 void loadTimeZoneBias() {
     std::uint64_t word = cachedZone.load(std::memory_order_acquire);
-    if (zoneOf(word).bias != UNREAD) {
+    if (zone_of(word).bias != UNREAD) {
         return;
     }
     // Racing first fills each query and read the same zone; the first to publish stays. The time
     // is set before the pair: whoever finds the pair filled also finds its time.
     ZoneMinutes zone;
-    if (queryZone(zone)) {
+    if (query_zone(zone)) {
         std::int64_t never = NEVER_READ;
         readAt.compare_exchange_strong(never, platform::system_time_100ns(),
                                        std::memory_order_relaxed);
-        cachedZone.compare_exchange_strong(word, pack(zone, ticketOf(word)),
+        cachedZone.compare_exchange_strong(word, pack(zone, ticket_of(word)),
                                            std::memory_order_release, std::memory_order_relaxed);
     }
 }
 
-TimeZoneBias timeZoneBiasAt(std::int64_t systemTime100ns) {
+TimeZoneBias time_zone_bias_at(std::int64_t systemTime100ns) {
     const std::uint64_t word = cachedZone.load(std::memory_order_acquire);
-    const TimeZoneBias cached = biasOf(zoneOf(word));
+    const TimeZoneBias cached = bias_of(zone_of(word));
     if (cached.tzBiasSeconds == TZ_BIAS_UNSET) {
         return cached;
     }
@@ -130,11 +130,11 @@ TimeZoneBias timeZoneBiasAt(std::int64_t systemTime100ns) {
     if (!readAt.compare_exchange_strong(readTime, claimTime, std::memory_order_relaxed)) {
         return cached;
     }
-    return reRead(word, cached);
+    return re_read(word, cached);
 }
 
-TimeZoneBias cachedTimeZoneBias() {
-    return biasOf(zoneOf(cachedZone.load(std::memory_order_acquire)));
+TimeZoneBias cached_time_zone_bias() {
+    return bias_of(zone_of(cachedZone.load(std::memory_order_acquire)));
 }
 
 void time_zone_forget_for_testing() {

@@ -25,10 +25,10 @@ void loadTimeZoneBias();
 // daylight-saving changes with at most one zone query a minute; so is one that a fresh clock
 // reading finds more than a minute ahead (the clock was set back). Of re-reads that overlap, the
 // one that queried last is kept. Lock-free; any thread.
-TimeZoneBias timeZoneBiasAt(std::int64_t systemTime100ns);
+TimeZoneBias time_zone_bias_at(std::int64_t systemTime100ns);
 
 // The pair as cached now, without any query.
-TimeZoneBias cachedTimeZoneBias();
+TimeZoneBias cached_time_zone_bias();
 
 // Empties the cache as at process start, so that a test sees the first fill.
 void time_zone_forget_for_testing();

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace vidiv::test;
+
 class HostLinkBlackBoxTest : public HostTest {
 protected:
     // An object call on target 0 fails the object test, which the entry reports to the host.

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace vidiv::test {
+
 // A configuration write as the host received it: key and value.
 using ConfigWrite = std::pair<std::u16string, std::u16string>;
 
@@ -83,3 +85,5 @@ inline std::vector<ConfigWrite> config_writes() {
     }
     return writes;
 }
+
+} // namespace vidiv::test

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace vidiv::test;
+
 // A locale with a two-byte character, and that character in both forms.
 struct MultibyteSample {
     const char* locale;

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace vidiv::test;
+
 class LoggerProperties : public LoggerTest {
 protected:
     void SetUp() override {

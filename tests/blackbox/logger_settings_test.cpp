@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace vidiv::test;
+
 using Keys = std::vector<std::u16string>;
 using Writes = std::vector<ConfigWrite>;
 

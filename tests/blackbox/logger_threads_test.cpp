@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace vidiv::test;
+
 using LoggerThreads = LoggerTest;
 
 // The values a writer stores; a reader must see one of them whole.

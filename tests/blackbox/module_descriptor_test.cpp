@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace vidiv::test;
+
 // The host's scope is made global before the module loads, so the test needs a process in which
 // the module has not been loaded yet.
 using FreshProcessModuleDescriptor = HostTest;
@@ -23,7 +25,7 @@ TEST_F(FreshProcessModuleDescriptor, ModuleInfoGivesTheModulesOwnDescriptorBesid
     if (!running_in_fresh_process()) {
         return; // ran in a child process
     }
-    const std::string hostPath = test_loader::bin_path(test_loader::HOST_FILE_NAME);
+    const std::string hostPath = bin_path(HOST_FILE_NAME);
     void* globalHost = dlopen(hostPath.c_str(), RTLD_NOW | RTLD_GLOBAL | RTLD_NOLOAD);
     ASSERT_NE(globalHost, nullptr) << dlerror();
     ASSERT_NE(dlsym(RTLD_DEFAULT, "vqmoduleinfo"), nullptr);

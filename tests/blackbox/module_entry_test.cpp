@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 namespace {
+
+using namespace vidiv::test;
 
 class ModuleEntry : public HostTest {
 protected:
@@ -67,7 +70,7 @@ TEST_F(ModuleEntry, ObjectCallsRejectTargetsThatAreNoObject) {
         for (std::uint32_t code : codes) {
             host_reset();
             EXPECT_EQ(module.call(target, code, nullptr), 0) << std::hex << target << " " << code;
-            EXPECT_EQ(sent_reports(), (SentReports{{22, u"[vqmodule] (!obj)"}}))
+            EXPECT_EQ(sent_reports(), (SentReports{{EINVAL, u"[vqmodule] (!obj)"}}))
                 << std::hex << target << " " << code;
         }
     }
@@ -95,7 +98,7 @@ TEST_F(ModuleEntry, CreateWithoutARecordIsReported) {
     for (std::uint32_t code : {CALL_OBJ_CREATE, CALL_OBJ_CREATE_A}) {
         host_reset();
         EXPECT_EQ(module.call(0, code, nullptr), 0);
-        EXPECT_EQ(sent_reports(), (SentReports{{22, u"[vqmodule]"}}));
+        EXPECT_EQ(sent_reports(), (SentReports{{EINVAL, u"[vqmodule]"}}));
     }
 }
 
@@ -106,7 +109,7 @@ TEST_F(ModuleEntry, DestroyRejectsWhatIsNoObject) {
                                 reinterpret_cast<ObjectHandle>(notAnObject)}) {
         host_reset();
         EXPECT_EQ(module.call(0, CALL_OBJ_DESTROY, &handle), 0);
-        EXPECT_EQ(sent_reports(), (SentReports{{22, u"[vqmodule]"}}));
+        EXPECT_EQ(sent_reports(), (SentReports{{EINVAL, u"[vqmodule]"}}));
     }
 }
 
@@ -128,7 +131,7 @@ TEST_F(ModuleEntry, MissingRecordsAreReportedAndReleaseTheLock) {
           CALL_OBJ_SAVE_PATH_A, CALL_OBJ_SAVE, CALL_OBJ_SAVE_A}) {
         host_reset();
         EXPECT_EQ(module.call(logger, code, nullptr), 0) << std::hex << code;
-        EXPECT_EQ(sent_reports(), (SentReports{{22, u"[vqlog]"}})) << std::hex << code;
+        EXPECT_EQ(sent_reports(), (SentReports{{EINVAL, u"[vqlog]"}})) << std::hex << code;
         std::int32_t followUp = -1;
         ASSERT_TRUE(returns_in_time([&] {
             followUp = module.call(logger, CALL_OBJ_SET, &assignment);
@@ -146,7 +149,7 @@ TEST_F(ModuleEntry, ReservedCallsAreNotSupported) {
         for (void* args : {static_cast<void*>(nullptr), static_cast<void*>(&record)}) {
             host_reset();
             EXPECT_EQ(module.call(logger, code, args), 0) << std::hex << code;
-            EXPECT_EQ(sent_reports(), (SentReports{{22, u"[vqlog]"}})) << std::hex << code;
+            EXPECT_EQ(sent_reports(), (SentReports{{EINVAL, u"[vqlog]"}})) << std::hex << code;
         }
     }
     destroy(logger);

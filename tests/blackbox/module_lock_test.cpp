@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace vidiv::test;
+
 // The calls a test holds, each known by a marker in the report text it causes.
 struct HeldCalls {
     static constexpr int COUNT = 4;

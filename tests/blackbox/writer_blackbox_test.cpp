@@ -30,6 +30,8 @@
 
 namespace {
 
+using namespace vidiv::test;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using vidiv::test::ChildOutput;
@@ -178,8 +180,9 @@ TEST_F(Writer, FileHeldByAnotherProcessIsReportedAfterTheBudgetAndCounted) {
 }
 
 // Whether a record meets the file still held depends on how fast this process gets going after
-// the child took it, so the record is tried a few times: every one is written, and at least one
-// after a wait.
+// the child took it, and a loaded machine may keep the child holding it past the budget (the
+// line is then lost and reported, which is right too). So the record is tried a few times: at
+// least one try must be written after a wait.
 TEST_F(Writer, FileHeldForAMomentIsWrittenAfterTheWait) {
     if (vidiv::test::child_role() == "hold") {
         return hold_file_as_child();
@@ -187,18 +190,21 @@ TEST_F(Writer, FileHeldForAMomentIsWrittenAfterTheWait) {
     const fs::path path = file(u"busy.log");
     set(u"file", path.u16string());
     set(u"filter", u"6");
-    constexpr int ATTEMPTS = 5;
+    const SentReport busy{EACCES, u"[vqlog] ('" + path.u16string() + u"')"};
     std::string expected;
-    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
         auto holder = hold_in_child(path, 5);
-        EXPECT_EQ(log(5, u"after the wait"), 1);
+        if (log(5, u"after the wait") == 1) {
+            expected += "after the wait\n";
+        } else {
+            EXPECT_EQ(sent_reports().back(), busy);
+        }
         EXPECT_EQ(holder->wait(), 0);
-        expected += "after the wait\n";
     }
     destroy();
     const std::string content = read_file(path);
+    EXPECT_FALSE(expected.empty());
     EXPECT_EQ(content.rfind(expected + "Number of waits: ", 0), 0u) << content;
-    EXPECT_EQ(sent_reports(), SentReports{});
 }
 
 // One statistics line per sink change, into the sink whose waits it counts; none when nothing

@@ -14,10 +14,13 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <thread>
 #include <vector>
 
 namespace {
+
+using namespace vidiv::test;
 
 TEST(FreshProcessFirstLink, ThreadsCallingAtOnceShareOneLinkAndOneAnnouncement) {
     if (!running_in_fresh_process()) {
@@ -37,7 +40,7 @@ TEST(FreshProcessFirstLink, ThreadsCallingAtOnceShareOneLinkAndOneAnnouncement) 
                 std::this_thread::yield();
             }
             results[static_cast<std::size_t>(index)] =
-                vidiv::report_error_plain(22, u"thread %d", index);
+                vidiv::report_error_plain(EINVAL, u"thread %d", index);
         });
     }
     for (std::thread& thread : threads) {
@@ -69,13 +72,13 @@ void call_back_on_announcement(const HostCall* call, void* context) {
         return;
     }
     auto& back = *static_cast<CallingBack*>(context);
-    back.reportResult = vidiv::report_error(22, u"from the announcement");
+    back.reportResult = vidiv::report_error(EINVAL, u"from the announcement");
     std::array<char16_t, 8> buffer{};
     back.configResult = vidiv::cfg_get(u"default/log/file", buffer.data(), 8);
     ErrorTextQuery query{-1, 0, buffer.data(), 8, 0};
     back.errorTextResult = vidiv::host_call(0, CALL_HOST_ERROR_TEXT, &query);
     back.otherThread = std::thread([&back] {
-        vidiv::report_error_plain(22, u"another thread");
+        vidiv::report_error_plain(EINVAL, u"another thread");
         back.otherThreadReturned = true;
     });
     back.otherThreadWaited = stays_false(back.otherThreadReturned);
@@ -92,14 +95,15 @@ TEST(FreshProcessFirstLink, HostCallingBackWhileAnnouncedIsServedOnItsThreadAlon
     host_set_call_hook(call_back_on_announcement, &back);
 
     std::int32_t result = 0;
-    ASSERT_TRUE(returns_in_time([&result] { result = vidiv::report_error_plain(22, u"first"); }))
-        << "the first call waits for the link that it is making";
+    ASSERT_TRUE(returns_in_time([&result] {
+        result = vidiv::report_error_plain(EINVAL, u"first");
+    })) << "the first call waits for the link that it is making";
     host_set_call_hook(nullptr, nullptr);
     ASSERT_TRUE(back.otherThread.joinable());
     back.otherThread.join();
 
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(back.reportResult, 22);
+    EXPECT_EQ(back.reportResult, EINVAL);
     EXPECT_NE(back.configResult, 0);
     EXPECT_EQ(back.errorTextResult, 1) << "answered by the host, not locally";
     EXPECT_TRUE(back.otherThreadWaited)

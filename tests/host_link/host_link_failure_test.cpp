@@ -19,6 +19,8 @@
 
 namespace {
 
+using namespace vidiv::test;
+
 std::u16string widened(const std::string& text) {
     return std::u16string(text.begin(), text.end());
 }
@@ -36,20 +38,20 @@ std::u16string local_error_text() {
     return buffer.data();
 }
 
-void expect_every_call_fails_with_errno_22() {
+void expect_every_call_fails_with_einval() {
     std::array<char16_t, 8> buffer{};
     errno = 0;
-    EXPECT_EQ(vidiv::report_error(22, u"Empty subpath!"), -22);
-    EXPECT_EQ(errno, 22);
+    EXPECT_EQ(vidiv::report_error(EINVAL, u"Empty subpath!"), -EINVAL);
+    EXPECT_EQ(errno, EINVAL);
     errno = 0;
-    EXPECT_EQ(vidiv::report_error_plain(22, u"[vqmodule]"), 0);
-    EXPECT_EQ(errno, 22);
+    EXPECT_EQ(vidiv::report_error_plain(EINVAL, u"[vqmodule]"), 0);
+    EXPECT_EQ(errno, EINVAL);
     errno = 0;
     EXPECT_EQ(vidiv::cfg_get(u"default/log/file", buffer.data(), 8), 0);
-    EXPECT_EQ(errno, 22);
+    EXPECT_EQ(errno, EINVAL);
     errno = 0;
     EXPECT_EQ(vidiv::cfg_set(u"default/log/file", u"x"), 0);
-    EXPECT_EQ(errno, 22);
+    EXPECT_EQ(errno, EINVAL);
     EXPECT_FALSE(vidiv::host_is_linked());
 }
 
@@ -67,7 +69,7 @@ TEST(FreshProcessHostLink, MissingHostFailsEveryCallAndLinksOnceItAppears) {
     if (!running_in_fresh_process()) {
         return;
     }
-    expect_every_call_fails_with_errno_22();
+    expect_every_call_fails_with_einval();
     EXPECT_EQ(local_error_text(), u"vqsdldr: open error in " + widened(host_file()) +
                                       u" (Could not load: " + widened(host_file()) + u")");
     // Never links, so with no host it has nobody to notify.
@@ -147,7 +149,7 @@ TEST_P(FreshProcessRefusedHost, LinkFailsWithoutCallingTheHostThenRetriesFromThe
     ASSERT_TRUE(preload_host(GetParam().variant));
     host_set_echo(false);
 
-    expect_every_call_fails_with_errno_22();
+    expect_every_call_fails_with_einval();
     std::string reason = GetParam().reason;
     if (std::size_t at = reason.find("%s"); at != std::string::npos) {
         reason.replace(at, 2, host_file());
@@ -161,7 +163,7 @@ TEST_P(FreshProcessRefusedHost, LinkFailsWithoutCallingTheHostThenRetriesFromThe
     release_preloaded_host();
     ASSERT_TRUE(preload_host());
     host_set_echo(false);
-    EXPECT_EQ(vidiv::report_error(22, nullptr), 22);
+    EXPECT_EQ(vidiv::report_error(EINVAL, nullptr), EINVAL);
     expect_link_announced_before(CALL_HOST_REPORT);
 }
 
@@ -180,7 +182,7 @@ TEST_P(FreshProcessAcceptedHost, FirstCallLinksAndAnnouncesFirst) {
     ASSERT_TRUE(preload_host(GetParam()));
     host_set_echo(false);
 
-    EXPECT_EQ(vidiv::report_error_plain(22, u"[vqmodule]"), 1);
+    EXPECT_EQ(vidiv::report_error_plain(EINVAL, u"[vqmodule]"), 1);
     expect_link_announced_before(CALL_HOST_REPORT);
     EXPECT_TRUE(vidiv::host_is_linked());
 }
@@ -198,7 +200,7 @@ TEST(FreshProcessHostLink, HostDecliningTheAnnouncementIsLinkedAllTheSame) {
     host_set_echo(false);
     host_answer(CALL_HOST_ANNOUNCE, 0);
 
-    EXPECT_EQ(vidiv::report_error_plain(22, u"[vqmodule]"), 1);
+    EXPECT_EQ(vidiv::report_error_plain(EINVAL, u"[vqmodule]"), 1);
     EXPECT_TRUE(vidiv::host_is_linked());
     expect_link_announced_before(CALL_HOST_REPORT);
 }

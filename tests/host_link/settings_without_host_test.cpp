@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace vidiv::test;
+
 TEST(FreshProcessSettingsWithoutHost, LoggerHasItsDefaultsAndSavesWithoutAWord) {
     if (!running_in_fresh_process()) {
         return;

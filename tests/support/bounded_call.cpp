@@ -7,6 +7,8 @@
 #include <thread>
 #include <utility>
 
+namespace vidiv::test {
+
 bool returns_in_time(std::function<void()> call) {
     using namespace std::chrono_literals;
     // Shared with the thread, which may outlive this frame when the call hangs.
@@ -26,3 +28,5 @@ bool returns_in_time(std::function<void()> call) {
     caller.join();
     return true;
 }
+
+} // namespace vidiv::test

@@ -4,7 +4,11 @@
 
 #include <functional>
 
+namespace vidiv::test {
+
 // True when call returned within the bound (30 s; a working call returns at once). A call that
 // did not is left behind on its thread: the test should end at once (ASSERT_TRUE) and must not
 // release what that call may still use.
 bool returns_in_time(std::function<void()> call);
+
+} // namespace vidiv::test

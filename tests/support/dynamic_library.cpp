@@ -7,7 +7,7 @@
 #include <dlfcn.h>
 #endif
 
-namespace test_loader {
+namespace vidiv::test {
 
 #if defined(_WIN32)
 const char* const HOST_FILE_NAME = "vqsd7.dll";
@@ -56,4 +56,4 @@ std::string bin_path(const std::string& relative) {
     return std::string(VIDIV_TEST_BIN_DIR) + PATH_SEPARATOR + relative;
 }
 
-} // namespace test_loader
+} // namespace vidiv::test

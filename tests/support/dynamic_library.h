@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace test_loader {
+namespace vidiv::test {
 
 // Null when the library cannot be loaded.
 void* open_library(const std::string& path);
@@ -19,4 +19,4 @@ extern const char* const HOST_FILE_NAME;
 extern const char* const MODULE_FILE_NAME;
 extern const char PATH_SEPARATOR;
 
-} // namespace test_loader
+} // namespace vidiv::test

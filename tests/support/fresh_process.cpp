@@ -15,6 +15,8 @@
 extern char** environ;
 #endif
 
+namespace vidiv::test {
+
 namespace {
 
 // Names the test that the child process runs.
@@ -100,3 +102,5 @@ bool running_in_fresh_process() {
                            << "; -1: it could not be started)";
     return false;
 }
+
+} // namespace vidiv::test

@@ -8,7 +8,11 @@
 //     }
 #pragma once
 
+namespace vidiv::test {
+
 // In a process that runs the current test alone (a child, or one that ctest started): true.
 // Otherwise runs the current test in a new process of this program (--gtest_filter) and waits for
 // it, makes a test failure of its failure, and returns false.
 bool running_in_fresh_process();
+
+} // namespace vidiv::test

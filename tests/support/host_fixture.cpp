@@ -4,6 +4,8 @@
 #include "support/dynamic_library.h"
 #include "support/module_loader.h"
 
+namespace vidiv::test {
+
 namespace {
 
 // The test API of the preloaded host, found by name so that a test program need not link the
@@ -24,7 +26,7 @@ struct HostApi {
 };
 
 template <typename Function> void bind(void* host, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(test_loader::find_symbol(host, name));
+    function = reinterpret_cast<Function>(find_symbol(host, name));
     if (function == nullptr) {
         ADD_FAILURE() << "the preloaded host exports no " << name;
     }
@@ -109,14 +111,14 @@ std::optional<std::u16string> host_config_find(const std::u16string& key) {
     return std::u16string(value);
 }
 
-bool host_config_load(const std::string& path_utf8) {
+bool host_config_load(const std::string& pathUtf8) {
     const HostApi* api = host_api();
-    return api != nullptr && api->configLoad(path_utf8.c_str()) != 0;
+    return api != nullptr && api->configLoad(pathUtf8.c_str()) != 0;
 }
 
-bool host_config_save(const std::string& path_utf8) {
+bool host_config_save(const std::string& pathUtf8) {
     const HostApi* api = host_api();
-    return api != nullptr && api->configSave(path_utf8.c_str()) != 0;
+    return api != nullptr && api->configSave(pathUtf8.c_str()) != 0;
 }
 
 std::string host_config_error() {
@@ -188,3 +190,5 @@ void HostTest::TearDown() {
     host_set_call_hook(nullptr, nullptr);
     host_reset();
 }
+
+} // namespace vidiv::test

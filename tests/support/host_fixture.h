@@ -1,6 +1,6 @@
 // Test support: C++ helpers over the reference host's C test API (vqhost/reference_host.h), bound
 // at run time to the instance that preload_host (module_loader.h) loaded, and a fixture with the
-// normal host preloaded. Shared by the unit and the black-box suites.
+// normal host preloaded.
 #pragma once
 
 #include "vqhost/reference_host.h"
@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace vidiv::test {
+
 // Every call the host received since the last reset, in order. The texts stay the host's and
 // are valid until the next reset.
 std::vector<HostCall> host_calls();
@@ -22,8 +24,8 @@ void host_reset();
 void host_answer(std::uint32_t code, std::int32_t result);
 void host_config_put(const std::u16string& key, const std::u16string& value);
 std::optional<std::u16string> host_config_find(const std::u16string& key);
-bool host_config_load(const std::string& path_utf8);
-bool host_config_save(const std::string& path_utf8);
+bool host_config_load(const std::string& pathUtf8);
+bool host_config_save(const std::string& pathUtf8);
 // Why the last load or save failed ("" after a success).
 std::string host_config_error();
 void host_set_report_hook(void (*hook)(const HostCall* call, void* context), void* context);
@@ -41,3 +43,5 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
+
+} // namespace vidiv::test

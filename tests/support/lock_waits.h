@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+namespace vidiv::test {
+
 // Waits for `flag`; the limit only turns a hang into a failure, a working lock passes at once.
 inline bool becomes_true(const std::atomic<bool>& flag) {
     using namespace std::chrono_literals;
@@ -31,3 +33,5 @@ inline bool stays_false(const std::atomic<bool>& flag) {
     }
     return !flag.load();
 }
+
+} // namespace vidiv::test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vidiv::test {
+
 namespace {
 
 void* preloadedHost = nullptr;
@@ -21,23 +23,21 @@ bool preload_host(const char* variant) {
         ADD_FAILURE() << "the host '" << preloadedVariant << "' is preloaded already";
         return false;
     }
-    std::string path = test_loader::bin_path(
-        name.empty() ? test_loader::HOST_FILE_NAME
-                     : "variants" + std::string(1, test_loader::PATH_SEPARATOR) + name +
-                           test_loader::PATH_SEPARATOR + test_loader::HOST_FILE_NAME);
-    void* host = test_loader::open_library(path);
+    std::string path = bin_path(name.empty() ? HOST_FILE_NAME
+                                             : "variants" + std::string(1, PATH_SEPARATOR) + name +
+                                                   PATH_SEPARATOR + HOST_FILE_NAME);
+    void* host = open_library(path);
     if (host == nullptr) {
-        ADD_FAILURE() << "cannot load " << path << ": " << test_loader::last_error();
+        ADD_FAILURE() << "cannot load " << path << ": " << last_error();
         return false;
     }
-    void* byPlainName = test_loader::open_library(test_loader::HOST_FILE_NAME);
+    void* byPlainName = open_library(HOST_FILE_NAME);
     if (byPlainName != nullptr) {
-        test_loader::close_library(byPlainName);
+        close_library(byPlainName);
     }
     if (byPlainName != host) {
-        test_loader::close_library(host);
-        ADD_FAILURE() << "a load of " << test_loader::HOST_FILE_NAME
-                      << " by plain name does not get " << path
+        close_library(host);
+        ADD_FAILURE() << "a load of " << HOST_FILE_NAME << " by plain name does not get " << path
                       << " (another instance is loaded, or none is found)";
         return false;
     }
@@ -48,7 +48,7 @@ bool preload_host(const char* variant) {
 
 void release_preloaded_host() {
     if (preloadedHost != nullptr) {
-        test_loader::close_library(preloadedHost);
+        close_library(preloadedHost);
         preloadedHost = nullptr;
         preloadedVariant.clear();
     }
@@ -59,15 +59,15 @@ void* preloaded_host() {
 }
 
 LoadedModule::LoadedModule() {
-    std::string path = test_loader::bin_path(test_loader::MODULE_FILE_NAME);
-    void* library = test_loader::open_library(path);
+    std::string path = bin_path(MODULE_FILE_NAME);
+    void* library = open_library(path);
     if (library == nullptr) {
-        ADD_FAILURE() << "cannot load " << path << ": " << test_loader::last_error();
+        ADD_FAILURE() << "cannot load " << path << ": " << last_error();
         return;
     }
-    info_ = static_cast<const ModuleInfo*>(test_loader::find_symbol(library, "vqmoduleinfo"));
+    info_ = static_cast<const ModuleInfo*>(find_symbol(library, "vqmoduleinfo"));
     if (info_ == nullptr) {
-        test_loader::close_library(library);
+        close_library(library);
         ADD_FAILURE() << path << " exports no vqmoduleinfo";
         return;
     }
@@ -85,8 +85,10 @@ std::int32_t LoadedModule::call(ObjectHandle target, std::uint32_t code, void* a
 
 void LoadedModule::unload() {
     if (library_ != nullptr) {
-        test_loader::close_library(library_);
+        close_library(library_);
         library_ = nullptr;
         info_ = nullptr;
     }
 }
+
+} // namespace vidiv::test

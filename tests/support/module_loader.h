@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vidiv::test {
+
 // Loads bin/<host file> (variant null) or bin/variants/<variant>/<host file> by full path and
 // checks that a load by plain file name now gets this instance. False (with a test failure
 // naming why) otherwise, also when another instance is preloaded. Calling it again for the same
@@ -40,3 +42,5 @@ private:
     void* library_ = nullptr;
     const ModuleInfo* info_ = nullptr;
 };
+
+} // namespace vidiv::test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace vidiv::test {
+
 struct SentReport {
     std::int32_t code;
     std::u16string text;
@@ -28,3 +30,5 @@ inline SentReports sent_reports() {
     }
     return sent;
 }
+
+} // namespace vidiv::test

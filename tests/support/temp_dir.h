@@ -1,5 +1,5 @@
 // Test support: a fresh directory under the system's temporary directory, removed with all it
-// holds when the fixture goes. For the tests of directory creation, rotation and file sinks.
+// holds when the fixture goes, with helpers to fill it and list what it holds.
 #pragma once
 
 #include <map>

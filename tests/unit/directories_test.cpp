@@ -3,8 +3,8 @@
 // allocation failure.
 #include "util/directories.h"
 
-#include "base/memory.h"
 #include "platform/platform.h"
+#include "support/fail_allocations.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +17,11 @@
 namespace vidiv {
 namespace {
 
-using test::TempDir;
+using namespace vidiv::test;
+
 using Entries = std::set<std::string>;
 
-constexpr char16_t SEPARATOR = platform::path_separator;
+constexpr char16_t SEPARATOR = platform::PATH_SEPARATOR;
 
 TEST(MakeDirs, EmptyPathAndRootsGiveTrueWithoutTouchingTheFileSystem) {
     // Drive Q: and the server do not exist here: querying or creating them would fail.
@@ -44,13 +45,13 @@ TEST(MakeDirs, EmptyPathAndRootsGiveTrueWithoutTouchingTheFileSystem) {
     }
 }
 
-TEST(MakeDirs, NullPathGivesErrno22) {
+TEST(MakeDirs, NullPathGivesEINVAL) {
     errno = 0;
     EXPECT_FALSE(make_dirs(nullptr));
     EXPECT_EQ(errno, EINVAL);
 }
 
-TEST(MakeDirs, ExistingDirectoryGivesErrno17) {
+TEST(MakeDirs, ExistingDirectoryGivesEEXIST) {
     TempDir dir;
     errno = 0;
     EXPECT_FALSE(make_dirs(dir.path().c_str()));
@@ -73,7 +74,7 @@ TEST(MakeDirs, RelativePathIsCreatedInTheCurrentDirectory) {
     EXPECT_EQ(dir.entries(), (Entries{"level/"}));
 }
 
-TEST(MakeDirs, FileInTheWayGivesErrno20AndCreatesNothing) {
+TEST(MakeDirs, FileInTheWayGivesENOTDIRAndCreatesNothing) {
     for (const char16_t* relative : {u"f", u"f/b", u"f/b/c"}) {
         TempDir dir;
         dir.write_file(u"f", "x");
@@ -85,13 +86,15 @@ TEST(MakeDirs, FileInTheWayGivesErrno20AndCreatesNothing) {
     }
 }
 
-TEST(MakeDirs, NoMemoryForTheParentGivesErrno12AndCreatesNothing) {
+TEST(MakeDirs, NoMemoryForTheParentGivesENOMEMAndCreatesNothing) {
     TempDir dir;
     std::u16string path = dir.join(u"a/b");
-    allocation_fail_after(0);
-    errno = 0;
-    bool made = make_dirs(path.c_str());
-    allocation_disarm();
+    bool made = true;
+    {
+        test::FailAllocations fail(0);
+        errno = 0;
+        made = make_dirs(path.c_str());
+    }
     EXPECT_FALSE(made);
     EXPECT_EQ(errno, ENOMEM);
     EXPECT_EQ(dir.entries(), Entries{});
@@ -110,7 +113,7 @@ TEST(MakeDirs, DoubledSeparatorsCreateEachLevelOnce) {
 // Thousands of levels, far beyond what any file system takes: refused before any query.
 TEST(MakeDirs, PathBeyondThePlatformLimitGivesENAMETOOLONGAndCreatesNothing) {
     TempDir dir;
-    for (std::size_t length : {platform::max_path_units + 1, std::size_t{40000}}) {
+    for (std::size_t length : {platform::MAX_PATH_UNITS + 1, std::size_t{40000}}) {
         std::u16string path = dir.path();
         while (path.size() < length) {
             path += SEPARATOR;
@@ -130,7 +133,7 @@ TEST(MakeDirs, PathAtThePlatformLimitIsWalked) {
     dir.write_file(u"f", "x");
     std::u16string path = dir.join(u"f");
     path += SEPARATOR;
-    path.resize(platform::max_path_units, u'n');
+    path.resize(platform::MAX_PATH_UNITS, u'n');
     errno = 0;
     EXPECT_FALSE(make_dirs(path.c_str()));
     EXPECT_EQ(errno, ENOTDIR);

@@ -3,7 +3,7 @@
 // byte for byte. Windows: the entries that Wine's trace shows (event_log_trace.cmake).
 #include "platform/platform.h"
 
-#include "base/memory.h"
+#include "support/fail_allocations.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -109,10 +109,12 @@ TEST(SystemLog, EntriesAllocateNothingAndALongLineIsCutAtAWholeCharacter) {
     platform::EventSource source = platform::event_source_open(u"VQ log");
     ASSERT_NE(source, platform::NO_EVENT_SOURCE);
     const std::u16string longLine(5000, u'\u20AC');
-    const long before = allocation_count();
-    EXPECT_TRUE(
-        platform::event_source_report(source, platform::EVENT_WARNING, 4, longLine.c_str()));
-    EXPECT_EQ(allocation_count(), before);
+    {
+        test::CountAllocations counting;
+        EXPECT_TRUE(
+            platform::event_source_report(source, platform::EVENT_WARNING, 4, longLine.c_str()));
+        EXPECT_EQ(counting.count(), 0);
+    }
     const std::string datagram = log.receive();
     const std::string header = "<12>VQ_log[" + std::to_string(getpid()) + "]: Warning: ";
     ASSERT_EQ(datagram.compare(0, header.size(), header), 0) << datagram;
@@ -136,11 +138,10 @@ TEST(SystemLog, FailuresAreReported) {
                                                u"lost"));
     platform::event_source_close(platform::NO_EVENT_SOURCE);
 
-    allocation_fail_after(0);
+    test::FailAllocations fail(0);
     errno = 0;
     EXPECT_EQ(platform::event_source_open(u"VQ log"), platform::NO_EVENT_SOURCE);
     EXPECT_EQ(errno, ENOMEM);
-    allocation_disarm();
 }
 #else
 // Wine stores no entries, but traces each call with its arguments: event_log_trace.cmake runs

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace vidiv::testing {
+namespace vidiv::test {
 
 // 100-nanosecond units since 1601-01-01 of a UTC date and time given as a chrono time point.
 inline std::int64_t fileTimeOf(std::chrono::sys_time<std::chrono::microseconds> utc) {
@@ -66,4 +66,4 @@ private:
     static constexpr platform::ClockSource SOURCE{&readTime, &readZone};
 };
 
-} // namespace vidiv::testing
+} // namespace vidiv::test

@@ -14,7 +14,7 @@
 
 #include "format/format.h"
 
-namespace vidiv::format_checks {
+namespace vidiv::test {
 
 template <typename Char> using Text = std::basic_string<Char>;
 
@@ -119,4 +119,4 @@ void expect_both(std::string_view expected, const char* format, Values... values
     expect_format<char16_t>(widen_ascii(expected), wideFormat.c_str(), values...);
 }
 
-} // namespace vidiv::format_checks
+} // namespace vidiv::test

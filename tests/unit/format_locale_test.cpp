@@ -12,7 +12,7 @@
 namespace vidiv {
 namespace {
 
-using format_checks::expect_format;
+using namespace vidiv::test;
 
 // A locale with a two-byte character, and that character in both forms.
 struct MultibyteSample {

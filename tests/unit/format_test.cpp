@@ -16,8 +16,7 @@
 namespace vidiv {
 namespace {
 
-using format_checks::expect_both;
-using format_checks::expect_format;
+using namespace vidiv::test;
 
 TEST(FormatDialect, IntegersWithFlagsWidthAndPrecision) {
     expect_both("42|-7", "%d|%i", 42, -7);

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace vidiv::test;
+
 using vidiv::cfg_get;
 using vidiv::cfg_set;
 

@@ -72,12 +72,12 @@ TEST(LogFile, HeldFileRefusesASecondOpenUntilClosed) {
 TEST(LogFile, FileHeldByAnotherProcessIsBusy) {
     if (test::child_role() == "hold") {
         const std::u16string dirPath = test::child_argument();
-        const std::u16string path = dirPath + platform::path_separator + u"app.log";
+        const std::u16string path = dirPath + platform::PATH_SEPARATOR + u"app.log";
         LogFile file{};
         const bool held = platform::log_file_open(path.c_str(), file);
-        publish(dirPath + platform::path_separator + u"held", held ? "1" : "0");
+        publish(dirPath + platform::PATH_SEPARATOR + u"held", held ? "1" : "0");
         ASSERT_TRUE(held);
-        EXPECT_TRUE(appears(dirPath + platform::path_separator + u"release"));
+        EXPECT_TRUE(appears(dirPath + platform::PATH_SEPARATOR + u"release"));
         platform::log_file_close(file);
         return;
     }
@@ -126,7 +126,7 @@ TEST(LogFile, HeldFileMovesToANewNameAndKeepsTakingWrites) {
     EXPECT_TRUE(platform::log_file_is_at(file, path.c_str()));
     EXPECT_TRUE(write_text(file, "before\n"));
     ASSERT_TRUE(platform::log_file_rename(file, path.c_str(), backup.c_str()));
-    EXPECT_EQ(platform::path_status(path.c_str()), platform::PathKind::missing);
+    EXPECT_EQ(platform::path_status(path.c_str()), platform::PathKind::MISSING);
 #ifndef _WIN32
     // Windows keeps everyone else away from a held file, so its name cannot change under it.
     EXPECT_FALSE(platform::log_file_is_at(file, path.c_str()));
@@ -167,7 +167,7 @@ TEST(LogFile, HeldFileCanBeDeletedAndIsGoneOnceClosed) {
     EXPECT_TRUE(write_text(file, "gone"));
     EXPECT_TRUE(platform::log_file_delete(file, path.c_str()));
     platform::log_file_close(file);
-    EXPECT_EQ(platform::path_status(path.c_str()), platform::PathKind::missing);
+    EXPECT_EQ(platform::path_status(path.c_str()), platform::PathKind::MISSING);
     ASSERT_TRUE(platform::log_file_open(path.c_str(), file));
     EXPECT_EQ(platform::log_file_size(file), 0);
     platform::log_file_close(file);

@@ -1,26 +1,24 @@
 // Unit tests of the call entry's object creation (src/module/entry.cpp), called in-process so that
 // the new object's settings path can be read and allocations can be made to fail.
-#include "base/memory.h"
 #include "module/entry.h"
 #include "module/logger.h"
+#include "support/fail_allocations.h"
 #include "support/module_reports.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 namespace vidiv {
 namespace {
 
+using namespace vidiv::test;
+
 constexpr ObjectHandle UNTOUCHED = 0x5A5A5A5A;
 
 class ModuleEntryCreation : public HostTest {
 protected:
-    void TearDown() override {
-        allocation_disarm();
-        HostTest::TearDown();
-    }
-
     // The settings path of the object that a create call made, which it then destroys; "<none>"
     // when the call failed.
     static std::u16string created_path(std::uint32_t code, ObjCreateArgs record) {
@@ -46,9 +44,9 @@ protected:
     }
 
     static long allocations_of_an_object() {
-        const long before = allocation_count();
+        test::CountAllocations counting;
         delete libvqLog::create();
-        return allocation_count() - before;
+        return counting.count();
     }
 };
 
@@ -73,11 +71,11 @@ struct FailedCreation {
 TEST_F(ModuleEntryCreation, FailedCreationLeavesNullInTheHandle) {
     const long objectAllocations = allocations_of_an_object();
     const FailedCreation cases[] = {
-        {"object memory", CALL_OBJ_CREATE, -1, {{12, u"[vqmodule]"}}},
-        {"object memory, narrow", CALL_OBJ_CREATE_A, -1, {{12, u"[vqmodule]"}}},
-        {"path copy", CALL_OBJ_CREATE, 0, {{12, u"[vqlog]"}}},
+        {"object memory", CALL_OBJ_CREATE, -1, {{ENOMEM, u"[vqmodule]"}}},
+        {"object memory, narrow", CALL_OBJ_CREATE_A, -1, {{ENOMEM, u"[vqmodule]"}}},
+        {"path copy", CALL_OBJ_CREATE, 0, {{ENOMEM, u"[vqlog]"}}},
         {"wide copy of the narrow name", CALL_OBJ_CREATE_A, 0, {}},
-        {"path copy, narrow", CALL_OBJ_CREATE_A, 1, {{12, u"[vqlog]"}}},
+        {"path copy, narrow", CALL_OBJ_CREATE_A, 1, {{ENOMEM, u"[vqlog]"}}},
     };
     for (const FailedCreation& test : cases) {
         host_reset();
@@ -87,11 +85,12 @@ TEST_F(ModuleEntryCreation, FailedCreationLeavesNullInTheHandle) {
             record.name = u"abc";
         }
         record.handle = UNTOUCHED;
-        allocation_fail_after(test.allocationsAfterTheObject < 0
-                                  ? 0
-                                  : objectAllocations + test.allocationsAfterTheObject);
-        EXPECT_EQ(ModuleEntry(0, test.code, &record, 0), 0) << test.what;
-        allocation_disarm();
+        {
+            test::FailAllocations fail(test.allocationsAfterTheObject < 0
+                                           ? 0
+                                           : objectAllocations + test.allocationsAfterTheObject);
+            EXPECT_EQ(ModuleEntry(0, test.code, &record, 0), 0) << test.what;
+        }
         EXPECT_EQ(record.handle, 0u) << test.what;
         EXPECT_EQ(sent_reports(), test.expected) << test.what;
     }

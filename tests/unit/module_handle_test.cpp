@@ -3,12 +3,14 @@
 // operations, and the teardown under the lock.
 #include "base/memory.h"
 #include "module/module_handle.h"
+#include "support/fail_allocations.h"
 #include "support/lock_waits.h"
 #include "support/module_reports.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +18,8 @@
 
 namespace vidiv {
 namespace {
+
+using namespace vidiv::test;
 
 // A frame that counts its settings loads and answers them as told.
 class CountingFrame : public vqModuleHandle {
@@ -34,10 +38,6 @@ std::u16string path_of(const vqModuleHandle& object) {
 
 class ModuleFrame : public HostTest {
 protected:
-    void TearDown() override {
-        allocation_disarm();
-        HostTest::TearDown();
-    }
     std::unique_ptr<CountingFrame> frame{new CountingFrame};
 };
 
@@ -60,14 +60,14 @@ TEST_F(ModuleFrame, DefaultsAnswerWhatTheObjectDoesNotProvide) {
              return o.getProperty(&query);
          },
          false,
-         {{22, u"[vqlog] (property name: 'ident')"}}},
+         {{EINVAL, u"[vqlog] (property name: 'ident')"}}},
         {"setProperty",
          [](vqModuleHandle& o) {
              ValueAssign assignment{u"file", u"x.log"};
              return o.setProperty(&assignment);
          },
          false,
-         {{22, u"[vqlog] (property name: 'file')"}}},
+         {{EINVAL, u"[vqlog] (property name: 'file')"}}},
         {"saveSettings",
          [](vqModuleHandle& o) {
              SaveArgs save{u"cfg", 0, 0};
@@ -82,14 +82,14 @@ TEST_F(ModuleFrame, DefaultsAnswerWhatTheObjectDoesNotProvide) {
              return o.getPropertyA(&query) || std::string(buffer) != "keep";
          },
          false,
-         {{22, u"[vqlog] (property name: 'ident')"}}},
+         {{EINVAL, u"[vqlog] (property name: 'ident')"}}},
         {"setPropertyA",
          [](vqModuleHandle& o) {
              ValueAssignA assignment{"filter", "3"};
              return o.setPropertyA(&assignment);
          },
          false,
-         {{22, u"[vqlog] (property name: 'filter')"}}},
+         {{EINVAL, u"[vqlog] (property name: 'filter')"}}},
         {"saveSettingsA",
          [](vqModuleHandle& o) {
              SaveArgsA save{"cfg/a", 0, 0};
@@ -100,11 +100,11 @@ TEST_F(ModuleFrame, DefaultsAnswerWhatTheObjectDoesNotProvide) {
         {"reservedCall1",
          [](vqModuleHandle& o) { return o.reservedCall1(); },
          false,
-         {{22, u"[vqlog]"}}},
+         {{EINVAL, u"[vqlog]"}}},
         {"reservedCall2",
          [](vqModuleHandle& o) { return o.reservedCall2(); },
          false,
-         {{22, u"[vqlog]"}}},
+         {{EINVAL, u"[vqlog]"}}},
         {"customCall",
          [](vqModuleHandle& o) { return o.customCall(0x10030003, nullptr, 7); },
          false,
@@ -151,12 +151,13 @@ TEST_F(ModuleFrame, SetPathWithItsOwnPathKeepsIt) {
 
 TEST_F(ModuleFrame, SetPathWhoseCopyFailsLeavesNoPathAndDoesNotLoad) {
     ASSERT_TRUE(frame->setPath(u"old"));
-    allocation_fail_after(0);
-    EXPECT_FALSE(frame->setPath(u"new"));
-    allocation_disarm();
+    {
+        test::FailAllocations fail(0);
+        EXPECT_FALSE(frame->setPath(u"new"));
+    }
     EXPECT_EQ(frame->path, nullptr);
     EXPECT_EQ(frame->loads, 1);
-    EXPECT_EQ(sent_reports(), (SentReports{{12, u"[vqlog]"}}));
+    EXPECT_EQ(sent_reports(), (SentReports{{ENOMEM, u"[vqlog]"}}));
 }
 
 TEST_F(ModuleFrame, AppendSubPathExtendsThePathWithoutLoading) {
@@ -175,24 +176,25 @@ TEST_F(ModuleFrame, AppendSubPathRejectsAnEmptySubPath) {
         host_reset();
         EXPECT_FALSE(frame->appendSubPath(sub));
         EXPECT_EQ(path_of(*frame), u"p");
-        EXPECT_EQ(sent_reports(), (SentReports{{22, u"[vqlog] Empty subpath!"}}));
+        EXPECT_EQ(sent_reports(), (SentReports{{EINVAL, u"[vqlog] Empty subpath!"}}));
     }
 }
 
 TEST_F(ModuleFrame, AppendSubPathThatCannotGrowReleasesThePath) {
     ASSERT_TRUE(frame->setPath(u"p"));
-    allocation_fail_after(0);
-    EXPECT_FALSE(frame->appendSubPath(u"x"));
-    allocation_disarm();
+    {
+        test::FailAllocations fail(0);
+        EXPECT_FALSE(frame->appendSubPath(u"x"));
+    }
     EXPECT_EQ(frame->path, nullptr);
-    EXPECT_EQ(sent_reports(), (SentReports{{12, u"[vqlog]"}}));
+    EXPECT_EQ(sent_reports(), (SentReports{{ENOMEM, u"[vqlog]"}}));
 }
 
 // Possible only after a failed allocation: there is nothing to extend.
 TEST_F(ModuleFrame, AppendSubPathWithoutAPathFails) {
     EXPECT_FALSE(frame->appendSubPath(u"x"));
     EXPECT_EQ(frame->path, nullptr);
-    EXPECT_EQ(sent_reports(), (SentReports{{22, u"[vqlog]"}}));
+    EXPECT_EQ(sent_reports(), (SentReports{{EINVAL, u"[vqlog]"}}));
 }
 
 // The teardown takes the lock exclusively, so it waits for a call still inside it.

@@ -1,6 +1,8 @@
 // Unit tests of the logger object's construction and destruction (src/module/logger.cpp).
 #include "base/memory.h"
+#include "base/text.h"
 #include "module/logger.h"
+#include "support/fail_allocations.h"
 #include "support/module_reports.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +10,9 @@
 namespace vidiv {
 namespace {
 
-class ModuleLogger : public HostTest {
-protected:
-    void TearDown() override {
-        allocation_disarm();
-        HostTest::TearDown();
-    }
-};
+using namespace vidiv::test;
+
+using ModuleLogger = HostTest;
 
 TEST_F(ModuleLogger, NewLoggerHasItsInitialValues) {
     libvqLog* logger = libvqLog::create();
@@ -47,14 +45,16 @@ TEST_F(ModuleLogger, NewLoggerHasItsInitialValues) {
 // The object's memory, the lock's event, semaphore and critical section, and the line buffer:
 // each failure gives no object and leaks nothing of what was already had.
 TEST_F(ModuleLogger, CreationFailsWhenAnyOfItsAllocationsFails) {
-    const long before = allocation_count();
-    delete libvqLog::create();
-    const long allocations = allocation_count() - before;
+    long allocations = 0;
+    {
+        test::CountAllocations counting;
+        delete libvqLog::create();
+        allocations = counting.count();
+    }
     EXPECT_EQ(allocations, 5);
     for (long allowed = 0; allowed < allocations; ++allowed) {
-        allocation_fail_after(allowed);
+        test::FailAllocations fail(allowed);
         EXPECT_EQ(libvqLog::create(), nullptr) << "allocations allowed: " << allowed;
-        allocation_disarm();
     }
 }
 

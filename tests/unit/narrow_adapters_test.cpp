@@ -3,6 +3,7 @@
 // and the heap begins, seen through the allocation hook.
 #include "base/memory.h"
 #include "module/module_handle.h"
+#include "support/fail_allocations.h"
 #include "support/module_reports.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 
 namespace vidiv {
 namespace {
+
+using namespace vidiv::test;
 
 // A frame whose wide slots keep what they were given and answer "value" to a read.
 class RecordingFrame : public vqModuleHandle {
@@ -55,15 +58,11 @@ public:
 
 class NarrowAdapters : public HostTest {
 protected:
-    void TearDown() override {
-        allocation_disarm();
-        HostTest::TearDown();
-    }
     // The allocations that call makes.
     template <typename Call> long allocations_of(Call call) {
-        const long before = allocation_count();
+        const test::CountAllocations counted;
         call();
-        return allocation_count() - before;
+        return counted.count();
     }
 
     std::unique_ptr<RecordingFrame> frame{new RecordingFrame};
@@ -166,9 +165,11 @@ TEST_F(NarrowAdapters, FixedBuffersEndAt32And64) {
         host_reset();
         object.name.reset();
         buffer.assign(100, '#');
-        allocation_fail_after(0);
-        const bool done = test.call(buffer.data());
-        allocation_disarm();
+        bool done = false;
+        {
+            test::FailAllocations fail(0);
+            done = test.call(buffer.data());
+        }
         if (test.heapCopies == 0) {
             EXPECT_TRUE(done) << test.what;
             EXPECT_EQ(sent_reports(), SentReports{}) << test.what;

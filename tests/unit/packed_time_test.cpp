@@ -12,8 +12,8 @@
 namespace vidiv {
 namespace {
 
+using namespace vidiv::test;
 using namespace std::chrono;
-using testing::FakeClock;
 
 constexpr std::int64_t MICROS_PER_DAY = 86400000000;
 constexpr sys_days FIRST_DAY = year{1} / January / 1;

@@ -4,6 +4,7 @@
 
 #include "base/memory.h"
 #include "base/text.h"
+#include "support/fail_allocations.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 
 namespace vidiv {
 namespace {
+
+using namespace vidiv::test;
 
 struct PathCase {
     std::u16string given;
@@ -182,19 +185,21 @@ TEST(NormalisePath, NullPathGivesNullAndLeavesErrno) {
     EXPECT_EQ(errno, EDOM);
 }
 
-TEST(NormalisePath, NoMemoryForTheExpansionGivesErrno12) {
+TEST(NormalisePath, NoMemoryForTheExpansionGivesENOMEM) {
     char16_t* path = text_duplicate(u"logs");
-    allocation_fail_after(0);
-    errno = 0;
-    char16_t* result = normalise_path(path);
-    allocation_disarm();
+    char16_t* result = nullptr;
+    {
+        test::FailAllocations fail(0);
+        errno = 0;
+        result = normalise_path(path);
+    }
     EXPECT_EQ(result, nullptr);
     EXPECT_EQ(errno, ENOMEM);
 }
 
 // POSIX reads values as UTF-8 and rejects malformed ones. The Windows expansion has no failure
 // that a test can bring about: it cuts oversized texts instead.
-TEST(NormalisePath, FailedExpansionGivesErrno14) {
+TEST(NormalisePath, FailedExpansionGivesEFAULT) {
 #ifdef _WIN32
     GTEST_SKIP() << "no failing expansion on this system";
 #else
@@ -214,12 +219,14 @@ TEST(ParentDir, GivesTheDirectoryPart) {
     vq_free(dot);
 }
 
-TEST(ParentDir, NoMemoryGivesNullWithErrno12) {
+TEST(ParentDir, NoMemoryGivesNullWithENOMEM) {
     for (const char16_t* path : {u"logs" /* the copy of "." */, u"logs\\app.log", u"/logs/a"}) {
-        allocation_fail_after(0);
-        errno = 0;
-        char16_t* result = parent_dir(path);
-        allocation_disarm();
+        char16_t* result = nullptr;
+        {
+            test::FailAllocations fail(0);
+            errno = 0;
+            result = parent_dir(path);
+        }
         EXPECT_EQ(result, nullptr);
         EXPECT_EQ(errno, ENOMEM);
     }

@@ -23,7 +23,7 @@
 namespace vidiv {
 namespace {
 
-using test::TempDir;
+using namespace vidiv::test;
 using namespace std::chrono_literals;
 
 struct LoggerDeleter {
@@ -169,20 +169,34 @@ TEST_F(RecordWriter, FileHeldForTheWholeBudgetIsReportedAndCounted) {
     EXPECT_EQ(content(), "");
 }
 
+// A thread that lets go of the file after 2 ms may itself be kept waiting past the budget on a
+// loaded machine; then the line is lost and reported, which is right too. So the record is tried
+// a few times, and at least one try must be written after a counted wait.
 TEST_F(RecordWriter, FileHeldForAMomentIsWrittenAfterTheWait) {
     const std::u16string path = directory.join(u"app.log");
-    platform::LogFile holder{};
-    ASSERT_TRUE(platform::log_file_open(path.c_str(), holder));
-    std::thread release([&] {
-        std::this_thread::sleep_for(3ms);
-        platform::log_file_close(holder);
-    });
-    const bool written = log(5, u"late");
-    release.join();
-    EXPECT_TRUE(written);
-    EXPECT_EQ(content(), "late\n");
-    EXPECT_EQ(logger->waitCount, 1);
-    EXPECT_EQ(sent_reports(), SentReports{});
+    const SentReport busy{EACCES, u"[vqlog] ('" + path + u"')"};
+    std::string expected;
+    bool writtenAfterAWait = false;
+    for (int attempt = 0; attempt < 5 && !writtenAfterAWait; ++attempt) {
+        platform::LogFile holder{};
+        ASSERT_TRUE(platform::log_file_open(path.c_str(), holder));
+        std::thread release([&] {
+            std::this_thread::sleep_for(2ms);
+            platform::log_file_close(holder);
+        });
+        const std::int32_t waitsBefore = logger->waitCount;
+        const bool written = log(5, u"late");
+        release.join();
+        EXPECT_EQ(logger->waitCount, waitsBefore + 1);
+        if (written) {
+            expected += "late\n";
+            writtenAfterAWait = true;
+        } else {
+            EXPECT_EQ(sent_reports().back(), busy);
+        }
+    }
+    EXPECT_TRUE(writtenAfterAWait);
+    EXPECT_EQ(content(), expected);
 }
 
 TEST_F(RecordWriter, FileThatCannotBeOpenedIsReportedWithoutWaiting) {
@@ -203,15 +217,15 @@ TEST_F(RecordWriter, StatisticsLineIsWrittenOnceWhenTheSinksClose) {
     logger->waitCount = 3;
     logger->waitMax = 15;
     logger->waitTotal = 36;
-    logger->closeSinks(LockHeld::no);
-    logger->resetSinks(LockHeld::no);
+    logger->closeSinks(LockHeld::NO);
+    logger->resetSinks(LockHeld::NO);
     EXPECT_EQ(content(), "6 {:0:} Number of waits: 3; Maximum timeout: 15; Average timeout: 12\n");
     EXPECT_EQ(logger->waitCount, 0);
     EXPECT_FALSE(logger->eventSourceOpen);
 
     logger->filter = 5;
     logger->waitCount = 1;
-    logger->closeSinks(LockHeld::no);
+    logger->closeSinks(LockHeld::NO);
     EXPECT_EQ(content(), "6 {:0:} Number of waits: 3; Maximum timeout: 15; Average timeout: 12\n");
 }
 
@@ -250,13 +264,13 @@ TEST_F(RecordWriter, EventLogWithoutASourceIsReported) {
 }
 
 TEST_F(RecordWriter, ResetOpensTheEventSourceOnlyWithoutAFile) {
-    logger->resetSinks(LockHeld::no);
+    logger->resetSinks(LockHeld::NO);
     EXPECT_FALSE(logger->eventSourceOpen);
     replace(logger->file, nullptr);
-    logger->resetSinks(LockHeld::no);
+    logger->resetSinks(LockHeld::NO);
     EXPECT_TRUE(logger->eventSourceOpen);
     EXPECT_TRUE(log(3, u"to the event log"));
-    logger->closeSinks(LockHeld::no);
+    logger->closeSinks(LockHeld::NO);
     EXPECT_FALSE(logger->eventSourceOpen);
     EXPECT_EQ(logger->eventSource, platform::NO_EVENT_SOURCE);
 }

@@ -2,7 +2,7 @@
 // prefix, the null texts, the caller's values, the results and the allocation failure.
 #include "hostlink/report.h"
 
-#include "base/memory.h"
+#include "support/fail_allocations.h"
 #include "support/host_fixture.h"
 
 #include <cerrno>
@@ -10,6 +10,8 @@
 #include <cstdint>
 
 namespace {
+
+using namespace vidiv::test;
 
 using vidiv::report_error;
 using vidiv::report_error_plain;
@@ -23,38 +25,39 @@ HostCall only_report() {
 }
 
 TEST_F(ReportTest, PrefixedTextReachesTheHostWithTheCallersValues) {
-    EXPECT_EQ(report_error(22, u"(propname='%ls'?) %hs %d", u"maxfilesize", "narrow", -7), 22);
+    EXPECT_EQ(report_error(EINVAL, u"(propname='%ls'?) %hs %d", u"maxfilesize", "narrow", -7),
+              EINVAL);
 
     HostCall report = only_report();
     EXPECT_EQ(report.target, 0u);
     EXPECT_EQ(report.reportKind, 0);
-    EXPECT_EQ(report.reportCode, 22);
+    EXPECT_EQ(report.reportCode, EINVAL);
     EXPECT_FALSE(report.argsIsNull);
     EXPECT_EQ(to_u16(report.text), u"[vqlog] (propname='maxfilesize'?) narrow -7")
         << u8(to_u16(report.text));
 }
 
 TEST_F(ReportTest, PrefixIsFollowedImmediatelyByTheText) {
-    report_error(22, u"Empty subpath!");
+    report_error(EINVAL, u"Empty subpath!");
     EXPECT_EQ(to_u16(only_report().text), u"[vqlog] Empty subpath!");
 }
 
 TEST_F(ReportTest, NullTextIsSentAsTheBarePrefix) {
-    EXPECT_EQ(report_error(12, nullptr), 12);
+    EXPECT_EQ(report_error(ENOMEM, nullptr), ENOMEM);
 
     HostCall report = only_report();
     EXPECT_FALSE(report.textIsNull);
-    EXPECT_EQ(report.reportCode, 12);
+    EXPECT_EQ(report.reportCode, ENOMEM);
     EXPECT_EQ(to_u16(report.text), u"[vqlog]");
 }
 
 TEST_F(ReportTest, PlainReportSendsTheTextAsGiven) {
-    EXPECT_EQ(report_error_plain(22, u"[vqmodule] (!obj) %s=%i", u"key", 3), 1);
+    EXPECT_EQ(report_error_plain(EINVAL, u"[vqmodule] (!obj) %s=%i", u"key", 3), 1);
     EXPECT_EQ(to_u16(only_report().text), u"[vqmodule] (!obj) key=3");
 }
 
 TEST_F(ReportTest, PlainReportWithNullTextHasNullArgs) {
-    report_error_plain(22, nullptr);
+    report_error_plain(EINVAL, nullptr);
 
     HostCall report = only_report();
     EXPECT_TRUE(report.textIsNull);
@@ -83,8 +86,8 @@ TEST_P(ReportResultTest, PrefixedResultIsTheCodeOrItsNegationAndPlainResultIsThe
 
 INSTANTIATE_TEST_SUITE_P(
     Results, ReportResultTest,
-    ::testing::Values(ResultCase{22, 1, 22}, ResultCase{22, 0, -22}, ResultCase{12, 7, 12},
-                      ResultCase{0x1011, 0, -0x1011},
+    ::testing::Values(ResultCase{EINVAL, 1, EINVAL}, ResultCase{EINVAL, 0, -EINVAL},
+                      ResultCase{ENOMEM, 7, ENOMEM}, ResultCase{0x1011, 0, -0x1011},
                       // The most negative code is its own two's complement negation.
                       ResultCase{INT32_MIN, 0, INT32_MIN}));
 
@@ -95,12 +98,15 @@ TEST_F(ReportTest, WithoutMemoryForThePrefixTheTextGoesOutAsGiven) {
         host_reset();
         host_answer(CALL_HOST_REPORT, hostAnswer);
         errno = 0;
-        vidiv::allocation_fail_after(0);
-        std::int32_t result = report_error(22, u"Empty subpath! %d", 5);
-        const int errnoAfter = errno;
-        vidiv::allocation_disarm();
+        std::int32_t result = 0;
+        int errnoAfter = 0;
+        {
+            vidiv::test::FailAllocations fail(0);
+            result = report_error(EINVAL, u"Empty subpath! %d", 5);
+            errnoAfter = errno;
+        }
 
-        EXPECT_EQ(result, hostAnswer != 0 ? 22 : -22);
+        EXPECT_EQ(result, hostAnswer != 0 ? EINVAL : -EINVAL);
         EXPECT_EQ(errnoAfter, 0);
         EXPECT_EQ(to_u16(only_report().text), u"Empty subpath! 5");
     }

@@ -19,7 +19,8 @@
 namespace vidiv {
 namespace {
 
-using test::TempDir;
+using namespace vidiv::test;
+
 using Files = std::map<std::string, std::string>;
 
 struct RotationCase {
@@ -104,7 +105,7 @@ TEST(RotateBackups, MovesFilesUpAndKeepsAtMostMaxfilenum) {
 }
 
 // Rotation leans on this to leave a name that appeared meanwhile alone.
-TEST(RenameNoReplace, RefusesAnExistingTargetWithErrno17) {
+TEST(RenameNoReplace, RefusesAnExistingTargetWithEEXIST) {
     TempDir dir;
     write_all(dir, {{"a", "A"}, {"b", "B"}});
     errno = 0;
@@ -146,7 +147,7 @@ std::u16string base_of_length(const TempDir& dir, std::size_t length) {
     std::u16string base = dir.path();
     while (base.size() + 1 < length) {
         std::size_t level = std::min<std::size_t>(length - base.size() - 1, 100);
-        base += platform::path_separator;
+        base += platform::PATH_SEPARATOR;
         base.append(level, u'd');
         if (base.size() < length) {
             std::filesystem::create_directory(std::filesystem::path(base));

@@ -1,7 +1,7 @@
 // Unit tests of the object lock (src/module/rw_lock.cpp): readers together, writers alone and
 // preferred, shown with threads that hold the lock until told to leave.
-#include "base/memory.h"
 #include "module/rw_lock.h"
+#include "support/fail_allocations.h"
 #include "support/lock_waits.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 namespace vidiv {
 namespace {
 
+using namespace vidiv::test;
 using namespace std::chrono_literals;
 
 // One lock and what its holders saw when they came in.
@@ -181,9 +182,8 @@ TEST(RWLock, ManyThreadsNeverOverlapAWriter) {
 // The event, the semaphore and the critical section each come from the allocation hook.
 TEST(RWLock, IsNotReadyWhenAPartCannotBeHad) {
     for (long allowed = 0; allowed < 3; ++allowed) {
-        allocation_fail_after(allowed);
+        test::FailAllocations fail(allowed);
         vqRWLock lock;
-        allocation_disarm();
         EXPECT_FALSE(lock.lockReady()) << "allocations allowed: " << allowed;
     }
     vqRWLock lock;

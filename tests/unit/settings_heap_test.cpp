@@ -3,6 +3,7 @@
 // each with the allocation hook failing.
 #include "base/memory.h"
 #include "module/logger.h"
+#include "support/fail_allocations.h"
 #include "support/module_reports.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 namespace vidiv {
 namespace {
 
+using namespace vidiv::test;
+
 class SettingsHeap : public HostTest {
 protected:
     void SetUp() override {
@@ -21,7 +24,6 @@ protected:
         ASSERT_NE(logger, nullptr);
     }
     void TearDown() override {
-        allocation_disarm();
         delete logger;
         HostTest::TearDown();
     }
@@ -54,9 +56,10 @@ TEST_F(SettingsHeap, KeyPathsUpTo128UnitsAreBuiltOnTheStack) {
         host_reset();
         const std::u16string path(test.pathLength, u'p');
         host_config_put(path + u"/log/file", u"app.log");
-        allocation_fail_after(1);
-        EXPECT_TRUE(logger->setPath(path.c_str()));
-        allocation_disarm();
+        {
+            test::FailAllocations fail(1);
+            EXPECT_TRUE(logger->setPath(path.c_str()));
+        }
 
         std::vector<std::u16string> asked;
         for (const HostCall& call : host_calls()) {
@@ -89,9 +92,10 @@ TEST_F(SettingsHeap, LongTemplatesAreEscapedOnTheHeap) {
         EXPECT_EQ(host_config_find(u"t/log/format"), std::u16string(2 * backslashes, u'\\'));
 
         host_reset();
-        allocation_fail_after(0);
-        EXPECT_TRUE(logger->saveSettings(&save));
-        allocation_disarm();
+        {
+            test::FailAllocations fail(0);
+            EXPECT_TRUE(logger->saveSettings(&save));
+        }
         const bool onTheHeap = backslashes == 512;
         EXPECT_EQ(host_config_find(u"t/log/format"),
                   onTheHeap ? held : std::u16string(2 * backslashes, u'\\'));

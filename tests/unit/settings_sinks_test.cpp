@@ -18,6 +18,8 @@
 namespace vidiv {
 namespace {
 
+using namespace vidiv::test;
+
 using namespace std::chrono_literals;
 using Files = std::map<std::string, std::string>;
 

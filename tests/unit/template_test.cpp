@@ -19,8 +19,8 @@
 namespace vidiv {
 namespace {
 
+using namespace vidiv::test;
 using namespace std::chrono;
-using testing::FakeClock;
 
 constexpr int FILE_NAME_CAPACITY = 260;
 

@@ -18,8 +18,8 @@
 namespace vidiv {
 namespace {
 
+using namespace vidiv::test;
 using namespace std::chrono;
-using testing::FakeClock;
 
 PackedTime now() {
     PackedTime stamp;
@@ -43,8 +43,8 @@ TEST(TimeZoneCache, FillsFromTheRuleInEffect) {
         FakeClock clock;
         FakeClock::zone = c.reading;
         loadTimeZoneBias();
-        EXPECT_EQ(cachedTimeZoneBias().tzBiasSeconds, c.bias) << c.reading.rule;
-        EXPECT_EQ(cachedTimeZoneBias().tzExtraBiasSeconds, c.extraBias) << c.reading.rule;
+        EXPECT_EQ(cached_time_zone_bias().tzBiasSeconds, c.bias) << c.reading.rule;
+        EXPECT_EQ(cached_time_zone_bias().tzExtraBiasSeconds, c.extraBias) << c.reading.rule;
     }
 }
 
@@ -71,8 +71,8 @@ TEST(TimeZoneCache, BiasBeyondADayIsAFailedQuery) {
         loadTimeZoneBias();
         SCOPED_TRACE(::testing::Message() << c.reading.rule << " " << c.reading.biasMinutes << " "
                                           << c.reading.extraBiasMinutes);
-        EXPECT_EQ(cachedTimeZoneBias().tzBiasSeconds, c.bias);
-        EXPECT_EQ(cachedTimeZoneBias().tzExtraBiasSeconds, c.extraBias);
+        EXPECT_EQ(cached_time_zone_bias().tzBiasSeconds, c.bias);
+        EXPECT_EQ(cached_time_zone_bias().tzExtraBiasSeconds, c.extraBias);
     }
 }
 
@@ -80,16 +80,16 @@ TEST(TimeZoneCache, UnknownRuleOrFailedQueryIsTriedAgainByTheNextRecord) {
     FakeClock clock;
     FakeClock::zone = {3, -60, 0};
     loadTimeZoneBias();
-    EXPECT_EQ(cachedTimeZoneBias().tzBiasSeconds, TZ_BIAS_UNSET);
+    EXPECT_EQ(cached_time_zone_bias().tzBiasSeconds, TZ_BIAS_UNSET);
 
     FakeClock::zone = {1, -60, 0};
     FakeClock::zoneAvailable = false;
     loadTimeZoneBias();
-    EXPECT_EQ(cachedTimeZoneBias().tzBiasSeconds, TZ_BIAS_UNSET);
+    EXPECT_EQ(cached_time_zone_bias().tzBiasSeconds, TZ_BIAS_UNSET);
 
     FakeClock::zoneAvailable = true;
     loadTimeZoneBias();
-    EXPECT_EQ(cachedTimeZoneBias().tzBiasSeconds, -3600);
+    EXPECT_EQ(cached_time_zone_bias().tzBiasSeconds, -3600);
     EXPECT_EQ(FakeClock::zoneQueries, 3);
 }
 
@@ -127,7 +127,7 @@ TEST(TimeZoneCache, DaylightSavingChangeReachesARunningProcessWithinAMinute) {
     EXPECT_EQ(after.minute(), 0);
     EXPECT_EQ(after.second(), 31);
     EXPECT_EQ(FakeClock::zoneQueries, 2);
-    EXPECT_EQ(cachedTimeZoneBias().tzExtraBiasSeconds, 0);
+    EXPECT_EQ(cached_time_zone_bias().tzExtraBiasSeconds, 0);
 
     clock.advance(30s);
     now();
@@ -158,10 +158,10 @@ TEST(TimeZoneCache, RecordThatWaitedAfterItsClockReadingTakesThePairAsItIs) {
 
     FakeClock::zone = {1, -60, 0};
     clock.advance(2min);
-    EXPECT_EQ(timeZoneBiasAt(FakeClock::now100ns).tzExtraBiasSeconds, 0);
-    EXPECT_EQ(timeZoneBiasAt(waitedRecord).tzExtraBiasSeconds, 0);
+    EXPECT_EQ(time_zone_bias_at(FakeClock::now100ns).tzExtraBiasSeconds, 0);
+    EXPECT_EQ(time_zone_bias_at(waitedRecord).tzExtraBiasSeconds, 0);
     clock.advance(1s);
-    EXPECT_EQ(timeZoneBiasAt(FakeClock::now100ns).tzExtraBiasSeconds, 0);
+    EXPECT_EQ(time_zone_bias_at(FakeClock::now100ns).tzExtraBiasSeconds, 0);
     EXPECT_EQ(FakeClock::zoneQueries, 2);
 }
 
@@ -178,11 +178,11 @@ TEST(TimeZoneCache, SlowReReadDoesNotReplaceALaterOne) {
         // Another thread, two minutes later, after the change to standard time.
         FakeClock::zone = {1, -60, 0};
         FakeClock::now100ns += 2 * 60 * 10000000LL;
-        timeZoneBiasAt(FakeClock::now100ns);
+        time_zone_bias_at(FakeClock::now100ns);
     };
-    EXPECT_EQ(timeZoneBiasAt(FakeClock::now100ns).tzExtraBiasSeconds, -3600);
+    EXPECT_EQ(time_zone_bias_at(FakeClock::now100ns).tzExtraBiasSeconds, -3600);
     EXPECT_EQ(FakeClock::zoneQueries, 3);
-    EXPECT_EQ(cachedTimeZoneBias().tzExtraBiasSeconds, 0);
+    EXPECT_EQ(cached_time_zone_bias().tzExtraBiasSeconds, 0);
     EXPECT_EQ(now().hour(), 2);
 }
 
@@ -226,8 +226,7 @@ TEST(TimeZoneCache, ThreadsMeetingAStaleReadingQueryOnce) {
 }
 
 TEST(PlatformClock, SystemTimeIsTheWallClockSince1601) {
-    const std::int64_t expected =
-        testing::fileTimeOf(time_point_cast<microseconds>(system_clock::now()));
+    const std::int64_t expected = fileTimeOf(time_point_cast<microseconds>(system_clock::now()));
     const std::int64_t actual = platform::system_time_100ns();
     EXPECT_LT(std::llabs(actual - expected), 20000000LL); // 2 s
 }

@@ -55,8 +55,8 @@ VQHOST_API const vq_wchar* vqhost_config_find(const vq_wchar* key);
  * a leading byte order mark is ignored. A line without "=", with an empty or repeated key, an
  * unknown escape or bytes that are not UTF-8 makes the whole file malformed. Loading replaces the
  * whole tree. Both return 1 on success and 0 (leaving the tree as it was) on failure. */
-VQHOST_API int vqhost_config_load(const char* path_utf8);
-VQHOST_API int vqhost_config_save(const char* path_utf8);
+VQHOST_API int vqhost_config_load(const char* pathUtf8);
+VQHOST_API int vqhost_config_save(const char* pathUtf8);
 /* Why the last load or save failed, in UTF-8, or "" after a success: the file's path, the line
  * for a malformed file, and what is wrong ("cfg.txt:3: no \"=\" between key and value"). Valid
  * until the next load or save. */

@@ -35,12 +35,12 @@ PathKind path_status(const char16_t* path) {
     NativePath native(path);
     struct stat status;
     if (!native.fits() || lstat(native.get(), &status) != 0) {
-        return PathKind::missing;
+        return PathKind::MISSING;
     }
     if (S_ISLNK(status.st_mode) && stat(native.get(), &status) != 0) {
-        return PathKind::file;
+        return PathKind::FILE;
     }
-    return S_ISDIR(status.st_mode) ? PathKind::directory : PathKind::file;
+    return S_ISDIR(status.st_mode) ? PathKind::DIRECTORY : PathKind::FILE;
 }
 
 bool create_directory(const char16_t* path) {

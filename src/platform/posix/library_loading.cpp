@@ -10,8 +10,8 @@ const char* host_library_file_name() {
     return "libvqsd7.so";
 }
 
-LibraryHandle library_load(const char* file_name) {
-    return dlopen(file_name, RTLD_NOW | RTLD_LOCAL);
+LibraryHandle library_load(const char* fileName) {
+    return dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
 }
 
 void* library_symbol(LibraryHandle library, const char* name) {

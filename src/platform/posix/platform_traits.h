@@ -8,13 +8,13 @@
 
 namespace vidiv::platform {
 
-inline constexpr char16_t path_separator = u'/';
-inline constexpr bool has_drive_letters = false;
-inline constexpr bool has_share_roots = false;
-inline constexpr bool has_device_prefixes = false;
+inline constexpr char16_t PATH_SEPARATOR = u'/';
+inline constexpr bool HAS_DRIVE_LETTERS = false;
+inline constexpr bool HAS_SHARE_ROOTS = false;
+inline constexpr bool HAS_DEVICE_PREFIXES = false;
 
 // The longest path, in UTF-16 units without the terminator, that the file system calls can take:
 // PATH_MAX bytes hold the terminator, and every unit needs at least one byte of UTF-8.
-inline constexpr std::size_t max_path_units = PATH_MAX - 1;
+inline constexpr std::size_t MAX_PATH_UNITS = PATH_MAX - 1;
 
 } // namespace vidiv::platform

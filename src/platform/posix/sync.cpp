@@ -45,7 +45,7 @@ bool init_mutex_and_condition(pthread_mutex_t& mutex, pthread_cond_t& condition)
 
 } // namespace
 
-Event* event_create(bool manual_reset, bool signalled) {
+Event* event_create(bool manualReset, bool signalled) {
     void* memory = vq_alloc(sizeof(Event));
     if (memory == nullptr) {
         return nullptr;
@@ -55,7 +55,7 @@ Event* event_create(bool manual_reset, bool signalled) {
         vq_free(memory);
         return nullptr;
     }
-    event->manualReset = manual_reset;
+    event->manualReset = manualReset;
     event->signalled = signalled;
     return event;
 }
@@ -94,7 +94,7 @@ void event_close(Event* event) {
     vq_free(event);
 }
 
-Semaphore* semaphore_create(int initial_count, int maximum_count) {
+Semaphore* semaphore_create(int initialCount, int maximumCount) {
     void* memory = vq_alloc(sizeof(Semaphore));
     if (memory == nullptr) {
         return nullptr;
@@ -104,8 +104,8 @@ Semaphore* semaphore_create(int initial_count, int maximum_count) {
         vq_free(memory);
         return nullptr;
     }
-    semaphore->count = initial_count;
-    semaphore->maximum = maximum_count;
+    semaphore->count = initialCount;
+    semaphore->maximum = maximumCount;
     return semaphore;
 }
 

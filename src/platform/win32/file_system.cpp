@@ -10,9 +10,9 @@ PathKind path_status(const char16_t* path) {
     DWORD attributes = GetFileAttributesW(wide(path));
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         set_errno_from_last_error();
-        return PathKind::missing;
+        return PathKind::MISSING;
     }
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::directory : PathKind::file;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::DIRECTORY : PathKind::FILE;
 }
 
 bool create_directory(const char16_t* path) {

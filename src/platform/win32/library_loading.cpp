@@ -11,8 +11,8 @@ const char* host_library_file_name() {
     return "vqsd7.dll";
 }
 
-LibraryHandle library_load(const char* file_name) {
-    return LoadLibraryA(file_name);
+LibraryHandle library_load(const char* fileName) {
+    return LoadLibraryA(fileName);
 }
 
 void* library_symbol(LibraryHandle library, const char* name) {

@@ -7,12 +7,12 @@
 
 namespace vidiv::platform {
 
-inline constexpr char16_t path_separator = u'\\';
-inline constexpr bool has_drive_letters = true;
-inline constexpr bool has_share_roots = true;
-inline constexpr bool has_device_prefixes = true;
+inline constexpr char16_t PATH_SEPARATOR = u'\\';
+inline constexpr bool HAS_DRIVE_LETTERS = true;
+inline constexpr bool HAS_SHARE_ROOTS = true;
+inline constexpr bool HAS_DEVICE_PREFIXES = true;
 
 // The longest path, in UTF-16 units without the terminator, that the wide file system calls take.
-inline constexpr std::size_t max_path_units = 32767;
+inline constexpr std::size_t MAX_PATH_UNITS = 32767;
 
 } // namespace vidiv::platform

@@ -23,8 +23,8 @@ struct CriticalSection {
     CRITICAL_SECTION section;
 };
 
-Event* event_create(bool manual_reset, bool signalled) {
-    OwnedHandle handle(CreateEventW(nullptr, manual_reset, signalled, nullptr));
+Event* event_create(bool manualReset, bool signalled) {
+    OwnedHandle handle(CreateEventW(nullptr, manualReset, signalled, nullptr));
     if (!handle) {
         return nullptr;
     }
@@ -52,8 +52,8 @@ void event_close(Event* event) {
     vq_free(event);
 }
 
-Semaphore* semaphore_create(int initial_count, int maximum_count) {
-    OwnedHandle handle(CreateSemaphoreW(nullptr, initial_count, maximum_count, nullptr));
+Semaphore* semaphore_create(int initialCount, int maximumCount) {
+    OwnedHandle handle(CreateSemaphoreW(nullptr, initialCount, maximumCount, nullptr));
     if (!handle) {
         return nullptr;
     }

@@ -28,6 +28,8 @@ extern char** environ;
 namespace vidiv {
 namespace {
 
+using namespace vidiv::test;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -117,7 +119,7 @@ TEST_F(SystemLogDaemon, EachLevelArrivesWithTheSeverityAndTextOfItsEntry) {
     ASSERT_NE(logger, nullptr);
     logger->format = text_duplicate(u"$M \u00e9\r\n");
     logger->filter = 9;
-    logger->resetSinks(LockHeld::no);
+    logger->resetSinks(LockHeld::NO);
     ASSERT_TRUE(logger->eventSourceOpen);
 
     const std::vector<std::pair<LogLevel, std::string>> expected = {

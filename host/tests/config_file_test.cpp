@@ -10,12 +10,14 @@
 
 namespace {
 
+using namespace vidiv::test;
+
 class HostConfigFileTest : public HostTest {
 protected:
     std::string path(std::u16string_view name) const { return u8(directory.join(name)); }
     std::string file_text(const std::string& name) const { return directory.files().at(name); }
 
-    vidiv::test::TempDir directory;
+    TempDir directory;
 };
 
 // Keys and values as the module may write them: control characters, the file's own escape and

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace vidiv::test;
+
 TEST(FreshProcessModuleHostLink, RefusedHostHearsNothingFromTheModuleEvenAtUnload) {
     if (!running_in_fresh_process()) {
         return;
