@@ -13,12 +13,24 @@ shift 2
 runner=("$@")
 if ((${#runner[@]} > 0)); then
     exe=.exe
+    module_file=vidiv.dll
     system=windows
 else
     exe=
+    module_file=vidiv.so
     system=posix
 fi
 vqlog_program=$bin_dir/vqlog$exe
+
+# A path as the program under test sees it: under Wine the Unix root is drive Z:.
+native_path() {
+    if [[ $system == windows ]]; then
+        local path=${1//\//\\}
+        echo "Z:$path"
+    else
+        echo "$1"
+    fi
+}
 failures=0
 
 work_dir=$(mktemp -d "${TMPDIR:-/tmp}/vidiv-test.XXXXXX") || exit 1
@@ -61,6 +73,13 @@ expect_equal() {
 expect_match() {
     if ! grep -Eq -- "$3" <<<"$2"; then
         fail "$1: no match for /$3/ in:"$'\n'"$2"
+    fi
+}
+
+# expect_like WHAT ACTUAL SHOWN: equal but for the digits, which may differ (times, ids).
+expect_like() {
+    if [[ ${2//[0-9]/0} != "${3//[0-9]/0}" ]]; then
+        fail "$1:"$'\n'"--- got:"$'\n'"$2"$'\n'"--- expected, digits aside:"$'\n'"$3"
     fi
 }
 

@@ -198,4 +198,71 @@ case_event_source() {
     expect_status 2 "--syslog-config on Windows"
 }
 
+# The rule of --syslog-config, fed to a real rsyslogd of the test's own; the module reaches its
+# socket as /dev/log in a private mount namespace (as root). The severities and texts of the
+# levels are checked against docs/levels.md.
+case_syslog() {
+    if [[ $system == windows ]]; then
+        vq --syslog-config /var/log/vidiv.log
+        expect_status 2 "--syslog-config on Windows"
+        return
+    fi
+    vq --syslog-config relative.log
+    expect_status 2 "--syslog-config with a relative file"
+    vq --syslog-config "$work_dir/vidiv.log"
+    expect_status 0 "--syslog-config"
+    local rule=$out
+    command -v rsyslogd >/dev/null || skip "no rsyslogd"
+    ((EUID == 0)) || skip "not root: no private mount namespace"
+
+    mkdir rs
+    cat >rs/rsyslog.conf <<EOF2
+global(workDirectory="$work_dir/rs")
+module(load="imuxsock" SysSock.Use="off")
+input(type="imuxsock" Socket="$work_dir/rs/log.sock" CreatePath="on")
+template(name="fields" type="string" string="%syslogseverity-text%|%syslogfacility-text%|%programname%|%msg%\n")
+*.* action(type="omfile" file="$work_dir/rs/all.log" template="fields")
+$rule
+*.* action(type="omfile" file="$work_dir/rs/after.log" template="fields")
+EOF2
+    if ! rsyslogd -N1 -f rs/rsyslog.conf >rs/check.log 2>&1; then
+        fail "rsyslogd refuses the rule: $(cat rs/check.log)"
+        return
+    fi
+    rsyslogd -n -f rs/rsyslog.conf -i rs/pid >rs/daemon.log 2>&1 &
+    local daemon=$! tries
+    for tries in {1..50}; do
+        [[ -S rs/log.sock ]] && break
+        sleep 0.1
+    done
+    touch devnull
+    local level
+    for level in 0 1 2 3 4 5 6 7 8 9; do printf '<%d>level %d\n' "$level" "$level"; done >levels.txt
+    unshare -m bash -c '
+        mount --bind /dev/null devnull && mount -t tmpfs tmpfs /dev &&
+        touch /dev/null && mount --bind devnull /dev/null &&
+        ln -s "$1/rs/log.sock" /dev/log &&
+        exec "$2" -o filter=9 -o "format=\$l|\$M" <levels.txt' vqlog "$work_dir" "$vqlog_program" \
+        >rs/vqlog.out 2>&1
+    status=$?
+    err=$(<rs/vqlog.out)
+    expect_status 0 "vqlog to the system log"
+    for tries in {1..50}; do
+        (($(cat rs/all.log 2>/dev/null | grep -c level) >= 10)) && break
+        sleep 0.1
+    done
+    kill "$daemon" 2>/dev/null
+    wait "$daemon" 2>/dev/null
+
+    expect_equal "records in the rule's file" "$(grep -c 'VQ_log\[[0-9]*\]: .*level' vidiv.log 2>/dev/null)" 10
+    [[ -s rs/after.log ]] && grep -q VQ_log rs/after.log && fail "the rule does not stop: $(cat rs/after.log)"
+    local severity text row expected=()
+    while IFS='|' read -r level _ _ _ _ text severity; do
+        expected+=("${severity%% *}|user|VQ_log| ${text/\%1/$level|level $level}")
+    done < <(awk '$0 == "# Levels" { found = 1; next } found && /^\| [0-9]/' \
+        "$VIDIV_SOURCE_DIR/docs/levels.md" | sed -E 's/^\| *//; s/ *\|$//; s/ *\| */|/g')
+    expect_equal "severity, facility, tag and text of each level against docs/levels.md" \
+        "$(grep 'level' rs/all.log)" "$(printf '%s\n' "${expected[@]}")"
+}
+
 run_case

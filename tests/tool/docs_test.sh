@@ -1,0 +1,128 @@
+# shellcheck shell=bash
+# The reference pages against the code: the manual's help text against vqlog --help, the property
+# table and the level names against the module's answers, the template's examples against the
+# lines the module writes, the save's keys against a saved file, and README's main-job example
+# run as written.
+# usage: bash docs_test.sh CASE BIN_DIR [RUNNER...]   (see harness.sh; VIDIV_SOURCE_DIR is set)
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+
+docs=$VIDIV_SOURCE_DIR/docs
+
+# The cells of a Markdown table's rows, one row per line, cells split by "|" and trimmed, from the
+# first table after the heading $2 in file $1.
+table_rows() {
+    awk -v heading="$2" '
+        $0 == heading { found = 1; next }
+        found && /^\|/ { inTable = 1; if ($0 !~ /^\|---/) print; next }
+        found && inTable { exit }
+    ' "$1" | sed -E 's/^\| *//; s/ *\|$//; s/ *\| */|/g' | tail -n +2
+}
+
+case_help() {
+    vq --help
+    expect_status 0 "--help"
+    local manual
+    manual=$(awk '/^```text$/ { inBlock = 1; next } inBlock && /^```$/ { exit } inBlock' \
+        "$docs/vqlog.md")
+    expect_equal "the manual's synopsis against vqlog --help" "$manual" "$out"
+}
+
+case_properties() {
+    local row name default checked=0
+    while IFS='|' read -r name _ default _; do
+        [[ $name =~ ^\`([a-z]+)\`$ ]] || continue
+        name=${BASH_REMATCH[1]}
+        [[ $default == "(empty)" ]] && default=
+        default=${default//\`/}
+        vq --get "$name"
+        expect_status 0 "--get $name"
+        expect_equal "the default of $name" "$out" "$default"
+        checked=$((checked + 1))
+    done < <(table_rows "$docs/properties.md" "## Properties")
+    expect_equal "properties checked" "$checked" 7
+
+    local level levelName
+    checked=0
+    while IFS='|' read -r level levelName _; do
+        levelName=${levelName//\`/}
+        vq --get "levels/$level"
+        expect_equal "the name of level $level" "$out" "$levelName"
+        vq --get "levels/L$level"
+        expect_equal "the name of level L$level" "$out" "$levelName"
+        checked=$((checked + 1))
+    done < <(table_rows "$docs/levels.md" "# Levels")
+    expect_equal "levels checked" "$checked" 10
+}
+
+case_template() {
+    local token value example checked=0
+    while IFS='|' read -r token value example; do
+        token=${token//\`/}
+        example=${example//\`/}
+        vq -o "file=token.log" -o "format=$token" -o ident=app --level 3 \
+            --source worker.c:42:run "disk full"
+        local got
+        got=$(tail -n 1 token.log)
+        case $token in
+        '$p' | '$t') expect_match "token $token" "$got" '^[0-9A-F]{8}$' ;;
+        '$y' | '$r' | '$o' | '$d' | '$h' | '$m' | '$s' | '$z')
+            expect_match "token $token" "$got" "^[0-9]{${#example}}\$"
+            ;;
+        *) expect_equal "token $token" "$got" "$example" ;;
+        esac
+        checked=$((checked + 1))
+    done < <(table_rows "$docs/template.md" "## Tokens")
+    expect_equal "tokens checked" "$checked" 18
+
+    local shown
+    shown=$(awk '/^The record above gives$/ { getline; getline; print; exit }' "$docs/template.md")
+    vq -o file=default.log -o ident=app --level 3 --source worker.c:42:run "disk full"
+    expect_equal "the default template ends in CR LF" "$(tail -c 2 default.log | od -An -tx1 | tr -d ' ')" 0d0a
+    expect_like "the default template's line" "$(file_text default.log)" "$shown"
+}
+
+case_save() {
+    vq --config saved.cfg --save
+    expect_status 0 "--save"
+    local documented saved
+    documented=$(table_rows "$docs/properties.md" "## The save" | cut -d'|' -f2 |
+        sed -E 's/`//g; s/^ROOT\/log\/levels\/L0 to ROOT\/log\/levels\/L9$/L/' |
+        sed 's/^ROOT/default/' | while read -r key; do
+            if [[ $key == L ]]; then
+                for level in 0 1 2 3 4 5 6 7 8 9; do echo "default/log/levels/L$level"; done
+            else
+                echo "$key"
+            fi
+        done | sort)
+    saved=$(cut -d= -f1 saved.cfg | sort)
+    expect_equal "the saved keys against the save table" "$saved" "$documented"
+    expect_equal "17 keys" "$(wc -l <<<"$saved" | tr -d ' ')" 17
+}
+
+# README's quick start: each shell block, exactly as written but for the path of the scripts, in
+# a directory of its own, and what it prints against the text block after it.
+case_readme() {
+    local readme=$VIDIV_SOURCE_DIR/README.md blocks=0 index
+    awk -v dir="$work_dir" '
+        /^## / { section = ($0 == "## Quick start") }
+        !section { next }
+        /^```sh$/ { name = dir "/block" ++count ".sh"; next }
+        /^```text$/ { name = dir "/block" count ".txt"; next }
+        /^```$/ { name = ""; next }
+        name != "" { print > name }
+    ' "$readme"
+    for index in 1 2 3 4 5 6 7 8 9; do
+        [[ -f block$index.sh ]] || break
+        blocks=$((blocks + 1))
+        sed -i "s|scripts/vqlog|$VIDIV_SOURCE_DIR/scripts/vqlog|g" "block$index.sh"
+        bash "block$index.sh" >"block$index.out" 2>"block$index.err"
+        status=$?
+        err=$(<"block$index.err")
+        expect_status 0 "README's block $index"
+        expect_like "what README's block $index prints" "$(file_text "block$index.out")" \
+            "$(file_text "block$index.txt")"
+    done
+    ((blocks >= 2)) || fail "README's quick start has $blocks shell blocks"
+}
+
+run_case
