@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2016,SC2317 source-path=SCRIPTDIR
 # The reference pages against the code: the manual's help text against vqlog --help, the property
 # table and the level names against the module's answers, the template's examples against the
 # lines the module writes, the save's keys against a saved file, and README's main-job example
@@ -28,7 +28,7 @@ case_help() {
 }
 
 case_properties() {
-    local row name default checked=0
+    local name default checked=0
     while IFS='|' read -r name _ default _; do
         [[ $name =~ ^\`([a-z]+)\`$ ]] || continue
         name=${BASH_REMATCH[1]}
@@ -55,8 +55,8 @@ case_properties() {
 }
 
 case_template() {
-    local token value example checked=0
-    while IFS='|' read -r token value example; do
+    local token example checked=0
+    while IFS="|" read -r token _ example; do
         token=${token//\`/}
         example=${example//\`/}
         vq -o "file=token.log" -o "format=$token" -o ident=app --level 3 \

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034
 # The harness of the command-line tests (tests/tool, tests/docs, tests/package): runs vqlog, or
 # another program of the build, natively or under Wine, in a fresh directory, and checks what it
 # printed, wrote and returned. Sourced by the test scripts, which CTest starts as

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2016,SC2317 source-path=SCRIPTDIR
 # The example host and the package: the example host of examples/ run from the build, the
 # install tree with a project of its own built against it through find_package(vidiv) and run,
 # the installed vqlog, and the archives that CPack makes.

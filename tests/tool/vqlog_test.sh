@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2016,SC2317 source-path=SCRIPTDIR
 # vqlog end to end, on both targets (Windows under Wine): arguments and standard input, level
 # prefixes, "%" in the input, long lines and invalid UTF-8, a configuration file given, saved and
 # read again, every exit status, and the event source (Windows) or the rsyslog rule (POSIX).
@@ -230,8 +230,8 @@ EOF2
         return
     fi
     rsyslogd -n -f rs/rsyslog.conf -i rs/pid >rs/daemon.log 2>&1 &
-    local daemon=$! tries
-    for tries in {1..50}; do
+    local daemon=$! count
+    for _ in {1..50}; do
         [[ -S rs/log.sock ]] && break
         sleep 0.1
     done
@@ -247,8 +247,9 @@ EOF2
     status=$?
     err=$(<rs/vqlog.out)
     expect_status 0 "vqlog to the system log"
-    for tries in {1..50}; do
-        (($(cat rs/all.log 2>/dev/null | grep -c level) >= 10)) && break
+    for _ in {1..50}; do
+        count=$(grep -s -c level rs/all.log)
+        ((${count:-0} >= 10)) && break
         sleep 0.1
     done
     kill "$daemon" 2>/dev/null
@@ -256,7 +257,7 @@ EOF2
 
     expect_equal "records in the rule's file" "$(grep -c 'VQ_log\[[0-9]*\]: .*level' vidiv.log 2>/dev/null)" 10
     [[ -s rs/after.log ]] && grep -q VQ_log rs/after.log && fail "the rule does not stop: $(cat rs/after.log)"
-    local severity text row expected=()
+    local severity text expected=()
     while IFS='|' read -r level _ _ _ _ text severity; do
         expected+=("${severity%% *}|user|VQ_log| ${text/\%1/$level|level $level}")
     done < <(awk '$0 == "# Levels" { found = 1; next } found && /^\| [0-9]/' \
