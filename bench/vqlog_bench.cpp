@@ -1,11 +1,13 @@
 // vqlog's throughput against the module's own cost per record: the same lines logged into a file
 // once through the module's entry by this program (CALL_LOG with "%ls" and the line, the texts
 // made beforehand) and once by vqlog reading them from standard input. vqlog's start-up (a run
-// on empty input) is taken off its time. Each is the best of a few runs; native only.
+// on empty input) is taken off its time. The runs alternate and each figure is the best of its
+// runs, so that a slow moment of the machine does not fall on one side only; native only.
 // usage: vidiv_vqlog_bench [RECORDS]   (beside vqlog and the module in bin/)
 #include "vqhost/reference_host.h"
 #include "vqlog/vqlog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -24,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int RUNS = 3;
+constexpr int RUNS = 5;
 
 std::vector<std::string> make_lines(int count) {
     std::vector<std::string> lines;
@@ -105,14 +107,6 @@ double vqlog_run(const fs::path& program, const fs::path& input, const fs::path&
     return elapsed.count();
 }
 
-template <typename Run> double best_of(Run run) {
-    double best = run();
-    for (int at = 1; at < RUNS; ++at) {
-        best = std::min(best, run());
-    }
-    return best;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -147,11 +141,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot load %s\n", (bin / "vidiv.so").c_str());
         return 1;
     }
-    const double direct =
-        best_of([&] { return direct_run(module, wideLines, work / "direct.log"); });
     const fs::path program = bin / "vqlog";
-    const double startup = best_of([&] { return vqlog_run(program, empty, work / "empty.log"); });
-    const double tool = best_of([&] { return vqlog_run(program, input, work / "tool.log"); });
+    double direct = 1e9;
+    double startup = 1e9;
+    double tool = 1e9;
+    for (int run = 0; run < RUNS; ++run) {
+        direct = std::min(direct, direct_run(module, wideLines, work / "direct.log"));
+        startup = std::min(startup, vqlog_run(program, empty, work / "empty.log"));
+        tool = std::min(tool, vqlog_run(program, input, work / "tool.log"));
+    }
     const double directPerRecord = direct / records * 1e9;
     const double toolPerRecord = (tool - startup) / records * 1e9;
     std::printf("records                 %d (%zu bytes per line)\n", records, lines[0].size() + 1);

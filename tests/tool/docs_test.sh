@@ -75,7 +75,8 @@ case_template() {
     expect_equal "tokens checked" "$checked" 18
 
     local shown
-    shown=$(awk '/^The record above gives$/ { getline; getline; print; exit }' "$docs/template.md")
+    shown=$(awk '/The record above gives$/ { found = 1 } found && inBlock { print; exit }
+        found && /^```$/ { inBlock = 1 }' "$docs/template.md")
     vq -o file=default.log -o ident=app --level 3 --source worker.c:42:run "disk full"
     expect_equal "the default template ends in CR LF" "$(tail -c 2 default.log | od -An -tx1 | tr -d ' ')" 0d0a
     expect_like "the default template's line" "$(file_text default.log)" "$shown"

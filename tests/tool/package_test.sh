@@ -3,7 +3,8 @@
 # install tree with a project of its own built against it through find_package(vidiv) and run,
 # the installed vqlog, and the archives that CPack makes.
 # usage: bash package_test.sh CASE BIN_DIR [RUNNER...]   (see harness.sh; VIDIV_SOURCE_DIR,
-# VIDIV_BUILD_DIR and, for a cross build, VIDIV_TOOLCHAIN_FILE are set)
+# VIDIV_BUILD_DIR, VIDIV_C_FLAGS (the build's, such as its sanitizers) and, for a cross build,
+# VIDIV_TOOLCHAIN_FILE are set)
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
 # check_example_run WHAT: the example host's output (out, err, example.log) as the example means it.
@@ -36,6 +37,7 @@ case_install() {
     fi
     [[ -n ${VIDIV_TOOLCHAIN_FILE:-} ]] && toolchain=(-DCMAKE_TOOLCHAIN_FILE="$VIDIV_TOOLCHAIN_FILE")
     if ! cmake -S "$VIDIV_SOURCE_DIR/examples/host" -B consumer -G Ninja "${toolchain[@]}" \
+        -DCMAKE_C_FLAGS="${VIDIV_C_FLAGS:-}" \
         -Dvidiv_DIR="$prefix/lib/cmake/vidiv" >configure.log 2>&1 ||
         ! cmake --build consumer >build.log 2>&1; then
         fail "the consumer project: $(tail -n 30 configure.log build.log 2>/dev/null)"

@@ -38,8 +38,7 @@ case_arguments() {
 }
 
 case_input() {
-    printf 'one\ntwo\r\n\nlast without end' |
-        vq -o file=lines.log -o 'format=$l|$M'
+    vq -o file=lines.log -o 'format=$l|$M' < <(printf 'one\ntwo\r\n\nlast without end')
     expect_status 0 "lines"
     expect_equal "LF, CR LF, an empty line, a last line without end" "$(file_text lines.log)" \
         "5|one
@@ -47,8 +46,8 @@ case_input() {
 5|
 5|last without end"
 
-    printf '<3>disk full\n<0>none\n<9>debug\n<10>ten\n<a>letter\n <4>blank first\nplain\n<7>' |
-        vq -o file=prefix.log -o 'format=$l|$M' -o filter=9 --level 6
+    vq -o file=prefix.log -o 'format=$l|$M' -o filter=9 --level 6 \
+        < <(printf '<3>disk full\n<0>none\n<9>debug\n<10>ten\n<a>letter\n <4>blank first\nplain\n<7>')
     expect_status 0 "prefixes"
     expect_equal "<N> prefixes" "$(file_text prefix.log)" "3|disk full
 0|none
@@ -59,13 +58,12 @@ case_input() {
 6|plain
 7|"
 
-    printf '<6>dropped\n<5>kept\n' | vq -o file=filter.log -o 'format=$l|$M'
+    vq -o file=filter.log -o 'format=$l|$M' < <(printf '<6>dropped\n<5>kept\n')
     expect_equal "the filter drops level 6" "$(file_text filter.log)" "5|kept"
 
     # A line far longer than the module's line is one record, cut at the line's 1023
     # characters; the next line is a record of its own.
-    { head -c 100000 /dev/zero | tr '\0' 'x'; printf '\nnext\n'; } |
-        vq -o file=long.log -o 'format=$M'
+    vq -o file=long.log -o 'format=$M' < <(head -c 100000 /dev/zero | tr '\0' 'x'; printf '\nnext\n')
     expect_status 0 "a 100,000-character line"
     local long
     long=$(file_text long.log)
@@ -74,12 +72,11 @@ case_input() {
     expect_equal "the line after it" "$(tail -n 1 <<<"$long")" next
 
     # Invalid UTF-8 arrives as U+FFFD (one per maximal ill-formed subsequence), so does a NUL.
-    printf 'a\xffb\xe2\x82c\xc0\xafd\xf0\x9f\x98\x80e\x00f\n' |
-        vq -o file=utf8.log -o 'format=$M'
+    vq -o file=utf8.log -o 'format=$M' < <(printf 'a\xffb\xe2\x82c\xc0\xafd\xf0\x9f\x98\x80e\x00f\n')
     expect_equal "invalid UTF-8" "$(file_text utf8.log)" \
         "$(printf 'a\xef\xbf\xbdb\xef\xbf\xbdc\xef\xbf\xbd\xef\xbf\xbdd\xf0\x9f\x98\x80e\xef\xbf\xbdf')"
 
-    printf '' | vq -o file=empty.log
+    vq -o file=empty.log </dev/null
     expect_status 0 "empty input"
     [[ -e empty.log ]] && fail "empty input logged a record"
 }
@@ -225,11 +222,11 @@ template(name="fields" type="string" string="%syslogseverity-text%|%syslogfacili
 $rule
 *.* action(type="omfile" file="$work_dir/rs/after.log" template="fields")
 EOF2
-    if ! rsyslogd -N1 -f rs/rsyslog.conf >rs/check.log 2>&1; then
+    if ! rsyslogd -N1 -f "$work_dir/rs/rsyslog.conf" >rs/check.log 2>&1; then
         fail "rsyslogd refuses the rule: $(cat rs/check.log)"
         return
     fi
-    rsyslogd -n -f rs/rsyslog.conf -i rs/pid >rs/daemon.log 2>&1 &
+    rsyslogd -n -f "$work_dir/rs/rsyslog.conf" -i "$work_dir/rs/pid" >rs/daemon.log 2>&1 &
     local daemon=$! count
     for _ in {1..50}; do
         [[ -S rs/log.sock ]] && break
