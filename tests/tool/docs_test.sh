@@ -52,6 +52,19 @@ case_properties() {
         checked=$((checked + 1))
     done < <(table_rows "$docs/levels.md" "# Levels")
     expect_equal "levels checked" "$checked" 10
+
+    # The example of the configuration file, read by the reference host and loaded by the module.
+    awk '/^## The reference host.s configuration file$/ { found = 1 }
+        found && inBlock && /^```$/ { exit }
+        found && inBlock { print }
+        found && /^```$/ { inBlock = 1 }' "$docs/properties.md" >example.cfg
+    vq --config example.cfg --get maxfilesize
+    expect_status 0 "the example configuration file"
+    expect_equal "the example's 0x100000, loaded with its base prefix" "$out" 1048576
+    vq --config example.cfg --get format
+    expect_equal "the example's template" "$out" '$y-$o-$d $h:$m:$s.$z $L [$i] $M'
+    expect_equal "its \\n is a line feed (before the one that --get adds)" \
+        "$(tail -c 3 "$work_dir/.out" | od -An -tx1 | tr -d ' ')" 4d0a0a
 }
 
 case_template() {

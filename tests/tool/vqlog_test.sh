@@ -147,13 +147,14 @@ case_statuses() {
     mkdir adir
     vq --config adir hello
     expect_status 3 "a configuration file that cannot be read"
-    expect_match "names it" "$err" "cannot read the configuration file 'adir'"
+    expect_match "names it" "$err" "cannot read the configuration file: adir: "
     printf 'no equals sign\n' >bad.cfg
     vq --config bad.cfg hello
     expect_status 3 "a malformed configuration file"
+    expect_match "names the file and line" "$err" "cannot read the configuration file: bad\.cfg:1: "
     vq --config missing-dir/x.cfg --save
     expect_status 3 "a configuration file that cannot be written"
-    expect_match "names it" "$err" "cannot write the configuration file 'missing-dir/x.cfg'"
+    expect_match "names it" "$err" "cannot write the configuration file: missing-dir/x\.cfg: "
 
     # Closed and broken standard streams: a message and a status, never a crash.
     vq <&-

@@ -109,7 +109,7 @@ private:
         if (file.empty() || !sys::file_exists(file) || vqhost_config_load(file.c_str()) != 0) {
             return true;
         }
-        say("cannot read the configuration file '" + file + "'");
+        say(std::string("cannot read the configuration file: ") + vqhost_config_error());
         return false;
     }
 
@@ -122,7 +122,10 @@ private:
     }
 
     int event_source(const std::string& path) {
-        if constexpr (sys::HAS_EVENT_LOG_REGISTRY) {
+        if constexpr (!sys::HAS_EVENT_LOG_REGISTRY) {
+            return EXIT_USAGE; // the options are refused on this system
+
+        } else {
             std::string error;
             if (options_.action == Action::REGISTER_EVENT_SOURCE) {
                 if (!sys::register_event_source(path, error)) {
@@ -141,7 +144,6 @@ private:
             }
             return EXIT_OK;
         }
-        return EXIT_USAGE;
     }
 
     int with_logger() {
@@ -241,7 +243,7 @@ private:
             return EXIT_CALL_FAILED;
         }
         if (vqhost_config_save(options_.configPath.c_str()) == 0) {
-            say("cannot write the configuration file '" + options_.configPath + "'");
+            say(std::string("cannot write the configuration file: ") + vqhost_config_error());
             return EXIT_SYSTEM;
         }
         return EXIT_OK;
