@@ -113,6 +113,41 @@ case_save() {
     expect_equal "17 keys" "$(wc -l <<<"$saved" | tr -d ' ')" 17
 }
 
+# The levels table's colours and event entries against what the module does: on POSIX the
+# colour sequences on a terminal (a pseudo-terminal of script(1)); on Windows the type and id of
+# each ReportEventW call, from Wine's trace of them.
+case_levels() {
+    local level name colour type id rows
+    rows=$(table_rows "$docs/levels.md" "# Levels")
+    if [[ $system == windows ]]; then
+        local input=
+        for level in 0 1 2 3 4 5 6 7 8 9; do input+="<$level>level $level"$'\n'; done
+        WINEDEBUG=+eventlog,fixme+advapi vq -o filter=9 -o 'format=$l' < <(printf '%s' "$input")
+        expect_status 0 "records to the event log"
+        local reported
+        reported=$(grep -Eo 'ReportEventW \([0-9A-F]+,0x[0-9a-f]+,0x[0-9a-f]+,0x[0-9a-f]+' <<<"$err" |
+            cut -d, -f2,4)
+        local expected=()
+        while IFS='|' read -r level _ _ type id _; do
+            type=${type##*(}
+            expected+=("$(printf '0x%04x,0x%08x' "${type%)}" "$id")")
+        done <<<"$rows"
+        expect_equal "each level's event type and id against docs/levels.md" "$reported" \
+            "$(printf '%s\n' "${expected[@]}")"
+        return
+    fi
+    command -v script >/dev/null || skip "no script(1)"
+    declare -A sequence=(["bright red"]=$'\e[91m' ["bright yellow"]=$'\e[93m' ["grey"]=$'\e[0m'
+        ["bright cyan"]=$'\e[96m')
+    while IFS='|' read -r level name colour _; do
+        script -qec "$(printf '%q ' "${runner[@]}" "$vqlog_program" -o file=con -o coloring=1 \
+            -o filter=9 -o format=line --level "$level" x)" /dev/null </dev/null >tty.out 2>&1
+        expect_equal "the colour of level $level ($colour) on a terminal" \
+            "$(head -c ${#sequence[$colour]} tty.out | od -An -c)" \
+            "$(printf '%s' "${sequence[$colour]}" | od -An -c)"
+    done <<<"$rows"
+}
+
 # README's quick start: each shell block, exactly as written but for the path of the scripts, in
 # a directory of its own, and what it prints against the text block after it.
 case_readme() {
