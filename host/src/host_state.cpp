@@ -29,9 +29,13 @@ bool host_alive() {
     return !destroyed.load();
 }
 
+// Unrecorded, the call lives in its thread's slot: the hooks, which run on that thread right
+// after, still see it.
 const HostCall* HostState::record(RecordedCall recorded) {
+    thread_local RecordedCall unrecorded;
     std::lock_guard guard(lock_);
-    RecordedCall& stored = calls_.emplace_back(std::move(recorded));
+    RecordedCall& stored =
+        recording_ ? calls_.emplace_back(std::move(recorded)) : (unrecorded = std::move(recorded));
     stored.call.text = stored.text ? stored.text->c_str() : nullptr;
     stored.call.value = stored.value ? stored.value->c_str() : nullptr;
     return &stored.call;
@@ -103,6 +107,11 @@ const char* HostState::configError() {
 void HostState::setConfigError(std::string error) {
     std::lock_guard guard(lock_);
     configError_ = std::move(error);
+}
+
+void HostState::setRecording(bool on) {
+    std::lock_guard guard(lock_);
+    recording_ = on;
 }
 
 bool HostState::echo() {

@@ -47,6 +47,7 @@ public:
     const char* configError();
     void setConfigError(std::string error);
 
+    void setRecording(bool on);
     bool echo();
     void setEcho(bool on);
     CallHook reportHook(void*& context);
@@ -60,6 +61,7 @@ private:
     std::map<std::uint32_t, std::int32_t> answers_;
     ConfigTree tree_;
     std::string configError_;
+    bool recording_ = true;
     bool echo_ = true;
     CallHook reportHook_ = nullptr;
     void* reportHookContext_ = nullptr;

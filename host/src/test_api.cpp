@@ -66,6 +66,10 @@ VQHOST_API void vqhost_set_call_hook(void (*hook)(const HostCall* call, void* co
     vqhost::host_state().setCallHook(hook, context);
 }
 
+VQHOST_API void vqhost_set_recording(int on) {
+    vqhost::host_state().setRecording(on != 0);
+}
+
 VQHOST_API void vqhost_set_echo(int on) {
     vqhost::host_state().setEcho(on != 0);
 }

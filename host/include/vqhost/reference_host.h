@@ -71,6 +71,9 @@ VQHOST_API void vqhost_set_report_hook(void (*hook)(const HostCall* call, void* 
  * call back into the module; null removes it. */
 VQHOST_API void vqhost_set_call_hook(void (*hook)(const HostCall* call, void* context),
                                      void* context);
+/* With recording off (default on) the host keeps no calls, so that a long-running host does not
+ * grow; the hooks still see each call. */
+VQHOST_API void vqhost_set_recording(int on);
 /* Prints every report to stderr, as "vqsd7: report CODE: TEXT" in UTF-8 (default on). */
 VQHOST_API void vqhost_set_echo(int on);
 

@@ -1,0 +1,177 @@
+# shellcheck shell=bash disable=SC2016,SC2317 source-path=SCRIPTDIR
+# The reference pages against the code: the manual's help text against vqlog --help, the property
+# table and the level names against the module's answers, the template's examples against the
+# lines the module writes, the save's keys against a saved file, and README's main-job example
+# run as written.
+# usage: bash docs_test.sh CASE BIN_DIR [RUNNER...]   (see harness.sh; VIDIV_SOURCE_DIR is set)
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+
+docs=$VIDIV_SOURCE_DIR/docs
+
+# The cells of a Markdown table's rows, one row per line, cells split by "|" and trimmed, from the
+# first table after the heading $2 in file $1.
+table_rows() {
+    awk -v heading="$2" '
+        $0 == heading { found = 1; next }
+        found && /^\|/ { inTable = 1; if ($0 !~ /^\|---/) print; next }
+        found && inTable { exit }
+    ' "$1" | sed -E 's/^\| *//; s/ *\|$//; s/ *\| */|/g' | tail -n +2
+}
+
+case_help() {
+    vq --help
+    expect_status 0 "--help"
+    local manual
+    manual=$(awk '/^```text$/ { inBlock = 1; next } inBlock && /^```$/ { exit } inBlock' \
+        "$docs/vqlog.md")
+    expect_equal "the manual's synopsis against vqlog --help" "$manual" "$out"
+}
+
+case_properties() {
+    local name default checked=0
+    while IFS='|' read -r name _ default _; do
+        [[ $name =~ ^\`([a-z]+)\`$ ]] || continue
+        name=${BASH_REMATCH[1]}
+        [[ $default == "(empty)" ]] && default=
+        default=${default//\`/}
+        vq --get "$name"
+        expect_status 0 "--get $name"
+        expect_equal "the default of $name" "$out" "$default"
+        checked=$((checked + 1))
+    done < <(table_rows "$docs/properties.md" "## Properties")
+    expect_equal "properties checked" "$checked" 7
+
+    local level levelName
+    checked=0
+    while IFS='|' read -r level levelName _; do
+        levelName=${levelName//\`/}
+        vq --get "levels/$level"
+        expect_equal "the name of level $level" "$out" "$levelName"
+        vq --get "levels/L$level"
+        expect_equal "the name of level L$level" "$out" "$levelName"
+        checked=$((checked + 1))
+    done < <(table_rows "$docs/levels.md" "# Levels")
+    expect_equal "levels checked" "$checked" 10
+
+    # The example of the configuration file, read by the reference host and loaded by the module.
+    awk '/^## The reference host.s configuration file$/ { found = 1 }
+        found && inBlock && /^```$/ { exit }
+        found && inBlock { print }
+        found && /^```$/ { inBlock = 1 }' "$docs/properties.md" >example.cfg
+    vq --config example.cfg --get maxfilesize
+    expect_status 0 "the example configuration file"
+    expect_equal "the example's 0x100000, loaded with its base prefix" "$out" 1048576
+    vq --config example.cfg --get format
+    expect_equal "the example's template" "$out" '$y-$o-$d $h:$m:$s.$z $L [$i] $M'
+    expect_equal "its \\n is a line feed (before the one that --get adds)" \
+        "$(tail -c 3 "$work_dir/.out" | od -An -tx1 | tr -d ' ')" 4d0a0a
+}
+
+case_template() {
+    local token example checked=0
+    while IFS="|" read -r token _ example; do
+        token=${token//\`/}
+        example=${example//\`/}
+        vq -o "file=token.log" -o "format=$token" -o ident=app --level 3 \
+            --source worker.c:42:run "disk full"
+        local got
+        got=$(tail -n 1 token.log)
+        case $token in
+        '$p' | '$t') expect_match "token $token" "$got" '^[0-9A-F]{8}$' ;;
+        '$y' | '$r' | '$o' | '$d' | '$h' | '$m' | '$s' | '$z')
+            expect_match "token $token" "$got" "^[0-9]{${#example}}\$"
+            ;;
+        *) expect_equal "token $token" "$got" "$example" ;;
+        esac
+        checked=$((checked + 1))
+    done < <(table_rows "$docs/template.md" "## Tokens")
+    expect_equal "tokens checked" "$checked" 18
+
+    local shown
+    shown=$(awk '/The record above gives$/ { found = 1 } found && inBlock { print; exit }
+        found && /^```$/ { inBlock = 1 }' "$docs/template.md")
+    vq -o file=default.log -o ident=app --level 3 --source worker.c:42:run "disk full"
+    expect_equal "the default template ends in CR LF" "$(tail -c 2 default.log | od -An -tx1 | tr -d ' ')" 0d0a
+    expect_like "the default template's line" "$(file_text default.log)" "$shown"
+}
+
+case_save() {
+    vq --config saved.cfg --save
+    expect_status 0 "--save"
+    local documented saved
+    documented=$(table_rows "$docs/properties.md" "## The save" | cut -d'|' -f2 |
+        sed -E 's/`//g; s/^ROOT\/log\/levels\/L0 to ROOT\/log\/levels\/L9$/L/' |
+        sed 's/^ROOT/default/' | while read -r key; do
+            if [[ $key == L ]]; then
+                for level in 0 1 2 3 4 5 6 7 8 9; do echo "default/log/levels/L$level"; done
+            else
+                echo "$key"
+            fi
+        done | sort)
+    saved=$(cut -d= -f1 saved.cfg | sort)
+    expect_equal "the saved keys against the save table" "$saved" "$documented"
+    expect_equal "17 keys" "$(wc -l <<<"$saved" | tr -d ' ')" 17
+}
+
+# The levels table's colours and event entries against what the module does: on POSIX the
+# colour sequences on a terminal (a pseudo-terminal of script(1)); on Windows the type and id of
+# each ReportEventW call, from Wine's trace of them.
+case_levels() {
+    local level name colour type id rows
+    rows=$(table_rows "$docs/levels.md" "# Levels")
+    if [[ $system == windows ]]; then
+        local input=
+        for level in 0 1 2 3 4 5 6 7 8 9; do input+="<$level>level $level"$'\n'; done
+        WINEDEBUG=+eventlog,fixme+advapi vq -o filter=9 -o 'format=$l' < <(printf '%s' "$input")
+        expect_status 0 "records to the event log"
+        local reported
+        reported=$(grep -Eo 'ReportEventW \([0-9A-F]+,0x[0-9a-f]+,0x[0-9a-f]+,0x[0-9a-f]+' <<<"$err" |
+            cut -d, -f2,4)
+        local expected=()
+        while IFS='|' read -r level _ _ type id _; do
+            type=${type##*(}
+            expected+=("$(printf '0x%04x,0x%08x' "${type%)}" "$id")")
+        done <<<"$rows"
+        expect_equal "each level's event type and id against docs/levels.md" "$reported" \
+            "$(printf '%s\n' "${expected[@]}")"
+        return
+    fi
+    command -v script >/dev/null || skip "no script(1)"
+    declare -A sequence=(["bright red"]=$'\e[91m' ["bright yellow"]=$'\e[93m' ["grey"]=$'\e[0m'
+        ["bright cyan"]=$'\e[96m')
+    while IFS='|' read -r level name colour _; do
+        script -qec "$(printf '%q ' "${runner[@]}" "$vqlog_program" -o file=con -o coloring=1 \
+            -o filter=9 -o format=line --level "$level" x)" /dev/null </dev/null >tty.out 2>&1
+        expect_equal "the colour of level $level ($colour) on a terminal" \
+            "$(head -c ${#sequence[$colour]} tty.out | od -An -c)" \
+            "$(printf '%s' "${sequence[$colour]}" | od -An -c)"
+    done <<<"$rows"
+}
+
+# README's quick start: each shell block, exactly as written but for the path of the scripts, in
+# a directory of its own, and what it prints against the text block after it.
+case_readme() {
+    local readme=$VIDIV_SOURCE_DIR/README.md blocks=0 index
+    awk -v dir="$work_dir" '
+        /^## / { section = ($0 == "## Quick start") }
+        !section { next }
+        /^```sh$/ { name = dir "/block" ++count ".sh"; next }
+        /^```text$/ { name = dir "/block" count ".txt"; next }
+        /^```$/ { name = ""; next }
+        name != "" { print > name }
+    ' "$readme"
+    for index in 1 2 3 4 5 6 7 8 9; do
+        [[ -f block$index.sh ]] || break
+        blocks=$((blocks + 1))
+        sed -i "s|scripts/vqlog|$VIDIV_SOURCE_DIR/scripts/vqlog|g" "block$index.sh"
+        bash "block$index.sh" >"block$index.out" 2>"block$index.err"
+        status=$?
+        err=$(<"block$index.err")
+        expect_status 0 "README's block $index"
+        expect_like "what README's block $index prints" "$(file_text "block$index.out")" \
+            "$(file_text "block$index.txt")"
+    done
+    ((blocks >= 2)) || fail "README's quick start has $blocks shell blocks"
+}
+
+run_case

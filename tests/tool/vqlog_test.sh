@@ -1,0 +1,267 @@
+# shellcheck shell=bash disable=SC2016,SC2317 source-path=SCRIPTDIR
+# vqlog end to end, on both targets (Windows under Wine): arguments and standard input, level
+# prefixes, "%" in the input, long lines and invalid UTF-8, a configuration file given, saved and
+# read again, every exit status, and the event source (Windows) or the rsyslog rule (POSIX).
+# usage: bash vqlog_test.sh CASE BIN_DIR [RUNNER...]   (see harness.sh)
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+
+# Lines that show what the tests look at, without a line end of their own: the file sink adds LF.
+FORMAT='$l|$F|$I|$P|$M'
+
+case_arguments() {
+    vq -o file=app.log -o "format=$FORMAT" hello "second message"
+    expect_status 0 "two messages"
+    expect_equal "two messages" "$(file_text app.log)" "5|vqlog|0|main|hello
+5|vqlog|0|main|second message"
+
+    vq -o file=source.log -o "format=$FORMAT" --level 3 --source src/app.c:42:run one \
+        --source 'C:\src\x.cpp:7:ns::f' --level=-2 two
+    expect_status 0 "level and source"
+    expect_equal "level and source" "$(file_text source.log)" '-2|C:\src\x.cpp|7|ns::f|one
+-2|C:\src\x.cpp|7|ns::f|two'
+
+    # A "%" is text: the message is the value of "%ls", never a format of its own.
+    vq -o file=percent.log -o 'format=$M' '100% %s %ls %n %d %%' -- --not-an-option -
+    expect_status 0 "percent and --"
+    expect_equal "percent and --" "$(file_text percent.log)" '100% %s %ls %n %d %%
+--not-an-option
+-'
+
+    vq -o file=get.log -o filter=7 --get filter
+    expect_status 0 "--get"
+    expect_equal "--get prints the value" "$out" 7
+    [[ -e get.log ]] && fail "--get logged a record"
+
+    vq --get ident
+    expect_status 0 "--get of an absent text"
+    expect_equal "--get of an absent text" "$out" ""
+}
+
+case_input() {
+    vq -o file=lines.log -o 'format=$l|$M' < <(printf 'one\ntwo\r\n\nlast without end')
+    expect_status 0 "lines"
+    expect_equal "LF, CR LF, an empty line, a last line without end" "$(file_text lines.log)" \
+        "5|one
+5|two
+5|
+5|last without end"
+
+    vq -o file=prefix.log -o 'format=$l|$M' -o filter=9 --level 6 \
+        < <(printf '<3>disk full\n<0>none\n<9>debug\n<10>ten\n<a>letter\n <4>blank first\nplain\n<7>')
+    expect_status 0 "prefixes"
+    expect_equal "<N> prefixes" "$(file_text prefix.log)" "3|disk full
+0|none
+9|debug
+6|<10>ten
+6|<a>letter
+6| <4>blank first
+6|plain
+7|"
+
+    vq -o file=filter.log -o 'format=$l|$M' < <(printf '<6>dropped\n<5>kept\n')
+    expect_equal "the filter drops level 6" "$(file_text filter.log)" "5|kept"
+
+    # A line far longer than the module's line is one record, cut at the line's 1023
+    # characters; the next line is a record of its own.
+    vq -o file=long.log -o 'format=$M' < <(head -c 100000 /dev/zero | tr '\0' 'x'; printf '\nnext\n')
+    expect_status 0 "a 100,000-character line"
+    local long
+    long=$(file_text long.log)
+    expect_equal "records of the long line" "$(wc -l <long.log | tr -d ' ')" 2
+    expect_equal "the long line, cut" "$(head -n 1 <<<"$long")" "$(printf 'x%.0s' {1..1023})"
+    expect_equal "the line after it" "$(tail -n 1 <<<"$long")" next
+
+    # Invalid UTF-8 arrives as U+FFFD (one per maximal ill-formed subsequence), so does a NUL.
+    vq -o file=utf8.log -o 'format=$M' < <(printf 'a\xffb\xe2\x82c\xc0\xafd\xf0\x9f\x98\x80e\x00f\n')
+    expect_equal "invalid UTF-8" "$(file_text utf8.log)" \
+        "$(printf 'a\xef\xbf\xbdb\xef\xbf\xbdc\xef\xbf\xbd\xef\xbf\xbdd\xf0\x9f\x98\x80e\xef\xbf\xbdf')"
+
+    vq -o file=empty.log </dev/null
+    expect_status 0 "empty input"
+    [[ -e empty.log ]] && fail "empty input logged a record"
+}
+
+case_config() {
+    printf 'default/log/ident=from-file\ndefault/log/format=$i|$M\\n\nother/log/ident=other\n' \
+        >given.cfg
+    vq --config given.cfg -o file=given.log hello
+    expect_status 0 "a given configuration"
+    expect_equal "settings from the file (the template's \\n processed)" \
+        "$(file_text given.log)" "from-file|hello"
+    vq --config given.cfg --name other -o file=other.log -o 'format=$i' x
+    expect_equal "--name reads its own keys" "$(file_text other.log)" other
+
+    # Saved, then read again by a second run; keys of other loggers stay.
+    vq --config given.cfg -o ident=saved -o file=saved.log -o maxfilesize=4096 --save
+    expect_status 0 "--save"
+    expect_match "the saved file" "$(file_text given.cfg)" '^default/log/ident=saved$'
+    expect_match "the other logger's keys stay" "$(file_text given.cfg)" '^other/log/ident=other$'
+    vq --config given.cfg --get maxfilesize
+    expect_equal "read again" "$out" 4096
+    vq --config given.cfg again
+    expect_equal "logged with the saved settings" "$(file_text saved.log)" "saved|again"
+
+    # A file that does not exist yet is an empty tree; --save creates it.
+    vq --config new.cfg --get ident
+    expect_status 0 "a missing configuration file"
+    [[ -e new.cfg ]] && fail "a run without --save created the file"
+    vq --config new.cfg -o file=new.log --save first
+    expect_status 0 "--save with a message"
+    expect_match "--save creates the file" "$(file_text new.cfg)" '^default/log/file=new\.log$'
+    expect_match "and logs the message" "$(file_text new.log)" '> first$'
+}
+
+case_statuses() {
+    vq --version
+    expect_status 0 "--version"
+    expect_match "--version" "$out" '^vqlog 7\.2\.10\.0$'
+    expect_match "--version names the module" "$out" "^module .*vidiv\\.(so|dll): VQ LOG Library 7\\.2\\.10\\.0\$"
+
+    vq -o bogus=1 -o file=refused.log message
+    expect_status 1 "an unknown property"
+    expect_match "the module's report, with its code" "$err" \
+        "^vqlog: report 22 \\(EINVAL\\): \\[vqlog\\] .*bogus"
+    [[ -e refused.log ]] && fail "records after a refused property write"
+    vq --get nothing
+    expect_status 1 "--get of an unknown property"
+
+    local usage
+    for usage in "--bogus" "-x" "--level" "--level 5x" "--level 99999999999" "-o novalue" "-o =v" \
+        "--source nocolons" "--source a:b:c" "--get filter message" "--save" \
+        "--version message" "--version -o a=b" "--help=1" "--save=yes"; do
+        # shellcheck disable=SC2086 # the words are the arguments
+        vq $usage
+        expect_status 2 "usage error '$usage'"
+        expect_match "the message names the argument ('$usage')" "$err" "^vqlog: .*'.+'|needs"
+    done
+    vq --help --bogus
+    expect_status 0 "--help wins"
+
+    vq --module "$work_dir/missing$exe" hello
+    expect_status 3 "a module that does not exist"
+    expect_match "says which" "$err" "cannot load the module '.*missing"
+    vq --module "$bin_dir/variants/no_descriptor/$(basename "$(ls "$bin_dir"/variants/no_descriptor/*)")" hi
+    expect_status 3 "a library that is no module"
+    expect_match "says why" "$err" "no vidiv module"
+
+    mkdir adir
+    vq --config adir hello
+    expect_status 3 "a configuration file that cannot be read"
+    expect_match "names it" "$err" "cannot read the configuration file: adir: "
+    printf 'no equals sign\n' >bad.cfg
+    vq --config bad.cfg hello
+    expect_status 3 "a malformed configuration file"
+    expect_match "names the file and line" "$err" "cannot read the configuration file: bad\.cfg:1: "
+    vq --config missing-dir/x.cfg --save
+    expect_status 3 "a configuration file that cannot be written"
+    expect_match "names it" "$err" "cannot write the configuration file: missing-dir/x\.cfg: "
+
+    # Closed and broken standard streams: a message and a status, never a crash.
+    vq <&-
+    expect_status 3 "closed standard input"
+    expect_match "closed standard input" "$err" "cannot read standard input"
+    "${runner[@]}" "$vqlog_program" --version >&- 2>"$work_dir/.err"
+    status=$?
+    err=$(<"$work_dir/.err")
+    expect_status 3 "closed standard output"
+    expect_match "closed standard output" "$err" "cannot write standard output"
+    { sleep 0.5; "${runner[@]}" "$vqlog_program" --help 2>"$work_dir/.err"; echo $? >status; } | true
+    status=$(<status)
+    err=$(<"$work_dir/.err")
+    expect_status 3 "broken standard output"
+    expect_match "broken standard output" "$err" "cannot write standard output"
+}
+
+case_event_source() {
+    if [[ $system != windows ]]; then
+        vq --register-event-source
+        expect_status 2 "--register-event-source on POSIX"
+        return
+    fi
+    local key='HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application\VQ log'
+    vq --register-event-source
+    expect_status 0 "--register-event-source"
+    run reg query "$key"
+    expect_match "the message file is the module" "$out" \
+        'EventMessageFile[[:space:]]+REG_EXPAND_SZ[[:space:]]+[A-Z]:\\.*\\vidiv\.dll$'
+    expect_match "the types it reports" "$out" 'TypesSupported[[:space:]]+REG_DWORD[[:space:]]+0x7$'
+    vq --unregister-event-source
+    expect_status 0 "--unregister-event-source"
+    run reg query "$key"
+    [[ $status == 0 ]] && fail "the key is still there"
+    vq --unregister-event-source
+    expect_status 0 "--unregister-event-source again"
+    expect_match "says so" "$err" "was not entered"
+    vq --syslog-config /var/log/vidiv.log
+    expect_status 2 "--syslog-config on Windows"
+}
+
+# The rule of --syslog-config, fed to a real rsyslogd of the test's own; the module reaches its
+# socket as /dev/log in a private mount namespace (as root). The severities and texts of the
+# levels are checked against docs/levels.md.
+case_syslog() {
+    if [[ $system == windows ]]; then
+        vq --syslog-config /var/log/vidiv.log
+        expect_status 2 "--syslog-config on Windows"
+        return
+    fi
+    vq --syslog-config relative.log
+    expect_status 2 "--syslog-config with a relative file"
+    vq --syslog-config "$work_dir/vidiv.log"
+    expect_status 0 "--syslog-config"
+    local rule=$out
+    command -v rsyslogd >/dev/null || skip "no rsyslogd"
+    ((EUID == 0)) || skip "not root: no private mount namespace"
+
+    mkdir rs
+    cat >rs/rsyslog.conf <<EOF2
+global(workDirectory="$work_dir/rs")
+module(load="imuxsock" SysSock.Use="off")
+input(type="imuxsock" Socket="$work_dir/rs/log.sock" CreatePath="on")
+template(name="fields" type="string" string="%syslogseverity-text%|%syslogfacility-text%|%programname%|%msg%\n")
+*.* action(type="omfile" file="$work_dir/rs/all.log" template="fields")
+$rule
+*.* action(type="omfile" file="$work_dir/rs/after.log" template="fields")
+EOF2
+    if ! rsyslogd -N1 -f "$work_dir/rs/rsyslog.conf" >rs/check.log 2>&1; then
+        fail "rsyslogd refuses the rule: $(cat rs/check.log)"
+        return
+    fi
+    rsyslogd -n -f "$work_dir/rs/rsyslog.conf" -i "$work_dir/rs/pid" >rs/daemon.log 2>&1 &
+    local daemon=$! count
+    for _ in {1..50}; do
+        [[ -S rs/log.sock ]] && break
+        sleep 0.1
+    done
+    touch devnull
+    local level
+    for level in 0 1 2 3 4 5 6 7 8 9; do printf '<%d>level %d\n' "$level" "$level"; done >levels.txt
+    unshare -m bash -c '
+        mount --bind /dev/null devnull && mount -t tmpfs tmpfs /dev &&
+        touch /dev/null && mount --bind devnull /dev/null &&
+        ln -s "$1/rs/log.sock" /dev/log &&
+        exec "$2" -o filter=9 -o "format=\$l|\$M" <levels.txt' vqlog "$work_dir" "$vqlog_program" \
+        >rs/vqlog.out 2>&1
+    status=$?
+    err=$(<rs/vqlog.out)
+    expect_status 0 "vqlog to the system log"
+    for _ in {1..50}; do
+        count=$(grep -s -c level rs/all.log)
+        ((${count:-0} >= 10)) && break
+        sleep 0.1
+    done
+    kill "$daemon" 2>/dev/null
+    wait "$daemon" 2>/dev/null
+
+    expect_equal "records in the rule's file" "$(grep -c 'VQ_log\[[0-9]*\]: .*level' vidiv.log 2>/dev/null)" 10
+    [[ -s rs/after.log ]] && grep -q VQ_log rs/after.log && fail "the rule does not stop: $(cat rs/after.log)"
+    local severity text expected=()
+    while IFS='|' read -r level _ _ _ _ text severity; do
+        expected+=("${severity%% *}|user|VQ_log| ${text/\%1/$level|level $level}")
+    done < <(awk '$0 == "# Levels" { found = 1; next } found && /^\| [0-9]/' \
+        "$VIDIV_SOURCE_DIR/docs/levels.md" | sed -E 's/^\| *//; s/ *\|$//; s/ *\| */|/g')
+    expect_equal "severity, facility, tag and text of each level against docs/levels.md" \
+        "$(grep 'level' rs/all.log)" "$(printf '%s\n' "${expected[@]}")"
+}
+
+run_case

@@ -1,0 +1,41 @@
+// vqlog --help (see help.h).
+#include "help.h"
+
+namespace vqlog {
+
+const char* const HELP_TEXT =
+    R"(Usage: vqlog [OPTION]... [MESSAGE]...
+Log each MESSAGE, or each line of standard input when there is none, as one
+record through a logger of the vidiv module.
+
+  -o NAME=VALUE         set the logger's property NAME (repeatable, in order)
+      --config FILE     read the host's configuration tree from FILE
+                        (a missing FILE is an empty tree)
+      --save            write the logger's settings back into the --config FILE
+      --get NAME        print the value of the property NAME and log nothing
+      --name NAME       the logger's name and settings path (default: default)
+      --level N         the level of every record (default: 5); a line of input
+                        that begins with <N>, N from 0 to 9, has level N
+      --source FILE:LINE:FUNCTION
+                        the source of every record (default: vqlog:0:main)
+      --module PATH     the module to load (default: the one beside vqlog)
+      --register-event-source
+                        Windows: enter the event source "VQ log" in the event
+                        log's configuration, with the module's message texts
+      --unregister-event-source
+                        Windows: remove the event source "VQ log"
+      --syslog-config FILE
+                        POSIX: print an rsyslog rule that writes the module's
+                        system-log records to FILE
+  -h, --help            print this help
+      --version         print the versions of vqlog and of the module
+
+With --get, or --save without a MESSAGE, standard input is not read.
+The message reaches the module as the format "%ls" with the text as its value.
+
+Exit status: 0 when every call succeeded; 1 when a call of the module failed
+(its reports are printed on standard error); 2 for a usage error; 3 when vqlog
+could not load the module, read or write a file, or use a standard stream.
+)";
+
+} // namespace vqlog

@@ -1,0 +1,271 @@
+// vqlog, the command-line host of the vidiv module: it loads the module through the platform's
+// loader, gives it the reference host's configuration tree, and logs its message arguments or
+// the lines of its standard input through one logger. The manual is docs/vqlog.md.
+#include "event_source_registry.h"
+#include "exit_status.h"
+#include "help.h"
+#include "line_reader.h"
+#include "module.h"
+#include "options.h"
+#include "reports.h"
+#include "syslog_rule.h"
+#include "system.h"
+#include "text.h"
+
+#include "vqhost/reference_host.h"
+
+#include <algorithm>
+
+namespace vqlog {
+
+namespace {
+
+void say(const std::string& message) {
+    sys::write_diagnostic("vqlog: " + message + "\n");
+}
+
+int usage_error(const std::string& message) {
+    say(message);
+    sys::write_diagnostic("Try 'vqlog --help'.\n");
+    return EXIT_USAGE;
+}
+
+bool print(const std::string& text) {
+    std::string error;
+    if (!sys::write_output(text, error)) {
+        say("cannot write standard output: " + error);
+        return false;
+    }
+    return true;
+}
+
+std::string module_path(const Options& options) {
+    if (!options.modulePath.empty()) {
+        return options.modulePath;
+    }
+    const std::string directory = sys::program_directory();
+    return directory.empty() ? sys::MODULE_FILE_NAME
+                             : directory + sys::PATH_SEPARATOR + sys::MODULE_FILE_NAME;
+}
+
+// "<N>" with one digit at the start of a line of input gives the record's level.
+bool take_level_prefix(std::string_view& line, std::int32_t& level) {
+    if (line.size() < 3 || line[0] != '<' || line[1] < '0' || line[1] > '9' || line[2] != '>') {
+        return false;
+    }
+    level = line[1] - '0';
+    line.remove_prefix(3);
+    return true;
+}
+
+class Run {
+public:
+    explicit Run(const Options& options) : options_(options) {}
+
+    int start() {
+        switch (options_.action) {
+        case Action::HELP:
+            return print(HELP_TEXT) ? EXIT_OK : EXIT_SYSTEM;
+        case Action::SYSLOG_CONFIG:
+            return syslog_config();
+        default:
+            break;
+        }
+        if (!load_configuration()) {
+            return EXIT_SYSTEM;
+        }
+        print_reports();
+        const std::string path = module_path(options_);
+        std::string error;
+        module_ = Module::load(path, error);
+        if (!module_) {
+            say("cannot load the module '" + path + "': " + error);
+            return EXIT_SYSTEM;
+        }
+        switch (options_.action) {
+        case Action::VERSION:
+            return version(path);
+        case Action::REGISTER_EVENT_SOURCE:
+        case Action::UNREGISTER_EVENT_SOURCE:
+            return event_source(path);
+        default:
+            return with_logger();
+        }
+    }
+
+private:
+    int syslog_config() {
+        std::string rule;
+        std::string error;
+        if (!syslog_rule(options_.syslogFile, rule, error)) {
+            return usage_error(error);
+        }
+        return print(rule) ? EXIT_OK : EXIT_SYSTEM;
+    }
+
+    // A file that does not exist yet is an empty tree, which --save then creates.
+    bool load_configuration() {
+        const std::string& file = options_.configPath;
+        if (file.empty() || !sys::file_exists(file) || vqhost_config_load(file.c_str()) != 0) {
+            return true;
+        }
+        say(std::string("cannot read the configuration file: ") + vqhost_config_error());
+        return false;
+    }
+
+    int version(const std::string& path) {
+        const ModuleInfo& info = module_->info();
+        return print("vqlog " VQLOG_VERSION "\nmodule " + path + ": " + info.name + " " +
+                     version_text(info.version) + "\n")
+                   ? EXIT_OK
+                   : EXIT_SYSTEM;
+    }
+
+    int event_source(const std::string& path) {
+        if constexpr (!sys::HAS_EVENT_LOG_REGISTRY) {
+            return EXIT_USAGE; // the options are refused on this system
+
+        } else {
+            std::string error;
+            if (options_.action == Action::REGISTER_EVENT_SOURCE) {
+                if (!sys::register_event_source(path, error)) {
+                    say("cannot enter the event source \"VQ log\": " + error);
+                    return EXIT_SYSTEM;
+                }
+                return EXIT_OK;
+            }
+            bool existed = false;
+            if (!sys::unregister_event_source(existed, error)) {
+                say("cannot remove the event source \"VQ log\": " + error);
+                return EXIT_SYSTEM;
+            }
+            if (!existed) {
+                say("the event source \"VQ log\" was not entered");
+            }
+            return EXIT_OK;
+        }
+    }
+
+    int with_logger() {
+        const std::u16string name = to_utf16(options_.name);
+        Logger logger(*module_, name);
+        if (logger.handle() == 0) {
+            say("the module did not create the logger '" + options_.name + "'");
+            return EXIT_CALL_FAILED;
+        }
+        int status = configure(logger);
+        if (status == EXIT_OK) {
+            if (options_.get) {
+                status = get(logger);
+            } else if (!options_.messages.empty()) {
+                status = log_messages(logger);
+            } else if (!options_.save) {
+                status = log_input(logger);
+            }
+        }
+        if (status == EXIT_OK && options_.save) {
+            status = save(logger, name);
+        }
+        if (!logger.destroy()) {
+            status = std::max<int>(status, EXIT_CALL_FAILED);
+        }
+        return status;
+    }
+
+    // Property writes in order; the first that fails ends the run before anything is logged.
+    int configure(Logger& logger) {
+        for (const auto& [property, value] : options_.writes) {
+            if (!logger.set(to_utf16(property), to_utf16(value))) {
+                say("the module refused the property write '" + property + "'");
+                return EXIT_CALL_FAILED;
+            }
+        }
+        return EXIT_OK;
+    }
+
+    int get(Logger& logger) {
+        std::u16string value;
+        if (!logger.get(to_utf16(*options_.get), value)) {
+            say("the module has no property '" + *options_.get + "'");
+            return EXIT_CALL_FAILED;
+        }
+        return print(to_utf8(value) + "\n") ? EXIT_OK : EXIT_SYSTEM;
+    }
+
+    LogRecord record_template() {
+        sourceFile_ = sys::locale_text(options_.sourceFile);
+        sourceFunction_ = sys::locale_text(options_.sourceFunction);
+        LogRecord record{};
+        record.file = sourceFile_.c_str();
+        record.line = options_.sourceLine;
+        record.function = sourceFunction_.c_str();
+        return record;
+    }
+
+    int log_messages(Logger& logger) {
+        const LogRecord source = record_template();
+        bool allLogged = true;
+        std::u16string text;
+        for (const std::string& message : options_.messages) {
+            LogRecord record = source;
+            record.level = options_.level;
+            text.clear();
+            append_utf16(text, message);
+            allLogged = logger.log(record, text.c_str()) && allLogged;
+        }
+        return allLogged ? EXIT_OK : EXIT_CALL_FAILED;
+    }
+
+    int log_input(Logger& logger) {
+        const LogRecord source = record_template();
+        LineReader reader(sys::read_input);
+        bool allLogged = true;
+        std::u16string text;
+        std::string_view line;
+        while (reader.next(line)) {
+            LogRecord record = source;
+            record.level = options_.level;
+            take_level_prefix(line, record.level);
+            text.clear();
+            append_utf16(text, line);
+            allLogged = logger.log(record, text.c_str()) && allLogged;
+        }
+        if (reader.failed()) {
+            say("cannot read standard input: " + reader.error());
+            return EXIT_SYSTEM;
+        }
+        return allLogged ? EXIT_OK : EXIT_CALL_FAILED;
+    }
+
+    int save(Logger& logger, const std::u16string& root) {
+        if (!logger.save(root)) {
+            say("the module did not save the settings of '" + options_.name + "'");
+            return EXIT_CALL_FAILED;
+        }
+        if (vqhost_config_save(options_.configPath.c_str()) == 0) {
+            say(std::string("cannot write the configuration file: ") + vqhost_config_error());
+            return EXIT_SYSTEM;
+        }
+        return EXIT_OK;
+    }
+
+    const Options& options_;
+    std::unique_ptr<Module> module_;
+    std::string sourceFile_;
+    std::string sourceFunction_;
+};
+
+} // namespace
+
+} // namespace vqlog
+
+int main(int argc, char** argv) {
+    using namespace vqlog;
+    sys::prepare_process();
+    Options options;
+    std::string error;
+    if (!parse_options(sys::arguments(argc, argv), options, error)) {
+        return usage_error(error);
+    }
+    return Run(options).start();
+}

@@ -1,0 +1,263 @@
+// Parses vqlog's command line (see options.h). Options may come before, between and after the
+// messages; "--" ends them.
+#include "options.h"
+
+#include "system.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+
+namespace vqlog {
+
+namespace {
+
+struct Parser {
+    const std::vector<std::string>& arguments;
+    Options& options;
+    std::string& error;
+    std::size_t at = 0;
+    // The first argument that only a logging run takes, for the message when an action stands
+    // beside it.
+    std::string firstLoggingArgument;
+    std::string actionArgument;
+
+    bool fail(std::string message) {
+        error = std::move(message);
+        return false;
+    }
+
+    void note_logging(const std::string& argument) {
+        if (firstLoggingArgument.empty()) {
+            firstLoggingArgument = argument;
+        }
+    }
+
+    bool set_action(Action action, const std::string& argument) {
+        if (options.action != Action::LOG && options.action != action) {
+            return fail("'" + argument + "' cannot be combined with '" + actionArgument + "'");
+        }
+        options.action = action;
+        actionArgument = argument;
+        return true;
+    }
+
+    // The value of an option: after "=" in the same argument, or the next argument.
+    bool value_of(const std::string& option, const std::optional<std::string>& attached,
+                  std::string& value) {
+        if (attached) {
+            value = *attached;
+            return true;
+        }
+        if (at + 1 >= arguments.size()) {
+            return fail("'" + option + "' needs a value");
+        }
+        value = arguments[++at];
+        return true;
+    }
+
+    bool parse_write(const std::string& text) {
+        const std::size_t equals = text.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            return fail("-o needs NAME=VALUE, not '" + text + "'");
+        }
+        options.writes.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+        return true;
+    }
+
+    // FILE:LINE:FUNCTION, split at the first ":LINE:" so that a drive letter in the file and a
+    // "::" in the function survive.
+    bool parse_source(const std::string& text) {
+        for (std::size_t colon = text.find(':'); colon != std::string::npos;
+             colon = text.find(':', colon + 1)) {
+            const std::size_t next = text.find(':', colon + 1);
+            if (next == std::string::npos) {
+                break;
+            }
+            std::int32_t line = 0;
+            if (parse_int32(text.substr(colon + 1, next - colon - 1), line)) {
+                options.sourceFile = text.substr(0, colon);
+                options.sourceLine = line;
+                options.sourceFunction = text.substr(next + 1);
+                return true;
+            }
+        }
+        return fail("--source needs FILE:LINE:FUNCTION, not '" + text + "'");
+    }
+
+    bool parse_long(const std::string& argument) {
+        const std::size_t equals = argument.find('=');
+        const std::string option = argument.substr(0, equals);
+        std::optional<std::string> attached;
+        if (equals != std::string::npos) {
+            attached = argument.substr(equals + 1);
+        }
+        auto flag = [&](const std::function<bool()>& apply) {
+            if (attached) {
+                return fail("'" + option + "' takes no value");
+            }
+            return apply();
+        };
+        std::string value;
+        if (option == "--version") {
+            return flag([&] { return set_action(Action::VERSION, option); });
+        }
+        if (option == "--save") {
+            note_logging(option);
+            return flag([&] {
+                options.save = true;
+                return true;
+            });
+        }
+        if (option == "--register-event-source" || option == "--unregister-event-source") {
+            if (!sys::HAS_EVENT_LOG_REGISTRY) {
+                return fail("'" + option +
+                            "' is an option of vqlog on Windows; see --syslog-config");
+            }
+            return flag([&] {
+                return set_action(option == "--register-event-source"
+                                      ? Action::REGISTER_EVENT_SOURCE
+                                      : Action::UNREGISTER_EVENT_SOURCE,
+                                  option);
+            });
+        }
+        if (option == "--syslog-config") {
+            if (!sys::HAS_SYSTEM_LOG_DAEMON) {
+                return fail(
+                    "'" + option +
+                    "' is an option of vqlog on POSIX systems; see --register-event-source");
+            }
+            return value_of(option, attached, options.syslogFile) &&
+                   set_action(Action::SYSLOG_CONFIG, option);
+        }
+        if (option == "--module") {
+            return value_of(option, attached, options.modulePath);
+        }
+        if (option == "--config") {
+            note_logging(option);
+            return value_of(option, attached, options.configPath);
+        }
+        if (option == "--name") {
+            note_logging(option);
+            return value_of(option, attached, options.name);
+        }
+        if (option == "--get") {
+            note_logging(option);
+            if (!value_of(option, attached, value)) {
+                return false;
+            }
+            options.get = value;
+            return true;
+        }
+        if (option == "--level") {
+            note_logging(option);
+            if (!value_of(option, attached, value)) {
+                return false;
+            }
+            return parse_int32(value, options.level) ||
+                   fail("--level needs a whole number, not '" + value + "'");
+        }
+        if (option == "--source") {
+            note_logging(option);
+            return value_of(option, attached, value) && parse_source(value);
+        }
+        return fail("unknown option '" + option + "'");
+    }
+
+    bool parse_short(const std::string& argument) {
+        if (argument.rfind("-o", 0) == 0) {
+            note_logging("-o");
+            std::string value;
+            if (argument.size() > 2) {
+                value = argument.substr(2);
+            } else if (!value_of("-o", std::nullopt, value)) {
+                return false;
+            }
+            return parse_write(value);
+        }
+        return fail("unknown option '" + argument + "'");
+    }
+
+    // Help wins over everything else on the line, mistakes included.
+    bool asks_for_help() const {
+        for (const std::string& argument : arguments) {
+            if (argument == "--") {
+                break;
+            }
+            if (argument == "-h" || argument == "--help") {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool run() {
+        if (asks_for_help()) {
+            options.action = Action::HELP;
+            return true;
+        }
+        bool optionsEnded = false;
+        for (at = 0; at < arguments.size(); ++at) {
+            const std::string& argument = arguments[at];
+            bool ok = true;
+            if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+                note_logging(argument);
+                options.messages.push_back(argument);
+            } else if (argument == "--") {
+                optionsEnded = true;
+            } else if (argument[1] == '-') {
+                ok = parse_long(argument);
+            } else {
+                ok = parse_short(argument);
+            }
+            if (!ok) {
+                return false;
+            }
+        }
+        return check();
+    }
+
+    bool check() {
+        if (options.action != Action::LOG && !firstLoggingArgument.empty()) {
+            return fail("'" + firstLoggingArgument + "' cannot be combined with '" +
+                        actionArgument + "'");
+        }
+        if (options.get && !options.messages.empty()) {
+            return fail("--get logs nothing, so '" + options.messages.front() +
+                        "' cannot be logged");
+        }
+        if (options.save && options.configPath.empty()) {
+            return fail("--save needs --config FILE");
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+bool parse_int32(const std::string& text, std::int32_t& value) {
+    std::size_t at = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+    if (at == text.size()) {
+        return false;
+    }
+    for (std::size_t digit = at; digit < text.size(); ++digit) {
+        if (text[digit] < '0' || text[digit] > '9') {
+            return false;
+        }
+    }
+    errno = 0;
+    const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || parsed < INT32_MIN || parsed > INT32_MAX) {
+        return false;
+    }
+    value = static_cast<std::int32_t>(parsed);
+    return true;
+}
+
+bool parse_options(const std::vector<std::string>& arguments, Options& options,
+                   std::string& error) {
+    Parser parser{arguments, options, error, 0, {}, {}};
+    return parser.run();
+}
+
+} // namespace vqlog

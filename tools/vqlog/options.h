@@ -1,0 +1,44 @@
+// vqlog's command line: what it asks for, and the usage errors that name the bad argument.
+// Caller: main.cpp.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vqlog {
+
+enum class Action {
+    LOG, // the default: property writes, then records (or --get, --save)
+    HELP,
+    VERSION,
+    REGISTER_EVENT_SOURCE,
+    UNREGISTER_EVENT_SOURCE,
+    SYSLOG_CONFIG,
+};
+
+struct Options {
+    Action action = Action::LOG;
+    std::string modulePath; // empty: the module beside the program
+    std::string configPath; // empty: no configuration file
+    std::string name = "default";
+    std::vector<std::pair<std::string, std::string>> writes; // -o, in order
+    std::int32_t level = 5;
+    std::string sourceFile = "vqlog";
+    std::int32_t sourceLine = 0;
+    std::string sourceFunction = "main";
+    bool save = false;
+    std::optional<std::string> get;
+    std::string syslogFile;
+    std::vector<std::string> messages;
+};
+
+// False with a message that names the bad argument.
+bool parse_options(const std::vector<std::string>& arguments, Options& options, std::string& error);
+
+// A whole text as a signed 32-bit decimal number: an optional sign and digits, nothing else.
+bool parse_int32(const std::string& text, std::int32_t& value);
+
+} // namespace vqlog
