@@ -1,0 +1,223 @@
+// Stress test of the file sink: the read-back of the live file and its backups; see
+// log_check.h. Every line must be exactly the line of one record (or of one logger's wait
+// statistics): a line that two writers mixed, or that a write cut, matches none.
+#include "stress/log_check.h"
+
+#include "stress/many_writers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string_view>
+
+namespace fs = std::filesystem;
+
+namespace stress {
+namespace {
+
+constexpr std::size_t EXAMPLES = 5;
+
+bool digits_at(std::string_view line, std::size_t at, std::size_t count) {
+    return std::all_of(line.begin() + static_cast<std::ptrdiff_t>(at),
+                       line.begin() + static_cast<std::ptrdiff_t>(at + count),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// "YYYY-MM-DD hh:mm:ss.zzz PPPPPPPP TTTTTTTT ": the fields that no record can predict.
+constexpr std::size_t HEADER_LENGTH = 42;
+
+bool header_is_well_formed(std::string_view line) {
+    static constexpr std::string_view SHAPE = "0000-00-00 00:00:00.000 ";
+    if (line.size() < HEADER_LENGTH) {
+        return false;
+    }
+    for (std::size_t at = 0; at < SHAPE.size(); ++at) {
+        if (SHAPE[at] == '0' ? !digits_at(line, at, 1) : line[at] != SHAPE[at]) {
+            return false;
+        }
+    }
+    auto hex = [&](std::size_t at) {
+        return std::all_of(line.begin() + static_cast<std::ptrdiff_t>(at),
+                           line.begin() + static_cast<std::ptrdiff_t>(at + 8), [](char c) {
+                               return std::isdigit(static_cast<unsigned char>(c)) != 0 ||
+                                      (c >= 'A' && c <= 'F');
+                           });
+    };
+    return hex(24) && line[32] == ' ' && hex(33) && line[41] == ' ';
+}
+
+std::string process_field(pid_t process) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(process));
+    return text;
+}
+
+class Reader {
+public:
+    Reader(const std::vector<pid_t>& writers, LogCheck& check)
+        : writers_(writers), check_(check),
+          seen_(static_cast<std::size_t>(PROCESSES * THREADS * RECORDS), 0),
+          last_(static_cast<std::size_t>(PROCESSES * THREADS), -1) {}
+
+    void read_file(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string content{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+        std::size_t begin = 0;
+        while (begin < content.size()) {
+            std::size_t end = content.find('\n', begin);
+            if (end == std::string::npos) {
+                torn(path, std::string_view(content).substr(begin));
+                break;
+            }
+            line(path, std::string_view(content).substr(begin, end - begin));
+            begin = end + 1;
+        }
+    }
+
+    void finish() {
+        for (unsigned char count : seen_) {
+            if (count == 0) {
+                ++check_.missing;
+            } else {
+                ++check_.records;
+            }
+        }
+    }
+
+private:
+    // One line without its line feed.
+    void line(const fs::path& path, std::string_view text) {
+        if (text.empty() || text.back() != '\r' || !header_is_well_formed(text)) {
+            torn(path, text);
+            return;
+        }
+        const std::string_view field = text.substr(24, 8);
+        const std::string body(text.substr(HEADER_LENGTH, text.size() - HEADER_LENGTH - 1));
+        const auto writer = std::find_if(writers_.begin(), writers_.end(),
+                                         [&](pid_t id) { return process_field(id) == field; });
+        const int process = static_cast<int>(writer - writers_.begin());
+        if (writer == writers_.end() || !(record(process, body) || statistics(process, body))) {
+            torn(path, text);
+        }
+    }
+
+    bool record(int process, const std::string& body) {
+        char ident[32];
+        int writtenBy = -1;
+        int thread = -1;
+        int number = -1;
+        if (std::sscanf(body.c_str(), "[%31[^]]] p%d t%d n%d ", ident, &writtenBy, &thread,
+                        &number) != 4 ||
+            writtenBy != process || thread < 0 || thread >= THREADS || number < 0 ||
+            number >= RECORDS ||
+            body != "[" + logger_for(thread, number) + "] " + message(process, thread, number)) {
+            return false;
+        }
+        const std::size_t writerThread = static_cast<std::size_t>(process * THREADS + thread);
+        unsigned char& count = seen_[writerThread * RECORDS + static_cast<std::size_t>(number)];
+        if (count != 0) {
+            ++check_.duplicates;
+        }
+        count = static_cast<unsigned char>(std::min(count + 1, 255));
+        if (number <= last_[writerThread]) {
+            ++check_.outOfOrder;
+        }
+        last_[writerThread] = number;
+        return true;
+    }
+
+    bool statistics(int process, const std::string& body) {
+        char ident[32];
+        int waits = 0;
+        int longest = 0;
+        int average = 0;
+        if (std::sscanf(body.c_str(),
+                        "[%31[^]]] Number of waits: %d; Maximum timeout: %d; Average timeout: %d",
+                        ident, &waits, &longest, &average) != 4) {
+            return false;
+        }
+        char expected[160];
+        std::snprintf(expected, sizeof expected,
+                      "[%s] Number of waits: %d; Maximum timeout: %d; Average timeout: %d", ident,
+                      waits, longest, average);
+        if (body != expected) {
+            return false;
+        }
+        if (!statisticsFrom_.insert(std::to_string(process) + "/" + ident).second) {
+            ++check_.repeatedStatistics;
+        }
+        ++check_.statisticsLines;
+        check_.waits += waits;
+        check_.longestWait = std::max(check_.longestWait, longest);
+        return true;
+    }
+
+    void torn(const fs::path& path, std::string_view text) {
+        if (check_.tornExamples.size() < EXAMPLES) {
+            check_.tornExamples.push_back(path.filename().string() + ": '" +
+                                          std::string(text.substr(0, 200)) + "'");
+        }
+        ++check_.tornLines;
+    }
+
+    const std::vector<pid_t>& writers_;
+    LogCheck& check_;
+    std::vector<unsigned char> seen_;
+    std::vector<int> last_;
+    std::set<std::string> statisticsFrom_;
+};
+
+// The k of "<base>.<k>" (k from 1, no leading zero), or 0 for any other name.
+int backup_number(const std::string& name, const std::string& base) {
+    const std::size_t digits = base.size() + 1;
+    if (name.size() <= digits || name.size() > digits + 6 || name.rfind(base + ".", 0) != 0 ||
+        name[digits] == '0' || name.find_first_not_of("0123456789", digits) != std::string::npos) {
+        return 0;
+    }
+    return std::stoi(name.substr(digits));
+}
+
+} // namespace
+
+LogCheck check_log(const fs::path& live, const std::vector<pid_t>& writers) {
+    LogCheck check;
+    const std::string base = live.filename().string();
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(live.parent_path())) {
+        names.insert(entry.path().filename().string());
+    }
+    while (names.count(base + "." + std::to_string(check.backups + 1)) != 0) {
+        ++check.backups;
+    }
+    for (const std::string& name : names) {
+        const int number = backup_number(name, base);
+        if (name != base && (number == 0 || number > check.backups)) {
+            check.strays.push_back(name);
+        }
+    }
+
+    Reader reader(writers, check);
+    // Oldest first, so that each thread's records appear in the order it wrote them.
+    for (int backup = check.backups; backup >= 1; --backup) {
+        const fs::path path = live.parent_path() / (base + "." + std::to_string(backup));
+        const auto size = static_cast<std::int64_t>(fs::file_size(path));
+        check.largestBackup = std::max(check.largestBackup, size);
+        if (size > MAX_FILE_SIZE + IN_FLIGHT_ROOM) {
+            check.oversized.push_back(path.filename().string() + " (" + std::to_string(size) +
+                                      " bytes)");
+        }
+        reader.read_file(path);
+    }
+    if (fs::exists(live)) {
+        check.liveSize = static_cast<std::int64_t>(fs::file_size(live));
+        reader.read_file(live);
+    }
+    reader.finish();
+    return check;
+}
+
+} // namespace stress

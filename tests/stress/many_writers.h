@@ -1,0 +1,62 @@
+// Stress test of the file sink: what the writer processes log and the checker expects. Shared
+// by writer_process.cpp (the records), log_check.cpp (reading them back) and
+// many_writers_test.cpp (starting the writers).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace stress {
+
+inline constexpr int PROCESSES = 8;
+inline constexpr int THREADS = 8;
+inline constexpr int RECORDS = 20000;
+// Each thread has a logger of its own and shares one of these with the other threads of its
+// process: even records go through its own logger, odd ones through the shared one.
+inline constexpr int SHARED_LOGGERS = 2;
+
+inline constexpr std::int64_t MAX_FILE_SIZE = 1048576;
+// Far more backups than the records fill, so that rotation never deletes one.
+inline constexpr int MAX_FILE_NUM = 10000;
+// A line is at most this long; a rotated file may exceed the limit by the lines in flight.
+inline constexpr std::int64_t LINE_ROOM = 1024;
+inline constexpr std::int64_t IN_FLIGHT_ROOM = PROCESSES * THREADS * LINE_ROOM;
+
+// The process id and thread id make a line that two writers mixed stand out; the time stamp
+// only gives the line its usual length.
+inline constexpr char16_t LINE_TEMPLATE[] = u"$y-$o-$d $h:$m:$s.$z $p $t [$i] $M\r\n";
+inline constexpr char16_t MESSAGE_FORMAT[] = u"p%i t%i n%i %hs";
+
+// The writer's environment: its process number and the log file (UTF-8); and the descriptors
+// on which it says it is ready and waits for the start.
+inline constexpr const char* PROCESS_VARIABLE = "VIDIV_STRESS_PROCESS";
+inline constexpr const char* FILE_VARIABLE = "VIDIV_STRESS_FILE";
+inline constexpr int GO_DESCRIPTOR = 100;
+inline constexpr int READY_DESCRIPTOR = 101;
+inline constexpr const char* WRITER_TEST = "StressWriter.DISABLED_WritesItsShareOfTheRecords";
+
+inline std::string own_logger(int thread) {
+    return "own" + std::to_string(thread);
+}
+inline std::string shared_logger(int index) {
+    return "shared" + std::to_string(index);
+}
+inline std::string logger_for(int thread, int record) {
+    return record % 2 == 0 ? own_logger(thread) : shared_logger(thread % SHARED_LOGGERS);
+}
+
+// A tail of varying length, so that lines end at every offset of the file's blocks.
+inline const char* filler(int process, int thread, int record) {
+    static constexpr char TEXT[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+/";
+    constexpr int LENGTH = sizeof TEXT - 1;
+    return TEXT + LENGTH - (record * 7 + thread * 3 + process * 5) % LENGTH;
+}
+
+// The message of MESSAGE_FORMAT with these values.
+inline std::string message(int process, int thread, int record) {
+    return "p" + std::to_string(process) + " t" + std::to_string(thread) + " n" +
+           std::to_string(record) + " " + filler(process, thread, record);
+}
+
+} // namespace stress
