@@ -1,0 +1,63 @@
+/* Benchmarks: the plain C system-call peers of one record; see system_call_peers.h. */
+#include "system_call_peers.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+const char PEER_LINE[] = "2024-05-17 09:30:12 (5:INFO) [svc] {worker.cpp:42:handler} > request "
+                         "4711 from client alpha completed; reply sent in time\r\n";
+const size_t PEER_LINE_LENGTH = sizeof PEER_LINE - 1;
+_Static_assert(sizeof PEER_LINE - 1 == 123, "the peers' line is 123 bytes");
+
+static int open_locked(const char* path) {
+    int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return -1;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int peer_write_all_calls(const char* path, const char* line, size_t length) {
+    int fd = open_locked(path);
+    if (fd < 0) {
+        return -1;
+    }
+    int result = write(fd, line, length) == (ssize_t)length ? 0 : -1;
+    flock(fd, LOCK_UN);
+    close(fd);
+    struct stat status;
+    if (stat(path, &status) != 0) {
+        result = -1;
+    }
+    return result;
+}
+
+int peer_write_fewest_calls(const char* path, const char* line, size_t length) {
+    int fd = open_locked(path);
+    if (fd < 0) {
+        return -1;
+    }
+    int result = write(fd, line, length) == (ssize_t)length ? 0 : -1;
+    close(fd);
+    return result;
+}
+
+int peer_write_fewest_calls_sized(const char* path, const char* line, size_t length) {
+    int fd = open_locked(path);
+    if (fd < 0) {
+        return -1;
+    }
+    int result = write(fd, line, length) == (ssize_t)length ? 0 : -1;
+    struct stat status;
+    if (fstat(fd, &status) != 0) {
+        result = -1;
+    }
+    close(fd);
+    return result;
+}
