@@ -20,47 +20,37 @@ namespace {
 
 constexpr std::size_t EXAMPLES = 5;
 
-bool digits_at(std::string_view line, std::size_t at, std::size_t count) {
-    return std::all_of(line.begin() + static_cast<std::ptrdiff_t>(at),
-                       line.begin() + static_cast<std::ptrdiff_t>(at + count),
-                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
-}
-
-// "YYYY-MM-DD hh:mm:ss.zzz PPPPPPPP TTTTTTTT ": the fields that no record can predict.
-constexpr std::size_t HEADER_LENGTH = 42;
+// "YYYY-MM-DD hh:mm:ss.zzz PPPPPPPP TTTTTTTT ": the fields that no record can predict (the
+// process field is checked against the writer's id).
+constexpr std::string_view HEADER_SHAPE = "0000-00-00 00:00:00.000 XXXXXXXX XXXXXXXX ";
 
 bool header_is_well_formed(std::string_view line) {
-    static constexpr std::string_view SHAPE = "0000-00-00 00:00:00.000 ";
-    if (line.size() < HEADER_LENGTH) {
+    if (line.size() < HEADER_SHAPE.size()) {
         return false;
     }
-    for (std::size_t at = 0; at < SHAPE.size(); ++at) {
-        if (SHAPE[at] == '0' ? !digits_at(line, at, 1) : line[at] != SHAPE[at]) {
+    for (std::size_t at = 0; at < HEADER_SHAPE.size(); ++at) {
+        const auto c = static_cast<unsigned char>(line[at]);
+        const bool fits = HEADER_SHAPE[at] == '0'   ? std::isdigit(c) != 0
+                          : HEADER_SHAPE[at] == 'X' ? std::isxdigit(c) != 0 && !std::islower(c)
+                                                    : line[at] == HEADER_SHAPE[at];
+        if (!fits) {
             return false;
         }
     }
-    auto hex = [&](std::size_t at) {
-        return std::all_of(line.begin() + static_cast<std::ptrdiff_t>(at),
-                           line.begin() + static_cast<std::ptrdiff_t>(at + 8), [](char c) {
-                               return std::isdigit(static_cast<unsigned char>(c)) != 0 ||
-                                      (c >= 'A' && c <= 'F');
-                           });
-    };
-    return hex(24) && line[32] == ' ' && hex(33) && line[41] == ' ';
-}
-
-std::string process_field(pid_t process) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(process));
-    return text;
+    return true;
 }
 
 class Reader {
 public:
     Reader(const std::vector<pid_t>& writers, LogCheck& check)
-        : writers_(writers), check_(check),
-          seen_(static_cast<std::size_t>(PROCESSES * THREADS * RECORDS), 0),
-          last_(static_cast<std::size_t>(PROCESSES * THREADS), -1) {}
+        : check_(check), seen_(static_cast<std::size_t>(PROCESSES * THREADS * RECORDS), 0),
+          last_(static_cast<std::size_t>(PROCESSES * THREADS), -1) {
+        for (pid_t writer : writers) {
+            char field[16];
+            std::snprintf(field, sizeof field, "%08X", static_cast<unsigned>(writer));
+            processFields_.emplace_back(field);
+        }
+    }
 
     void read_file(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -96,11 +86,12 @@ private:
             return;
         }
         const std::string_view field = text.substr(24, 8);
-        const std::string body(text.substr(HEADER_LENGTH, text.size() - HEADER_LENGTH - 1));
-        const auto writer = std::find_if(writers_.begin(), writers_.end(),
-                                         [&](pid_t id) { return process_field(id) == field; });
-        const int process = static_cast<int>(writer - writers_.begin());
-        if (writer == writers_.end() || !(record(process, body) || statistics(process, body))) {
+        const std::string body(
+            text.substr(HEADER_SHAPE.size(), text.size() - HEADER_SHAPE.size() - 1));
+        const auto writer = std::find(processFields_.begin(), processFields_.end(), field);
+        const int process = static_cast<int>(writer - processFields_.begin());
+        if (writer == processFields_.end() ||
+            !(record(process, body) || statistics(process, body))) {
             torn(path, text);
         }
     }
@@ -164,11 +155,11 @@ private:
         ++check_.tornLines;
     }
 
-    const std::vector<pid_t>& writers_;
     LogCheck& check_;
     std::vector<unsigned char> seen_;
     std::vector<int> last_;
     std::set<std::string> statisticsFrom_;
+    std::vector<std::string> processFields_; // "%08X" of each writer's process id
 };
 
 // The k of "<base>.<k>" (k from 1, no leading zero), or 0 for any other name.
