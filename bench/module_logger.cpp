@@ -3,9 +3,10 @@
 
 #include "vqhost/reference_host.h"
 
-#include <atomic>
 #include <cstdarg>
 #include <dlfcn.h>
+#include <utility>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -50,25 +51,28 @@ ModuleLogger::ModuleLogger(const std::string& file, std::int32_t maxFileSize) {
     if (module_ == nullptr) {
         return;
     }
-    // A name of its own per logger, so that earlier settings in the tree do not carry over.
-    static std::atomic<int> made{0};
-    const std::u16string name = u"bench" + widen(std::to_string(made.fetch_add(1)));
     vqhost_set_echo(0);
-    vqhost_config_put((name + u"/log/file").c_str(), widen(file).c_str());
-    vqhost_config_put((name + u"/log/ident").c_str(), IDENT);
-    if (maxFileSize > 0) {
-        vqhost_config_put((name + u"/log/maxfilesize").c_str(),
-                          widen(std::to_string(maxFileSize)).c_str());
-        vqhost_config_put((name + u"/log/maxfilenum").c_str(), u"3");
-    }
     firstCall_ = vqhost_call_count();
     ObjCreateArgs create{};
-    create.name = name.c_str();
+    create.name = u"bench";
     if (module_->entry(0, CALL_OBJ_CREATE, &create, 0) != 1 || create.handle == 0) {
         error_ = "the module created no logger";
         return;
     }
     handle_ = create.handle;
+    std::vector<std::pair<const char16_t*, std::u16string>> settings{{u"ident", IDENT}};
+    if (maxFileSize > 0) {
+        settings.emplace_back(u"maxfilesize", widen(std::to_string(maxFileSize)));
+        settings.emplace_back(u"maxfilenum", u"3");
+    }
+    settings.emplace_back(u"file", widen(file));
+    for (const auto& [property, value] : settings) {
+        ValueAssign assignment{property, value.c_str()};
+        if (module_->entry(handle_, CALL_OBJ_SET, &assignment, 0) != 1) {
+            error_ = "the logger refused a property";
+            return;
+        }
+    }
 }
 
 ModuleLogger::~ModuleLogger() {

@@ -25,8 +25,8 @@ inline constexpr char16_t IDENT[] = u"svc";
 
 class ModuleLogger {
 public:
-    // A logger on `file` with the default template, given its settings through the host's tree
-    // at creation: rotation off when maxFileSize is 0, else that limit (and a few backups).
+    // A logger on `file` with the default template, set up by property writes: rotation off
+    // when maxFileSize is 0, else that limit (and a few backups).
     ModuleLogger(const std::string& file, std::int32_t maxFileSize);
     ~ModuleLogger();
     ModuleLogger(const ModuleLogger&) = delete;

@@ -1,7 +1,7 @@
 // Stress test of the file sink: one writer process. many_writers_test.cpp starts this program
 // once per process number with the disabled test below; it loads the module with the reference
-// host, creates its loggers on the shared file, says it is ready, waits for the start and then
-// logs its share of the records from THREADS threads.
+// host, creates its loggers and sets their properties for the shared file, says it is ready,
+// waits for the start and then logs its share of the records from THREADS threads.
 #include "stress/many_writers.h"
 #include "support/host_fixture.h"
 #include "support/module_loader.h"
@@ -17,6 +17,7 @@
 #include <map>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,16 +28,21 @@ std::u16string widen(const std::string& ascii) {
     return std::u16string(ascii.begin(), ascii.end());
 }
 
-// The settings of every logger, in the host's tree before the loggers are created. Filter 6
-// lets each logger's wait statistics reach the file when it is destroyed.
-void configure(const std::string& name, const std::u16string& file) {
-    const std::u16string root = widen(name) + u"/log/";
-    host_config_put(root + u"file", file);
-    host_config_put(root + u"ident", widen(name));
-    host_config_put(root + u"format", LINE_TEMPLATE);
-    host_config_put(root + u"filter", u"6");
-    host_config_put(root + u"maxfilesize", widen(std::to_string(MAX_FILE_SIZE)));
-    host_config_put(root + u"maxfilenum", widen(std::to_string(MAX_FILE_NUM)));
+// Filter 6 lets each logger's wait statistics reach the file when it is destroyed.
+void configure(LoadedModule& module, ObjectHandle logger, const std::string& name,
+               const std::u16string& file) {
+    const std::pair<const char16_t*, std::u16string> settings[] = {
+        {u"ident", widen(name)},
+        {u"format", LINE_TEMPLATE},
+        {u"filter", u"6"},
+        {u"maxfilesize", widen(std::to_string(MAX_FILE_SIZE))},
+        {u"maxfilenum", widen(std::to_string(MAX_FILE_NUM))},
+        {u"file", file},
+    };
+    for (const auto& [property, value] : settings) {
+        ValueAssign assignment{property, value.c_str()};
+        EXPECT_EQ(module.call(logger, CALL_OBJ_SET, &assignment), 1) << name << " " << u8(property);
+    }
 }
 
 std::int32_t log_record(LoadedModule& module, ObjectHandle logger, const char16_t* format, ...) {
@@ -79,9 +85,6 @@ TEST_F(StressWriter, DISABLED_WritesItsShareOfTheRecords) {
     for (int index = 0; index < SHARED_LOGGERS; ++index) {
         names.push_back(shared_logger(index));
     }
-    for (const std::string& name : names) {
-        configure(name, file);
-    }
     LoadedModule module;
     ASSERT_TRUE(module.loaded());
     std::map<std::string, ObjectHandle> loggers;
@@ -90,8 +93,10 @@ TEST_F(StressWriter, DISABLED_WritesItsShareOfTheRecords) {
         ObjCreateArgs create{};
         create.name = wideName.c_str();
         ASSERT_EQ(module.call(0, CALL_OBJ_CREATE, &create), 1);
+        configure(module, create.handle, name, file);
         loggers[name] = create.handle;
     }
+    ASSERT_FALSE(HasFailure());
 
     wait_for_start();
     const auto start = std::chrono::steady_clock::now();
