@@ -48,7 +48,7 @@ private:
     fs::path path_;
 };
 
-void vidivEntry(benchmark::State& state, std::int32_t maxFileSize) {
+void vidiv_entry(benchmark::State& state, std::int32_t maxFileSize) {
     BenchFile file("vidiv.log");
     bench::ModuleLogger logger(file.path(), maxFileSize);
     if (!logger.error().empty()) {
@@ -61,31 +61,31 @@ void vidivEntry(benchmark::State& state, std::int32_t maxFileSize) {
     }
     if (failed != 0 || logger.reports() != 0) {
         const std::string why =
-            std::to_string(failed) + " calls failed; first report " + logger.first_report();
+            std::to_string(failed) + " calls failed; first report " + logger.firstReport();
         state.SkipWithError(why.c_str());
     }
 }
-BENCHMARK_CAPTURE(vidivEntry, rotation_off, 0);
-BENCHMARK_CAPTURE(vidivEntry, maxfilesize_set, UNREACHED_SIZE);
+BENCHMARK_CAPTURE(vidiv_entry, rotation_off, 0);
+BENCHMARK_CAPTURE(vidiv_entry, maxfilesize_set, UNREACHED_SIZE);
 
-void plainCalls(benchmark::State& state, int (*write_line)(const char*, const char*, size_t)) {
+void plain_calls(benchmark::State& state, int (*writeLine)(const char*, const char*, size_t)) {
     BenchFile file("plain.log");
     const std::string path = file.path();
     std::int64_t failed = 0;
     for (auto _ : state) {
-        failed += write_line(path.c_str(), PEER_LINE, PEER_LINE_LENGTH) != 0 ? 1 : 0;
+        failed += writeLine(path.c_str(), PEER_LINE, PEER_LINE_LENGTH) != 0 ? 1 : 0;
     }
     if (failed != 0) {
         state.SkipWithError("a system call failed");
     }
 }
-BENCHMARK_CAPTURE(plainCalls, A_open_lock_write_unlock_close_stat, peer_write_all_calls);
-BENCHMARK_CAPTURE(plainCalls, F_open_lock_write_close, peer_write_fewest_calls);
-BENCHMARK_CAPTURE(plainCalls, F_and_fstat, peer_write_fewest_calls_sized);
+BENCHMARK_CAPTURE(plain_calls, A_open_lock_write_unlock_close_stat, peer_write_all_calls);
+BENCHMARK_CAPTURE(plain_calls, F_open_lock_write_close, peer_write_fewest_calls);
+BENCHMARK_CAPTURE(plain_calls, F_and_fstat, peer_write_fewest_calls_sized);
 
 // The same fields in spdlog's terms; it keeps the file open, so it shows what the safety between
 // processes costs, not a target.
-void spdlogBasicFileSink(benchmark::State& state) {
+void spdlog_basic_file_sink(benchmark::State& state) {
     BenchFile file("spdlog.log");
     auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.path(), true);
     spdlog::logger logger("svc", sink);
@@ -100,7 +100,7 @@ void spdlogBasicFileSink(benchmark::State& state) {
                    "alpha");
     }
 }
-BENCHMARK(spdlogBasicFileSink);
+BENCHMARK(spdlog_basic_file_sink);
 
 void contention(benchmark::State& state) {
     const int writers = static_cast<int>(state.range(0));
@@ -160,12 +160,13 @@ void print_summary(const SummaryReporter& reporter) {
         const char* what;
     };
     const Row rows[] = {
-        {"vidivEntry/rotation_off", "vidiv, CALL_LOG into a file, rotation off"},
-        {"vidivEntry/maxfilesize_set", "vidiv, CALL_LOG into a file, maxfilesize set"},
-        {"plainCalls/A_open_lock_write_unlock_close_stat", "A: open+flock+write+unlock+close+stat"},
-        {"plainCalls/F_open_lock_write_close", "F: open+flock+write+close"},
-        {"plainCalls/F_and_fstat", "F + fstat"},
-        {"spdlogBasicFileSink", "spdlog basic_file_sink_mt, flush per record"},
+        {"vidiv_entry/rotation_off", "vidiv, CALL_LOG into a file, rotation off"},
+        {"vidiv_entry/maxfilesize_set", "vidiv, CALL_LOG into a file, maxfilesize set"},
+        {"plain_calls/A_open_lock_write_unlock_close_stat",
+         "A: open+flock+write+unlock+close+stat"},
+        {"plain_calls/F_open_lock_write_close", "F: open+flock+write+close"},
+        {"plain_calls/F_and_fstat", "F + fstat"},
+        {"spdlog_basic_file_sink", "spdlog basic_file_sink_mt, flush per record"},
     };
     std::printf("\nsummary (medians, real time)\n");
     for (const Row& row : rows) {
@@ -180,13 +181,13 @@ void print_summary(const SummaryReporter& reporter) {
             std::printf("  %-48s %8.2f%s\n", label, top->nanoseconds / bottom->nanoseconds, goal);
         }
     };
-    ratio("vidiv (rotation off) / F", "vidivEntry/rotation_off",
-          "plainCalls/F_open_lock_write_close", "   (goal <= 1.10)");
-    ratio("vidiv (maxfilesize set) / (F + fstat)", "vidivEntry/maxfilesize_set",
-          "plainCalls/F_and_fstat", "   (goal <= 1.10)");
-    ratio("F / A", "plainCalls/F_open_lock_write_close",
-          "plainCalls/A_open_lock_write_unlock_close_stat", "");
-    ratio("spdlog / F", "spdlogBasicFileSink", "plainCalls/F_open_lock_write_close", "");
+    ratio("vidiv (rotation off) / F", "vidiv_entry/rotation_off",
+          "plain_calls/F_open_lock_write_close", "   (goal <= 1.10)");
+    ratio("vidiv (maxfilesize set) / (F + fstat)", "vidiv_entry/maxfilesize_set",
+          "plain_calls/F_and_fstat", "   (goal <= 1.10)");
+    ratio("F / A", "plain_calls/F_open_lock_write_close",
+          "plain_calls/A_open_lock_write_unlock_close_stat", "");
+    ratio("spdlog / F", "spdlog_basic_file_sink", "plain_calls/F_open_lock_write_close", "");
 
     const auto* one = find(reporter, "contention/processes:1/iterations:1/manual_time");
     const auto* four = find(reporter, "contention/processes:4/iterations:1/manual_time");

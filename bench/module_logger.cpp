@@ -94,7 +94,7 @@ std::size_t ModuleLogger::reports() const {
     return found;
 }
 
-std::string ModuleLogger::first_report() const {
+std::string ModuleLogger::firstReport() const {
     for (std::size_t index = firstCall_; index < vqhost_call_count(); ++index) {
         const HostCall* call = vqhost_call_at(index);
         if (call != nullptr && call->code == CALL_HOST_REPORT) {

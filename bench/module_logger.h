@@ -38,7 +38,7 @@ public:
     std::int32_t log();
     // The reports the host received since the logger was made, and the first one's text.
     std::size_t reports() const;
-    std::string first_report() const;
+    std::string firstReport() const;
 
 private:
     const ModuleInfo* module_ = nullptr;

@@ -10,18 +10,19 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string_view>
 
 namespace fs = std::filesystem;
 
-namespace stress {
+namespace vidiv::test {
 namespace {
 
 constexpr std::size_t EXAMPLES = 5;
 
-// "YYYY-MM-DD hh:mm:ss.zzz PPPPPPPP TTTTTTTT ": the fields that no record can predict (the
-// process field is checked against the writer's id).
+// "YYYY-MM-DD hh:mm:ss.zzz PPPPPPPP TTTTTTTT ": the fields that no record can predict. Each
+// writer process must show one process id of its own.
 constexpr std::string_view HEADER_SHAPE = "0000-00-00 00:00:00.000 XXXXXXXX XXXXXXXX ";
 
 bool header_is_well_formed(std::string_view line) {
@@ -42,17 +43,11 @@ bool header_is_well_formed(std::string_view line) {
 
 class Reader {
 public:
-    Reader(const std::vector<pid_t>& writers, LogCheck& check)
+    explicit Reader(LogCheck& check)
         : check_(check), seen_(static_cast<std::size_t>(PROCESSES * THREADS * RECORDS), 0),
-          last_(static_cast<std::size_t>(PROCESSES * THREADS), -1) {
-        for (pid_t writer : writers) {
-            char field[16];
-            std::snprintf(field, sizeof field, "%08X", static_cast<unsigned>(writer));
-            processFields_.emplace_back(field);
-        }
-    }
+          last_(static_cast<std::size_t>(PROCESSES * THREADS), -1) {}
 
-    void read_file(const fs::path& path) {
+    void readFile(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         const std::string content{std::istreambuf_iterator<char>(in),
                                   std::istreambuf_iterator<char>()};
@@ -69,6 +64,7 @@ public:
     }
 
     void finish() {
+        check_.writerProcesses = static_cast<int>(processOfField_.size());
         for (unsigned char count : seen_) {
             if (count == 0) {
                 ++check_.missing;
@@ -85,30 +81,35 @@ private:
             torn(path, text);
             return;
         }
-        const std::string_view field = text.substr(24, 8);
+        const std::string field(text.substr(24, 8));
         const std::string body(
             text.substr(HEADER_SHAPE.size(), text.size() - HEADER_SHAPE.size() - 1));
-        const auto writer = std::find(processFields_.begin(), processFields_.end(), field);
-        const int process = static_cast<int>(writer - processFields_.begin());
-        if (writer == processFields_.end() ||
-            !(record(process, body) || statistics(process, body))) {
+        if (!(record(field, body) || statistics(field, body))) {
             torn(path, text);
         }
     }
 
-    bool record(int process, const std::string& body) {
+    // The first record of a process number ties it to its process id, for good.
+    bool fromItsProcess(int process, const std::string& field) {
+        const auto [known, added] = processOfField_.emplace(field, process);
+        return known->second == process;
+    }
+
+    bool record(const std::string& field, const std::string& body) {
         char ident[32];
-        int writtenBy = -1;
+        int process = -1;
         int thread = -1;
         int number = -1;
-        if (std::sscanf(body.c_str(), "[%31[^]]] p%d t%d n%d ", ident, &writtenBy, &thread,
+        if (std::sscanf(body.c_str(), "[%31[^]]] p%d t%d n%d ", ident, &process, &thread,
                         &number) != 4 ||
-            writtenBy != process || thread < 0 || thread >= THREADS || number < 0 ||
+            process < 0 || process >= PROCESSES || thread < 0 || thread >= THREADS || number < 0 ||
             number >= RECORDS ||
-            body != "[" + logger_for(thread, number) + "] " + message(process, thread, number)) {
+            body != "[" + logger_for(thread, number) + "] " + message(process, thread, number) ||
+            !fromItsProcess(process, field)) {
             return false;
         }
-        const std::size_t writerThread = static_cast<std::size_t>(process * THREADS + thread);
+        const auto writerThread =
+            static_cast<std::size_t>(process) * THREADS + static_cast<std::size_t>(thread);
         unsigned char& count = seen_[writerThread * RECORDS + static_cast<std::size_t>(number)];
         if (count != 0) {
             ++check_.duplicates;
@@ -121,7 +122,12 @@ private:
         return true;
     }
 
-    bool statistics(int process, const std::string& body) {
+    // A logger's wait statistics, from a process whose records came before.
+    bool statistics(const std::string& field, const std::string& body) {
+        const auto writer = processOfField_.find(field);
+        if (writer == processOfField_.end()) {
+            return false;
+        }
         char ident[32];
         int waits = 0;
         int longest = 0;
@@ -138,7 +144,7 @@ private:
         if (body != expected) {
             return false;
         }
-        if (!statisticsFrom_.insert(std::to_string(process) + "/" + ident).second) {
+        if (!statisticsFrom_.insert(std::to_string(writer->second) + "/" + ident).second) {
             ++check_.repeatedStatistics;
         }
         ++check_.statisticsLines;
@@ -159,7 +165,7 @@ private:
     std::vector<unsigned char> seen_;
     std::vector<int> last_;
     std::set<std::string> statisticsFrom_;
-    std::vector<std::string> processFields_; // "%08X" of each writer's process id
+    std::map<std::string, int> processOfField_; // process id field -> process number
 };
 
 // The k of "<base>.<k>" (k from 1, no leading zero), or 0 for any other name.
@@ -174,7 +180,7 @@ int backup_number(const std::string& name, const std::string& base) {
 
 } // namespace
 
-LogCheck check_log(const fs::path& live, const std::vector<pid_t>& writers) {
+LogCheck check_log(const fs::path& live) {
     LogCheck check;
     const std::string base = live.filename().string();
     std::set<std::string> names;
@@ -191,7 +197,7 @@ LogCheck check_log(const fs::path& live, const std::vector<pid_t>& writers) {
         }
     }
 
-    Reader reader(writers, check);
+    Reader reader(check);
     // Oldest first, so that each thread's records appear in the order it wrote them.
     for (int backup = check.backups; backup >= 1; --backup) {
         const fs::path path = live.parent_path() / (base + "." + std::to_string(backup));
@@ -201,14 +207,14 @@ LogCheck check_log(const fs::path& live, const std::vector<pid_t>& writers) {
             check.oversized.push_back(path.filename().string() + " (" + std::to_string(size) +
                                       " bytes)");
         }
-        reader.read_file(path);
+        reader.readFile(path);
     }
     if (fs::exists(live)) {
         check.liveSize = static_cast<std::int64_t>(fs::file_size(live));
-        reader.read_file(live);
+        reader.readFile(live);
     }
     reader.finish();
     return check;
 }
 
-} // namespace stress
+} // namespace vidiv::test

@@ -2,14 +2,12 @@
 // the writers are done, and what was found. Caller: many_writers_test.cpp.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-namespace stress {
+namespace vidiv::test {
 
 struct LogCheck {
     int backups = 0;                 // app.log.1 to app.log.N, all present
@@ -23,6 +21,7 @@ struct LogCheck {
     std::int64_t outOfOrder = 0; // a record before an earlier one of its thread
     std::int64_t tornLines = 0;  // lines of no record, or cut (also at a file's end)
     std::vector<std::string> tornExamples;
+    int writerProcesses = 0; // distinct process ids, each tied to one process number
     // The wait-statistics lines of the loggers as they were destroyed.
     int statisticsLines = 0;
     int repeatedStatistics = 0; // a logger that wrote its line more than once
@@ -30,7 +29,7 @@ struct LogCheck {
     int longestWait = 0;
 };
 
-// `live` names the live file; `writers` holds the process id of each process number.
-LogCheck check_log(const std::filesystem::path& live, const std::vector<pid_t>& writers);
+// `live` names the live file, alone in its directory with its backups.
+LogCheck check_log(const std::filesystem::path& live);
 
-} // namespace stress
+} // namespace vidiv::test

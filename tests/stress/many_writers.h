@@ -1,12 +1,13 @@
-// Stress test of the file sink: what the writer processes log and the checker expects. Shared
-// by writer_process.cpp (the records), log_check.cpp (reading them back) and
+// Stress test of the file sink: what the writer processes log and the checker expects, and where.
+// Shared by writer_process.cpp (the records), log_check.cpp (reading them back) and
 // many_writers_test.cpp (starting the writers).
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
-namespace stress {
+namespace vidiv::test {
 
 inline constexpr int PROCESSES = 8;
 inline constexpr int THREADS = 8;
@@ -27,13 +28,19 @@ inline constexpr std::int64_t IN_FLIGHT_ROOM = PROCESSES * THREADS * LINE_ROOM;
 inline constexpr char16_t LINE_TEMPLATE[] = u"$y-$o-$d $h:$m:$s.$z $p $t [$i] $M\r\n";
 inline constexpr char16_t MESSAGE_FORMAT[] = u"p%i t%i n%i %hs";
 
-// The writer's environment: its process number and the log file (UTF-8); and the descriptors
-// on which it says it is ready and waits for the start.
-inline constexpr const char* PROCESS_VARIABLE = "VIDIV_STRESS_PROCESS";
-inline constexpr const char* FILE_VARIABLE = "VIDIV_STRESS_FILE";
-inline constexpr int GO_DESCRIPTOR = 100;
-inline constexpr int READY_DESCRIPTOR = 101;
-inline constexpr const char* WRITER_TEST = "StressWriter.DISABLED_WritesItsShareOfTheRecords";
+// The writers are this test's children in the roles "writer-0" to "writer-7", with the test's
+// directory as their argument. The log file is in logs/ and nothing else is; start/ holds the
+// marker of each writer that is ready to begin and the parent's marker that lets them begin.
+inline constexpr char WRITER_ROLE[] = "writer-";
+inline std::filesystem::path log_file(const std::filesystem::path& directory) {
+    return directory / "logs" / "shared.log";
+}
+inline std::filesystem::path ready_marker(const std::filesystem::path& directory, int process) {
+    return directory / "start" / ("ready-" + std::to_string(process));
+}
+inline std::filesystem::path go_marker(const std::filesystem::path& directory) {
+    return directory / "start" / "go";
+}
 
 inline std::string own_logger(int thread) {
     return "own" + std::to_string(thread);
@@ -59,4 +66,4 @@ inline std::string message(int process, int thread, int record) {
            std::to_string(record) + " " + filler(process, thread, record);
 }
 
-} // namespace stress
+} // namespace vidiv::test

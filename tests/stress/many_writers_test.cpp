@@ -4,99 +4,49 @@
 // may be torn, and no rotated file may exceed the limit by more than the lines in flight.
 #include "stress/log_check.h"
 #include "stress/many_writers.h"
+#include "stress/writer_process.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
+#include <fstream>
+#include <memory>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-using namespace stress;
+using namespace vidiv::test;
 namespace fs = std::filesystem;
 
-struct Pipe {
-    int read = -1;
-    int write = -1;
-};
-
-// Both ends close on exec: each writer gets only what its file actions give it.
-Pipe make_pipe() {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) {
-        return {};
-    }
-    return {ends[0], ends[1]};
-}
-
-pid_t start_writer(int process, const fs::path& file, const Pipe& go, const Pipe& ready) {
-    std::string program = "/proc/self/exe";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    std::string filter = std::string("--gtest_filter=") + WRITER_TEST;
-    std::string brief = "--gtest_brief=1";
-    std::vector<char*> arguments{program.data(), disabled.data(), filter.data(), brief.data(),
-                                 nullptr};
-    std::string processVariable = std::string(PROCESS_VARIABLE) + "=" + std::to_string(process);
-    std::string fileVariable = std::string(FILE_VARIABLE) + "=" + file.string();
-    std::vector<char*> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        environment.push_back(*entry);
-    }
-    environment.push_back(processVariable.data());
-    environment.push_back(fileVariable.data());
-    environment.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, go.read, GO_DESCRIPTOR);
-    posix_spawn_file_actions_adddup2(&actions, ready.write, READY_DESCRIPTOR);
-    pid_t child = -1;
-    if (posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(),
-                    environment.data()) != 0) {
-        child = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return child;
-}
-
-// Starts the writers, lets them begin together once all are ready, and waits for them. Their
-// process ids, in the order of their process numbers.
-std::vector<pid_t> run_writers(const fs::path& file) {
-    Pipe go = make_pipe();
-    Pipe ready = make_pipe();
-    EXPECT_TRUE(go.read >= 0 && ready.read >= 0);
-    std::vector<pid_t> writers;
+// Starts the writers, lets them begin together once all are ready, and waits for them.
+void run_writers(const fs::path& directory) {
+    fs::create_directories(log_file(directory).parent_path());
+    fs::create_directories(go_marker(directory).parent_path());
+    std::vector<std::unique_ptr<ChildProcess>> writers;
     for (int process = 0; process < PROCESSES; ++process) {
-        writers.push_back(start_writer(process, file, go, ready));
-        EXPECT_GT(writers.back(), 0) << "writer " << process << " could not be started";
+        ChildSetup setup;
+        setup.role = WRITER_ROLE + std::to_string(process);
+        setup.argument = directory.u16string();
+        writers.push_back(std::make_unique<ChildProcess>(setup));
+        EXPECT_TRUE(writers.back()->started()) << "writer " << process;
     }
-    close(go.read);
-    close(ready.write);
-    int readyCount = 0;
-    char signal;
-    while (readyCount < PROCESSES && read(ready.read, &signal, 1) == 1) {
-        ++readyCount;
-    }
-    EXPECT_EQ(readyCount, PROCESSES) << "writers that failed before the start";
-    close(ready.read);
-    close(go.write);
+    // The limit only turns a writer that failed before it was ready into a failure.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (int process = 0; process < PROCESSES; ++process) {
-        int status = 0;
-        if (writers[process] > 0 && waitpid(writers[process], &status, 0) == writers[process]) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                << "writer " << process << " failed (status " << status << ")";
+        while (!fs::exists(ready_marker(directory, process)) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    return writers;
+    std::ofstream(go_marker(directory)) << "go";
+    for (int process = 0; process < PROCESSES; ++process) {
+        EXPECT_EQ(writers[process]->wait(), 0) << "writer " << process;
+    }
 }
 
 template <typename Texts> std::string joined(const Texts& texts) {
@@ -108,12 +58,15 @@ template <typename Texts> std::string joined(const Texts& texts) {
 }
 
 TEST(ManyWriters, EveryRecordOnceAcrossTheLiveFileAndItsBackups) {
-    vidiv::test::TempDir directory;
-    const fs::path file(directory.join(u"shared.log"));
+    const std::string role = child_role();
+    if (role.rfind(WRITER_ROLE, 0) == 0) {
+        return write_share(std::stoi(role.substr(sizeof WRITER_ROLE - 1)), child_argument());
+    }
+    TempDir directory;
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<pid_t> writers = run_writers(file);
+    run_writers(directory.path());
     const std::chrono::duration<double> written = std::chrono::steady_clock::now() - start;
-    const LogCheck check = check_log(file, writers);
+    const LogCheck check = check_log(log_file(directory.path()));
 
     std::printf("%d processes x %d threads x %d records written in %.1f s: %lld found, "
                 "%lld missing, %lld repeated, %lld out of order, %lld torn lines; "
@@ -131,6 +84,7 @@ TEST(ManyWriters, EveryRecordOnceAcrossTheLiveFileAndItsBackups) {
     EXPECT_EQ(check.duplicates, 0);
     EXPECT_EQ(check.outOfOrder, 0);
     EXPECT_EQ(check.tornLines, 0) << joined(check.tornExamples);
+    EXPECT_EQ(check.writerProcesses, PROCESSES);
     EXPECT_TRUE(check.oversized.empty())
         << "above " << MAX_FILE_SIZE + IN_FLIGHT_ROOM << " bytes:" << joined(check.oversized);
     EXPECT_TRUE(check.strays.empty()) << "not the live file or a backup:" << joined(check.strays);

@@ -1,7 +1,6 @@
-// Stress test of the file sink: one writer process. many_writers_test.cpp starts this program
-// once per process number with the disabled test below; it loads the module with the reference
-// host, creates its loggers and sets their properties for the shared file, says it is ready,
-// waits for the start and then logs its share of the records from THREADS threads.
+// Stress test of the file sink: one writer process's part; see writer_process.h.
+#include "stress/writer_process.h"
+
 #include "stress/many_writers.h"
 #include "support/host_fixture.h"
 #include "support/module_loader.h"
@@ -12,17 +11,16 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
+namespace vidiv::test {
 namespace {
 
-using namespace stress;
+namespace fs = std::filesystem;
 
 std::u16string widen(const std::string& ascii) {
     return std::u16string(ascii.begin(), ascii.end());
@@ -57,27 +55,25 @@ std::int32_t log_record(LoadedModule& module, ObjectHandle logger, const char16_
     return result;
 }
 
-// Tells the starter that this process is ready, then waits until it closes the start pipe.
-void wait_for_start() {
-    char ready = 'r';
-    EXPECT_EQ(write(READY_DESCRIPTOR, &ready, 1), 1);
-    close(READY_DESCRIPTOR);
-    char ignored;
-    while (read(GO_DESCRIPTOR, &ignored, 1) > 0) {
+// Marks this process ready and waits for the parent's start marker; the limit only turns a lost
+// parent into a failure.
+bool wait_for_start(const fs::path& directory, int process) {
+    std::ofstream(ready_marker(directory, process)) << "ready";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(go_marker(directory))) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    close(GO_DESCRIPTOR);
+    return true;
 }
 
-class StressWriter : public HostTest {};
+} // namespace
 
-TEST_F(StressWriter, DISABLED_WritesItsShareOfTheRecords) {
-    const char* processText = std::getenv(PROCESS_VARIABLE);
-    const char* fileText = std::getenv(FILE_VARIABLE);
-    ASSERT_TRUE(processText != nullptr && fileText != nullptr)
-        << "started by ManyWriters only, with " << PROCESS_VARIABLE << " and " << FILE_VARIABLE;
-    const int process = std::atoi(processText);
-    const std::u16string file = std::filesystem::path(fileText).u16string();
-
+void write_share(int process, const fs::path& directory) {
+    ASSERT_TRUE(preload_host());
+    host_set_echo(false);
     std::vector<std::string> names;
     for (int thread = 0; thread < THREADS; ++thread) {
         names.push_back(own_logger(thread));
@@ -93,19 +89,19 @@ TEST_F(StressWriter, DISABLED_WritesItsShareOfTheRecords) {
         ObjCreateArgs create{};
         create.name = wideName.c_str();
         ASSERT_EQ(module.call(0, CALL_OBJ_CREATE, &create), 1);
-        configure(module, create.handle, name, file);
+        configure(module, create.handle, name, log_file(directory).u16string());
         loggers[name] = create.handle;
     }
-    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    ASSERT_TRUE(wait_for_start(directory, process)) << "no start";
 
-    wait_for_start();
     const auto start = std::chrono::steady_clock::now();
     std::atomic<int> failedCalls{0};
     std::vector<std::thread> threads;
     for (int thread = 0; thread < THREADS; ++thread) {
-        threads.emplace_back([&, thread] {
-            const ObjectHandle own = loggers.at(own_logger(thread));
-            const ObjectHandle shared = loggers.at(shared_logger(thread % SHARED_LOGGERS));
+        const ObjectHandle own = loggers.at(own_logger(thread));
+        const ObjectHandle shared = loggers.at(shared_logger(thread % SHARED_LOGGERS));
+        threads.emplace_back([&module, &failedCalls, process, thread, own, shared] {
             for (int record = 0; record < RECORDS; ++record) {
                 if (log_record(module, record % 2 == 0 ? own : shared, MESSAGE_FORMAT, process,
                                thread, record, filler(process, thread, record)) != 1) {
@@ -123,21 +119,20 @@ TEST_F(StressWriter, DISABLED_WritesItsShareOfTheRecords) {
     }
 
     // A summary rather than every report: a writer that loses lines may report thousands.
-    std::map<std::int32_t, int> reportCodes;
-    std::u16string firstReport;
+    std::map<std::int32_t, std::pair<int, std::u16string>> reportsByCode;
     for (const HostCall& call : reports()) {
-        if (reportCodes.empty()) {
-            firstReport = to_u16(call.text);
+        auto& [count, first] = reportsByCode[call.reportCode];
+        if (count++ == 0) {
+            first = to_u16(call.text);
         }
-        ++reportCodes[call.reportCode];
     }
-    std::printf("writer %d: %d records in %.1f s, %d calls failed, %zu kinds of report\n", process,
-                THREADS * RECORDS, elapsed.count(), failedCalls.load(), reportCodes.size());
+    std::printf("writer %d: %d records in %.1f s, %d calls failed\n", process, THREADS * RECORDS,
+                elapsed.count(), failedCalls.load());
     EXPECT_EQ(failedCalls.load(), 0);
-    for (const auto& [code, count] : reportCodes) {
-        ADD_FAILURE() << count << " reports of code " << code;
+    for (const auto& [code, found] : reportsByCode) {
+        ADD_FAILURE() << "writer " << process << ": " << found.first << " reports of code " << code
+                      << ", the first '" << u8(found.second) << "'";
     }
-    EXPECT_TRUE(reportCodes.empty()) << "first report: " << u8(firstReport);
 }
 
-} // namespace
+} // namespace vidiv::test
