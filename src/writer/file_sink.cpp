@@ -14,10 +14,12 @@
 #include "util/path.h"
 #include "util/rotation.h"
 #include "writer/due_report.h"
+#include "writer/file_turns.h"
 #include "writer/file_wait.h"
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 
 namespace vidiv {
 namespace {
@@ -54,21 +56,20 @@ bool make_parent_directories(const char16_t* path, DueReport& due) {
 }
 
 bool open_file(libvqLog& logger, const char16_t* path, const char16_t* expandedName,
-               platform::LogFile& file, DueReport& due) {
-    const bool checkLive = logger.maxfilesize > 0;
-    if (open_live_file(path, checkLive, file)) {
+               platform::LogFile& file, std::int64_t& size, DueReport& due) {
+    if (open_live_file(path, logger.maxfilesize, file, size)) {
         return true;
     }
     if (errno != EBUSY) {
         if (!make_parent_directories(path, due)) {
             return false;
         }
-        if (open_live_file(path, checkLive, file)) {
+        if (open_live_file(path, logger.maxfilesize, file, size)) {
             return true;
         }
     }
     // Waiting cannot mend a file that fails for another reason than being held.
-    if (errno == EBUSY && wait_for_file(logger, path, checkLive, file)) {
+    if (errno == EBUSY && wait_for_file(logger, path, file, size)) {
         return true;
     }
     due.setNamed(errno == EBUSY ? EACCES : errno, expandedName);
@@ -104,15 +105,19 @@ bool write_to_file(libvqLog& logger, const char16_t* expandedName, DueReport& du
     }
     const std::size_t bytes = encode_line(logger);
 
+    const FileTurn turn(path.get());
     platform::LogFile file{};
-    if (!open_file(logger, path.get(), expandedName, file, due)) {
+    std::int64_t size = -1;
+    if (!open_file(logger, path.get(), expandedName, file, size, due)) {
         return false;
     }
     platform::log_file_lock_range(file);
-    bool written = platform::log_file_write(file, logger.encodedLine, bytes);
+    const bool written = platform::log_file_write(file, logger.encodedLine, bytes);
+    // Appended while held alone: the size after the write needs no second query.
     if (!written) {
         due.setNamed(errno, expandedName);
-    } else if (logger.maxfilesize > 0 && platform::log_file_size(file) >= logger.maxfilesize) {
+    } else if (logger.maxfilesize > 0 && size >= 0 &&
+               size + static_cast<std::int64_t>(bytes) >= logger.maxfilesize) {
         rotate_backups(path.get(), logger.maxfilenum, &file);
     }
     platform::log_file_close(file);

@@ -2,8 +2,8 @@
 //
 // A record holds its file for a few microseconds, so a writer that slept a whole millisecond
 // between attempts could find the file taken at each of its ten tries under contention and lose
-// the line. The pauses start far below a millisecond and grow, with some jitter so that writers
-// do not fall into step, and the budget stays 10 ms.
+// the line. The pauses start far below a millisecond and grow to a fifth of one, with some jitter
+// so that writers do not fall into step: some fifty tries fit the budget, which stays 10 ms.
 #include "writer/file_wait.h"
 
 #include "module/logger.h"
@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::int64_t WAIT_BUDGET_MICROSECONDS = 10000;
 constexpr std::int64_t FIRST_PAUSE_MICROSECONDS = 10;
-constexpr std::int64_t LONGEST_PAUSE_MICROSECONDS = 1000;
+constexpr std::int64_t LONGEST_PAUSE_MICROSECONDS = 200;
 
 // Process-wide, 1 until a query of the counter's frequency succeeded. Racing fills store the same
 // value.
@@ -69,11 +69,16 @@ private:
 
 } // namespace
 
-bool open_live_file(const char16_t* path, bool checkLive, platform::LogFile& file) {
+bool open_live_file(const char16_t* path, std::int32_t sizeLimit, platform::LogFile& file,
+                    std::int64_t& size) {
     if (!platform::log_file_open(path, file)) {
         return false;
     }
-    if (checkLive && !platform::log_file_is_at(file, path)) {
+    if (sizeLimit <= 0) {
+        return true;
+    }
+    size = platform::log_file_size(file);
+    if (size >= sizeLimit && !platform::log_file_is_at(file, path)) {
         platform::log_file_close(file);
         errno = EBUSY;
         return false;
@@ -81,8 +86,8 @@ bool open_live_file(const char16_t* path, bool checkLive, platform::LogFile& fil
     return true;
 }
 
-bool wait_for_file(libvqLog& logger, const char16_t* path, bool checkLive,
-                   platform::LogFile& file) {
+bool wait_for_file(libvqLog& logger, const char16_t* path, platform::LogFile& file,
+                   std::int64_t& size) {
     counter_frequency();
     const std::int64_t start = platform::performance_counter();
     PauseSchedule pauses(start);
@@ -90,7 +95,7 @@ bool wait_for_file(libvqLog& logger, const char16_t* path, bool checkLive,
     int failure = EBUSY;
     do {
         platform::sleep_microseconds(pauses.next());
-        opened = open_live_file(path, checkLive, file);
+        opened = open_live_file(path, logger.maxfilesize, file, size);
         failure = errno;
     } while (!opened && failure == EBUSY &&
              elapsed_since(start, 1000000) < WAIT_BUDGET_MICROSECONDS);

@@ -1,0 +1,38 @@
+// Record writing: the file turns of one process (file_turns.h).
+//
+// With many writers in each of several processes, the file is held nearly all the time, and a
+// writer that comes out of a pause loses the file again and again to fresh arrivals of its own
+// process until its budget runs out. Taking turns inside the process first leaves one contender
+// per process at the file, which the budget serves. Files whose names share a turn wait for each
+// other a little; a fixed table keeps the turns free of allocation and of any teardown.
+#include "writer/file_turns.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vidiv {
+namespace {
+
+constexpr std::size_t TURN_COUNT = 64;
+
+std::mutex turns[TURN_COUNT];
+
+std::mutex& turn_of(const char16_t* path) {
+    std::uint32_t hash = 2166136261u;
+    for (; *path != u'\0'; ++path) {
+        hash = (hash ^ *path) * 16777619u;
+    }
+    return turns[hash % TURN_COUNT];
+}
+
+} // namespace
+
+FileTurn::FileTurn(const char16_t* path) : turn_(turn_of(path)) {
+    turn_.lock();
+}
+
+FileTurn::~FileTurn() {
+    turn_.unlock();
+}
+
+} // namespace vidiv
