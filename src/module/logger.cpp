@@ -47,6 +47,10 @@ void libvqLog::releaseTexts() {
     format = nullptr;
     vq_free(encodedLine);
     encodedLine = nullptr;
+    vq_free(filePath);
+    filePath = nullptr;
+    vq_free(filePathName);
+    filePathName = nullptr;
 }
 
 } // namespace vidiv

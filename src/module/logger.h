@@ -62,6 +62,10 @@ public:
     std::int64_t waitTotal = 0;
     // The UTF-8 form of the line for the file sink: 4 bytes per character of the line.
     char* encodedLine = nullptr;
+    // The file sink's normalised path, and the expanded file name it was made from while that
+    // name has no environment references (then its normal form cannot change); null otherwise.
+    char16_t* filePath = nullptr;
+    char16_t* filePathName = nullptr;
 
 private:
     libvqLog();

@@ -27,32 +27,43 @@ namespace {
 // Four bytes for each character of the longest line, with room for the closing line feed.
 constexpr std::size_t ENCODED_CAPACITY = 4 * static_cast<std::size_t>(LINE_CAPACITY);
 
-class OwnedText {
-public:
-    explicit OwnedText(char16_t* text) : text_(text) {}
-    OwnedText(const OwnedText&) = delete;
-    OwnedText& operator=(const OwnedText&) = delete;
-    ~OwnedText() { vq_free(text_); }
-
-    char16_t* get() const { return text_; }
-
-private:
-    char16_t* text_;
-};
+// The normalised path of the expanded name, made again only when the name changes or has
+// environment references. Null with errno when it cannot be made.
+const char16_t* normalised_file_path(libvqLog& logger, const char16_t* expandedName) {
+    if (logger.filePathName != nullptr && text_equal(logger.filePathName, expandedName)) {
+        return logger.filePath;
+    }
+    char16_t* path = normalised_path_of(expandedName);
+    if (path == nullptr) {
+        return nullptr;
+    }
+    vq_free(logger.filePath);
+    vq_free(logger.filePathName);
+    logger.filePath = path;
+    bool constant = true;
+    for (const char16_t* unit = expandedName; *unit != u'\0' && constant; ++unit) {
+        constant = *unit != u'%';
+    }
+    // Without the copy the path is only made again with the next record.
+    logger.filePathName = constant ? text_duplicate(expandedName) : nullptr;
+    return path;
+}
 
 // After a failed first open: a missing directory is made, and the open is tried once more.
 // False with the report that is due when the directories cannot be made.
 bool make_parent_directories(const char16_t* path, DueReport& due) {
-    OwnedText parent(parent_dir(path));
-    if (parent.get() == nullptr) {
+    char16_t* parent = parent_dir(path);
+    if (parent == nullptr) {
         due.set(errno);
         return false;
     }
-    if (!make_dirs(parent.get()) && errno != EEXIST) {
-        due.set(errno);
-        return false;
+    const bool made = make_dirs(parent) || errno == EEXIST;
+    const int error = errno;
+    vq_free(parent);
+    if (!made) {
+        due.set(error);
     }
-    return true;
+    return made;
 }
 
 bool open_file(libvqLog& logger, const char16_t* path, const char16_t* expandedName,
@@ -76,16 +87,17 @@ bool open_file(libvqLog& logger, const char16_t* path, const char16_t* expandedN
     return false;
 }
 
-// The line as UTF-8 (U+FFFD for an unpaired surrogate), ending in a line feed.
+// The line as UTF-8 (U+FFFD for an unpaired surrogate), ending in a line feed. Four bytes for
+// each unit always suffice, so the whole line is converted.
 std::size_t encode_line(libvqLog& logger) {
     const char16_t* line = logger.lineBuffer;
     const std::size_t length = text_length(line);
-    std::size_t bytes =
-        length == 0 ? 0 : utf16_to_utf8_replacing(logger.encodedLine, line, 4 * length);
-    if (length == 0 || line[length - 1] != u'\n') {
-        logger.encodedLine[bytes++] = '\n';
+    char* target = logger.encodedLine;
+    convert_utf16_to_utf8_replacing(line, line + length, target, target + 4 * length);
+    if (length == 0 || logger.lineBuffer[length - 1] != u'\n') {
+        *target++ = '\n';
     }
-    return bytes;
+    return static_cast<std::size_t>(target - logger.encodedLine);
 }
 
 } // namespace
@@ -98,17 +110,17 @@ bool write_to_file(libvqLog& logger, const char16_t* expandedName, DueReport& du
             return false;
         }
     }
-    OwnedText path(normalised_path_of(expandedName));
-    if (path.get() == nullptr) {
+    const char16_t* path = normalised_file_path(logger, expandedName);
+    if (path == nullptr) {
         due.setNamed(errno, expandedName);
         return false;
     }
     const std::size_t bytes = encode_line(logger);
 
-    const FileTurn turn(path.get());
+    const FileTurn turn(path);
     platform::LogFile file{};
     std::int64_t size = -1;
-    if (!open_file(logger, path.get(), expandedName, file, size, due)) {
+    if (!open_file(logger, path, expandedName, file, size, due)) {
         return false;
     }
     platform::log_file_lock_range(file);
@@ -118,7 +130,7 @@ bool write_to_file(libvqLog& logger, const char16_t* expandedName, DueReport& du
         due.setNamed(errno, expandedName);
     } else if (logger.maxfilesize > 0 && size >= 0 &&
                size + static_cast<std::int64_t>(bytes) >= logger.maxfilesize) {
-        rotate_backups(path.get(), logger.maxfilenum, &file);
+        rotate_backups(path, logger.maxfilenum, &file);
     }
     platform::log_file_close(file);
     return written;

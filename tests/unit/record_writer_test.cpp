@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <cstdlib>
+#endif
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -120,11 +126,32 @@ TEST_F(RecordWriter, MissingDirectoriesAreMadeWithoutCountingAWait) {
     EXPECT_EQ(sent_reports(), SentReports{});
 }
 
-TEST_F(RecordWriter, FileNameIsATemplateOfTheRecord) {
+void set_variable(const char* name, const char* value) {
+#if defined(_WIN32)
+    SetEnvironmentVariableA(name, value);
+#else
+    setenv(name, value, 1);
+#endif
+}
+
+// The sink keeps a name's normal form while the name stays the same; a new name, or one whose
+// environment references may have changed, is normalised again.
+TEST_F(RecordWriter, FileNameIsATemplateOfTheRecordAndOfTheEnvironment) {
     replace(logger->file, (directory.path() + u"/$L-$i.log").c_str());
     replace(logger->ident, u"svc");
     ASSERT_TRUE(log(4, u"warned"));
-    EXPECT_EQ(content("WARN-svc.log"), "warned\n");
+    ASSERT_TRUE(log(5, u"informed"));
+    ASSERT_TRUE(log(4, u"warned again"));
+    replace(logger->file, (directory.path() + u"/%VIDIV_TEST_PART%.log").c_str());
+    for (const char* part : {"first", "second", "first"}) {
+        set_variable("VIDIV_TEST_PART", part);
+        ASSERT_TRUE(log(5, u"%hs", part));
+    }
+    const auto files = directory.files();
+    EXPECT_EQ(files.at("WARN-svc.log"), "warned\nwarned again\n");
+    EXPECT_EQ(files.at("INFO-svc.log"), "informed\n");
+    EXPECT_EQ(files.at("first.log"), "first\nfirst\n");
+    EXPECT_EQ(files.at("second.log"), "second\n");
 }
 
 TEST_F(RecordWriter, RotationFollowsTheWriteThatReachesTheLimit) {
