@@ -78,6 +78,15 @@ ConvResult convert_utf16_to_utf8(const char16_t*& source, const char16_t* source
     const char16_t* cursor = source;
     char* out = target;
     while (cursor < sourceEnd) {
+        // Runs of ASCII, most of a log line, take one byte each without the general steps.
+        while (*cursor < 0x80 && out < targetEnd) {
+            *out++ = static_cast<char>(*cursor++);
+            if (cursor == sourceEnd) {
+                source = cursor;
+                target = out;
+                return CONV_OK;
+            }
+        }
         const char16_t* start = cursor;
         char32_t character = *cursor++;
         if (is_high_surrogate(character)) {
