@@ -32,25 +32,26 @@ libvqLog::~libvqLog() {
     releaseTexts();
 }
 
+namespace {
+
+template <typename Unit> void release(Unit*& owned) {
+    vq_free(owned);
+    owned = nullptr;
+}
+
+} // namespace
+
 void libvqLog::releaseTexts() {
     for (char16_t*& name : levels) {
-        vq_free(name);
-        name = nullptr;
+        release(name);
     }
-    vq_free(lineBuffer);
-    lineBuffer = nullptr;
-    vq_free(ident);
-    ident = nullptr;
-    vq_free(file);
-    file = nullptr;
-    vq_free(format);
-    format = nullptr;
-    vq_free(encodedLine);
-    encodedLine = nullptr;
-    vq_free(filePath);
-    filePath = nullptr;
-    vq_free(filePathName);
-    filePathName = nullptr;
+    release(lineBuffer);
+    release(ident);
+    release(file);
+    release(format);
+    release(encodedLine);
+    release(filePath);
+    release(filePathName);
 }
 
 } // namespace vidiv
