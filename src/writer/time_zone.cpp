@@ -54,6 +54,14 @@ std::atomic<std::uint64_t> cachedZone{EMPTY};
 // clock that has itself gone back moves it back.
 std::atomic<std::int64_t> readAt{NEVER_READ};
 
+// Whether `later` lies more than a minute after `earlier`, for any two readings: their difference
+// may not fit a signed 64-bit number, but once they are in order it fits an unsigned one.
+bool more_than_a_minute_after(std::int64_t later, std::int64_t earlier) {
+    return later > earlier &&
+           static_cast<std::uint64_t>(later) - static_cast<std::uint64_t>(earlier) >
+               static_cast<std::uint64_t>(REREAD_AFTER_100NS);
+}
+
 bool within_a_day(std::int32_t minutes) {
     return minutes >= -MAX_BIAS_MINUTES && minutes <= MAX_BIAS_MINUTES;
 }
@@ -117,14 +125,14 @@ TimeZoneBias time_zone_bias_at(std::int64_t systemTime100ns) {
     }
     std::int64_t readTime = readAt.load(std::memory_order_relaxed);
     std::int64_t claimTime = systemTime100ns;
-    if (readTime - systemTime100ns > REREAD_AFTER_100NS) {
+    if (more_than_a_minute_after(readTime, systemTime100ns)) {
         // More than a minute behind the reading: either the clock was set back, or this record's
         // thread waited after reading the clock while others went on. A fresh reading tells which.
         claimTime = platform::system_time_100ns();
-        if (readTime - claimTime <= REREAD_AFTER_100NS) {
+        if (!more_than_a_minute_after(readTime, claimTime)) {
             return cached;
         }
-    } else if (systemTime100ns - readTime <= REREAD_AFTER_100NS) {
+    } else if (!more_than_a_minute_after(systemTime100ns, readTime)) {
         return cached;
     }
     if (!readAt.compare_exchange_strong(readTime, claimTime, std::memory_order_relaxed)) {

@@ -186,6 +186,38 @@ TEST(TimeZoneCache, SlowReReadDoesNotReplaceALaterOne) {
     EXPECT_EQ(now().hour(), 2);
 }
 
+// Readings about 29,000 years or more apart differ by more than a signed 64-bit number holds; the
+// minute between two readings is measured all the same, up to the limits of the clock.
+TEST(TimeZoneCache, ReadingsAnyDistanceApartAreCompared) {
+    constexpr std::int64_t MINUTE = 60LL * 10000000;
+    struct Case {
+        std::int64_t filledAt;
+        std::int64_t recordAt;
+        bool reRead;
+    };
+    const Case cases[] = {
+        {INT64_MAX, INT64_MIN, true},
+        {INT64_MIN, INT64_MAX, true},
+        {0, INT64_MIN, true},
+        {INT64_MIN, 0, true},
+        {INT64_MAX - MINUTE, INT64_MAX, false},
+        {INT64_MAX - MINUTE - 1, INT64_MAX, true},
+        {INT64_MIN + MINUTE, INT64_MIN, false},
+        {INT64_MIN + MINUTE + 1, INT64_MIN, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.filledAt << " then " << c.recordAt);
+        FakeClock clock;
+        FakeClock::zone = {1, -60, 0};
+        FakeClock::now100ns = c.filledAt;
+        loadTimeZoneBias();
+        FakeClock::zone = {2, -60, -60};
+        FakeClock::now100ns = c.recordAt;
+        EXPECT_EQ(time_zone_bias_at(c.recordAt).tzExtraBiasSeconds, c.reRead ? -3600 : 0);
+        EXPECT_EQ(FakeClock::zoneQueries, c.reRead ? 2 : 1);
+    }
+}
+
 TEST(TimeZoneCache, FailedReReadKeepsTheLastZone) {
     FakeClock clock;
     FakeClock::zone = {0, -120, 0};
