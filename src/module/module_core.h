@@ -10,6 +10,12 @@ inline constexpr std::uint32_t OBJECT_SIGNATURE = 0x766C6F67;
 
 class vqModuleCore {
 public:
+    // For the frame's teardown. Nothing in the program reads the signature of an object whose
+    // lifetime is ending, so a plain store could be dropped as dead; a store through a volatile
+    // glvalue is an access that the compiler must make, and a handle whose memory has not been
+    // used again since is then refused.
+    void clearSignature() { *static_cast<volatile std::uint32_t*>(&signature) = 0; }
+
     std::uint32_t signature = OBJECT_SIGNATURE;
     char16_t* path = nullptr;
 };

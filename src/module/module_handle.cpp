@@ -16,7 +16,7 @@ vqModuleHandle::~vqModuleHandle() {
     if (lockable) {
         lockExclusive();
     }
-    signature = 0;
+    clearSignature();
     vq_free(path);
     path = nullptr;
     if (lockable) {
