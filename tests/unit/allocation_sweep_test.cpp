@@ -52,7 +52,9 @@ struct Outcome {
     SentReports reports;
     // The module documents that this call may absorb a missing allocation and succeed without a
     // report: a copy of a text that is then left absent (loaded settings, property writes), the
-    // wide form of a narrow record's format, the event-log source of a sink reset.
+    // wide form of a narrow record's format, the copy of the file name that the file sink keeps
+    // with its normal form (made again with the next record), the event-log source of a sink
+    // reset. That such a record is still written, the file scenario counts.
     bool absorbs = false;
     // It may fail without a report (the narrow create whose wide name cannot be had).
     bool failsQuietly = false;
@@ -186,10 +188,29 @@ public:
         record.level = 5;
         record.formatA = format;
         record.args = VQ_ARGS_FROM_VA_LIST(values);
-        Outcome shape = RECORD;
-        shape.absorbs = true;
-        call(what, logger, CALL_LOG_A, &record, shape);
+        call(what, logger, CALL_LOG_A, &record, RECORD);
         va_end(values);
+    }
+
+    // Every record of `steps` that answered 1 is one line of the file at `relative` or of its
+    // backups, unless a step before them absorbed a failure (the logger may then write elsewhere).
+    void expectRecordsIn(std::u16string_view relative, const std::vector<std::string>& steps) {
+        if (trace.at(steps.front()).afterAbsorbed) {
+            return;
+        }
+        long answered = 0;
+        for (const std::string& step : steps) {
+            answered += trace.at(step).result == 1 ? 1 : 0;
+        }
+        const std::u16string live = path(relative);
+        long lines = 0;
+        for (int backup = 0; backup <= 9; ++backup) {
+            const std::u16string name =
+                backup == 0 ? live : live + u"." + static_cast<char16_t>(u'0' + backup);
+            std::ifstream in(std::filesystem::path(name), std::ios::binary);
+            lines += std::count(std::istreambuf_iterator<char>(in), {}, '\n');
+        }
+        EXPECT_EQ(lines, answered) << "records answered 1 and not written";
     }
 
     // A logger that the scenario leaves for the check after the run.
@@ -204,7 +225,7 @@ public:
 
 private:
     static inline const Outcome ABSORBS{0, {}, true, false, false, false, false};
-    static inline const Outcome RECORD{0, {}, false, false, true, false, false};
+    static inline const Outcome RECORD{0, {}, true, false, true, false, false};
 
     const TempDir& sweep_;
     Refusal refusal_;
@@ -320,7 +341,8 @@ void saves(SweepRun& run) {
 
 // A record for the name "." (the current directory, which no file can be opened as: its parent
 // is the current directory again, copied), then records into a file in directories that do not
-// exist yet, rotated at every record, wide and narrow.
+// exist yet, rotated at every record, wide and narrow; every record that answered 1 is in the
+// file or its backups.
 void file_records(SweepRun& run) {
     const ObjectHandle logger = run.create("create", u"files");
     if (logger == 0) {
@@ -331,12 +353,17 @@ void file_records(SweepRun& run) {
     run.setFile(logger, u"logs/deep/app.log");
     run.set(logger, u"format", u"$M");
     run.set(logger, u"maxfilesize", u"1");
-    run.set(logger, u"maxfilenum", u"3");
+    run.set(logger, u"maxfilenum", u"10");
+    std::vector<std::string> records;
     for (int record = 1; record <= 4; ++record) {
-        run.log("record " + std::to_string(record), logger, u"wide %i", record);
+        records.push_back("record " + std::to_string(record));
+        run.log(records.back(), logger, u"wide %i", record);
     }
-    run.logA("narrow record 1", logger, "narrow %i", 1);
-    run.logA("narrow record 2", logger, "narrow %hs", "two");
+    records.push_back("narrow record 1");
+    run.logA(records.back(), logger, "narrow %i", 1);
+    records.push_back("narrow record 2");
+    run.logA(records.back(), logger, "narrow %hs", "two");
+    run.expectRecordsIn(u"logs/deep/app.log", records);
     run.keep(logger);
 }
 
