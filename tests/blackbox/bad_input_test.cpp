@@ -49,8 +49,9 @@ std::string read_file(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The entry's refusals: an object call to no object, and a create or destroy it cannot serve.
 const SentReport NO_OBJECT{EINVAL, u"[vqmodule] (!obj)"};
-const SentReport NOT_DESTROYED{EINVAL, u"[vqmodule]"};
+const SentReport BARE_ENTRY{EINVAL, u"[vqmodule]"};
 
 SentReport unknown_name(const std::u16string& name) {
     return {EINVAL, u"[vqlog] (propname='" + name + u"'?)"};
@@ -209,7 +210,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                             return module.call(0, CALL_OBJ_DESTROY, &slot);
                         },
                         0,
-                        {NOT_DESTROYED}});
+                        {BARE_ENTRY}});
     }
     rows.push_back({"destroy without a slot",
                     [&] { return module.call(0, CALL_OBJ_DESTROY, nullptr); },
@@ -222,7 +223,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
         rows.push_back({form + " without a record",
                         [&, code] { return module.call(0, code, nullptr); },
                         0,
-                        {NOT_DESTROYED}});
+                        {BARE_ENTRY}});
         rows.push_back({form + " with a null name",
                         [&, code] { return createAndDestroy(code, ObjCreateArgs{}); },
                         1,
@@ -668,7 +669,7 @@ TEST_F(BadInput, DestroyedLoggerIsRefusedWhileItsMemoryIsNotReused) {
                                           : module.call(0, CALL_OBJ_DESTROY, &destroyed);
         }));
         EXPECT_EQ(result, 0) << std::hex << code;
-        EXPECT_EQ(sent_reports(), SentReports{code == CALL_OBJ_GET ? NO_OBJECT : NOT_DESTROYED});
+        EXPECT_EQ(sent_reports(), SentReports{code == CALL_OBJ_GET ? NO_OBJECT : BARE_ENTRY});
     }
     EXPECT_EQ(std::u16string(buffer), u"kept");
     EXPECT_EQ(log(5, u"alive"), 1);
