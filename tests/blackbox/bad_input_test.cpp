@@ -35,10 +35,11 @@ constexpr bool WINDOWS = false;
 constexpr const char* MULTIBYTE_LOCALE = "C.UTF-8";
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool ADDRESS_SANITIZER = true;
+// AddressSanitizer and ThreadSanitizer both stop a read of freed memory.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool FREED_MEMORY_WATCHED = true;
 #else
-constexpr bool ADDRESS_SANITIZER = false;
+constexpr bool FREED_MEMORY_WATCHED = false;
 #endif
 
 constexpr std::size_t LONG_TEXT = 100000;
@@ -651,8 +652,8 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
 // refused while nothing has used that memory again: the calls come straight after the destroy,
 // with nothing allocated between.
 TEST_F(BadInput, DestroyedLoggerIsRefusedWhileItsMemoryIsNotReused) {
-    if (ADDRESS_SANITIZER) {
-        GTEST_SKIP() << "reading the memory of a destroyed object is what AddressSanitizer stops";
+    if (FREED_MEMORY_WATCHED) {
+        GTEST_SKIP() << "reading the memory of a destroyed object is what the sanitizer stops";
     }
     char16_t buffer[8] = u"kept";
     ValueQuery query{u"ident", buffer, 8, 0};
