@@ -141,7 +141,8 @@ bool log_file_open(const char16_t* path, LogFile& file);
 // Locks the whole range the module writes (0x7FFFFFFF bytes from the start) against writers that
 // share the file; closing releases it. A no-op where the open alone excludes everyone (POSIX).
 void log_file_lock_range(LogFile file);
-// Writes all `length` bytes (repeating partial writes); false with errno when it could not.
+// Writes all `length` bytes (repeating partial writes); false with errno when it could not, and
+// then (POSIX) the part that was written is cut off again.
 bool log_file_write(LogFile file, const char* bytes, std::size_t length);
 // The size of the held file in bytes, or -1 with errno.
 std::int64_t log_file_size(LogFile file);

@@ -234,6 +234,38 @@ TEST_F(IoFaults, FullDiskIsReportedWithENOSPC) {
     expectWritesOn();
 }
 
+// A line that only partly fits (the disk fills up in its middle) is taken back: the file keeps
+// whole lines only, and the next record does not run into half of one.
+TEST_F(IoFaults, LineThatDoesNotFitWholeIsTakenBack) {
+    if (WINDOWS) {
+        GTEST_SKIP() << "no disk of the test's own under Wine";
+    }
+    const std::u16string disk = dir.join(u"disk");
+    fs::create_directory(fs::path(disk));
+    PrivateMount mount(disk, 64 * 1024);
+    if (!mount.refusal().empty()) {
+        GTEST_SKIP() << "no disk of the test's own: " << mount.refusal();
+    }
+    // The log file's last page has 96 bytes left, and no page is free besides.
+    const std::u16string file = disk + u"/app.log";
+    const std::string kept = std::string(3999, 'k') + "\n";
+    write_file(file, kept);
+    {
+        std::ofstream fill(fs::path(disk + u"/filler"), std::ios::binary);
+        const std::string block(4096, 'f');
+        while (fill.write(block.data(), block.size())) {
+        }
+    }
+    ASSERT_TRUE(useFile(file));
+    const std::u16string longLine(900, u'x');
+    host_reset();
+    EXPECT_EQ(log(longLine.c_str()), 0);
+    EXPECT_EQ(sent_reports(), SentReports{named(ENOSPC, file)});
+    EXPECT_EQ(read_file(file), kept);
+    EXPECT_EQ(log(u"short"), 1);
+    EXPECT_EQ(read_file(file), kept + "short\n");
+}
+
 // A directory that cannot be written (as root, only a read-only file system stops the writer):
 // the open of its log file fails with EROFS and names the file; a missing directory in it cannot
 // be made, which is reported with the errno alone. The file that was there keeps its lines.

@@ -41,20 +41,27 @@ bool log_file_open(const char16_t* path, LogFile& file) {
 // flock() already keeps every other writer out.
 void log_file_lock_range(LogFile) {}
 
+// A line that did not go out whole (a disk that filled up in the middle of it) is taken back, so
+// that the file holds no torn line for the next record to run into. The file is held alone and
+// appended to, so its last `written` bytes are this line's.
 bool log_file_write(LogFile file, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = write(descriptor(file), bytes, length);
-        if (written < 0 && errno == EINTR) {
+    std::size_t written = 0;
+    while (written < length) {
+        const ssize_t result = write(descriptor(file), bytes + written, length - written);
+        if (result < 0 && errno == EINTR) {
             continue;
         }
-        if (written <= 0) {
-            if (written == 0) {
-                errno = EIO;
+        if (result <= 0) {
+            const int error = result == 0 ? EIO : errno;
+            struct stat status;
+            if (written > 0 && fstat(descriptor(file), &status) == 0 &&
+                status.st_size >= static_cast<off_t>(written)) {
+                ftruncate(descriptor(file), status.st_size - static_cast<off_t>(written));
             }
+            errno = error;
             return false;
         }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
+        written += static_cast<std::size_t>(result);
     }
     return true;
 }
