@@ -1,6 +1,6 @@
 // The process-wide link to the host framework library: the lazy link with its version check and
 // announcement, and host_call, the one road into the host's gateway. Callers: config.cpp,
-// report.cpp beside this file, and the module's unload hook (src/lifetime/).
+// report.cpp beside this file, and the module's life cycle (src/lifetime/).
 #include "hostlink/host_link.h"
 
 #include "format/format.h"
@@ -28,6 +28,7 @@ constinit std::atomic<HostGatewayFunction> gateway{nullptr};
 constinit thread_local HostGatewayFunction announcingTo = nullptr;
 // Why the last link attempt failed; read only while the host is not linked.
 constinit char linkErrorText[LINK_ERROR_CAPACITY] = {};
+constinit std::atomic<void (*)()> linkAction{nullptr};
 
 bool link_under_lock() {
     const char* fileName = platform::host_library_file_name();
@@ -62,6 +63,9 @@ bool link_under_lock() {
     announcingTo = hostGateway;
     hostGateway(0, CALL_HOST_ANNOUNCE, &announcement);
     announcingTo = nullptr;
+    if (void (*action)() = linkAction.load()) {
+        action();
+    }
     gateway.store(hostGateway, std::memory_order_release);
     return true;
 }
@@ -130,6 +134,10 @@ void send_unload_notice() {
     if (hostGateway != nullptr) {
         hostGateway(0, CALL_MODULE_UNLOAD, nullptr);
     }
+}
+
+void set_link_action(void (*action)()) {
+    linkAction.store(action);
 }
 
 } // namespace vidiv

@@ -7,13 +7,15 @@
 
 namespace vidiv::platform {
 
-// The host is linked on first need, not at load.
+// The host is linked on first need, not at load; the unload notice is arranged then, so that a
+// module that never reached the host never calls it, and one that did takes leave while the host
+// is still whole.
 void on_module_load() {
     console_semaphore_create();
+    set_link_action([] { at_module_unload(&send_unload_notice); });
 }
 
 void on_module_unload() {
-    send_unload_notice();
     console_semaphore_close();
 }
 

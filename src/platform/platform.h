@@ -206,4 +206,12 @@ void set_system_log_path_for_testing(const char* socketPath);
 void on_module_load();
 void on_module_unload();
 
+// Makes `notice` the module's last word to a library it has loaded: called once, when the module
+// goes, while that library is still whole. POSIX: registered with __cxa_atexit under the module's
+// own DSO handle, so that exit() calls it before the static destructors of every library loaded
+// before this call (a destructor of the module runs after all of them), and dlclose() of the
+// module calls it as well. Windows: called by the process-detach notification, before
+// on_module_unload. Call it once.
+void at_module_unload(void (*notice)());
+
 } // namespace vidiv::platform
