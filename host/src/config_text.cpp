@@ -12,6 +12,8 @@ namespace vqhost {
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+// As the first unit of a key it is written escaped: the first line's would read as the mark.
+constexpr char16_t BYTE_ORDER_MARK_UNIT = 0xFEFF;
 
 bool is_high_surrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -35,7 +37,8 @@ std::u16string escape(const std::u16string& text, bool isKey) {
         if (is_high_surrogate(unit) && at + 1 < text.size() && is_low_surrogate(text[at + 1])) {
             out += unit;
             out += text[++at];
-        } else if (is_high_surrogate(unit) || is_low_surrogate(unit)) {
+        } else if (is_high_surrogate(unit) || is_low_surrogate(unit) ||
+                   (isKey && at == 0 && unit == BYTE_ORDER_MARK_UNIT)) {
             out += hex_escape(unit);
         } else if (unit == u'\\') {
             out += u"\\\\";

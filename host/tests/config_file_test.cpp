@@ -50,6 +50,19 @@ TEST_F(HostConfigFileTest, EveryTreeSurvivesASaveAndALoad) {
     }
 }
 
+// The first key of a file that began with U+FEFF read as a byte order mark and lost it (found
+// by fuzz/host_config_fuzz.cpp).
+TEST_F(HostConfigFileTest, KeyThatBeginsWithAByteOrderMarkKeepsItAtTheStartOfTheFile) {
+    host_config_put(u"\uFEFFkey", u"\uFEFFvalue");
+    ASSERT_TRUE(host_config_save(path(u"tree.txt")));
+    EXPECT_EQ(file_text("tree.txt"), "\\uFEFFkey=\xEF\xBB\xBFvalue\n");
+
+    host_reset();
+    ASSERT_TRUE(host_config_load(path(u"tree.txt"))) << host_config_error();
+    EXPECT_EQ(host_config_find(u"\uFEFFkey"), u"\uFEFFvalue");
+    EXPECT_EQ(host_config_find(u"key"), std::nullopt);
+}
+
 TEST_F(HostConfigFileTest, SavedFileHasOneEscapedLinePerKey) {
     host_config_put(u"x/log/ident", u"app");
     host_config_put(u"x/log/format", u"a\\b\r\n");

@@ -50,11 +50,12 @@ VQHOST_API void vqhost_config_put(const vq_wchar* key, const vq_wchar* value);
 VQHOST_API const vq_wchar* vqhost_config_find(const vq_wchar* key);
 /* The file holds one "key=value" line per entry in UTF-8, split at the first "=" that is not
  * escaped. "\" escapes: "\\" backslash, "\n" LF, "\r" CR, "\t" tab, "\=" and "\#" themselves,
- * "\uXXXX" one UTF-16 unit (saving writes it for unpaired surrogates only, so every tree is read
- * back exactly). Blank lines and lines that begin with "#" are skipped; LF or CR LF ends a line;
- * a leading byte order mark is ignored. A line without "=", with an empty or repeated key, an
- * unknown escape or bytes that are not UTF-8 makes the whole file malformed. Loading replaces the
- * whole tree. Both return 1 on success and 0 (leaving the tree as it was) on failure. */
+ * "\uXXXX" one UTF-16 unit (saving writes it for unpaired surrogates and for a byte order mark
+ * that begins a key only, so every tree is read back exactly). Blank lines and lines that begin
+ * with "#" are skipped; LF or CR LF ends a line; a leading byte order mark is ignored. A line
+ * without "=", with an empty or repeated key, an unknown escape or bytes that are not UTF-8 makes
+ * the whole file malformed. Loading replaces the whole tree. Both return 1 on success and 0
+ * (leaving the tree as it was) on failure. */
 VQHOST_API int vqhost_config_load(const char* pathUtf8);
 VQHOST_API int vqhost_config_save(const char* pathUtf8);
 /* Why the last load or save failed, in UTF-8, or "" after a success: the file's path, the line
