@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ struct Ending {
     bool links;   // the child creates a logger, which links the host
     bool unloads; // the child unloads the module before it exits
 };
+
+void PrintTo(const Ending& ending, std::ostream* out) {
+    *out << ending.name;
+}
 
 const Ending ENDINGS[] = {
     {"exit_after_linking", true, false},
