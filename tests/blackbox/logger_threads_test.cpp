@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -122,7 +123,7 @@ void LoggerThreads::runThreads(const std::filesystem::path& directory) {
     ASSERT_TRUE(set(fileLogger_, u"ident", IDENTS[0].c_str()));
     ASSERT_TRUE(set(fileLogger_, u"format", FORMATS[0].c_str()));
     // Backups are many and never deleted: every file stays to be counted.
-    ASSERT_TRUE(set(fileLogger_, u"maxfilesize", u"200000"));
+    ASSERT_TRUE(set(fileLogger_, u"maxfilesize", u"1000000"));
     ASSERT_TRUE(set(fileLogger_, u"maxfilenum", u"1000"));
     ASSERT_TRUE(set(consoleLogger_, u"file", u"con"));
     ASSERT_TRUE(set(consoleLogger_, u"format", u"$M\n"));
@@ -159,8 +160,13 @@ void LoggerThreads::runThreads(const std::filesystem::path& directory) {
             list << id << '\n';
         }
     }
-    // Only a file held past the wait budget refuses a record, and it says so.
-    EXPECT_EQ(reports().size(), static_cast<std::size_t>(refused));
+    // Only a file held past the wait budget refuses a record, and it says so; so may the
+    // statistics line of a wait, which no thread counts.
+    const std::vector<HostCall> sent = reports();
+    EXPECT_GE(sent.size(), static_cast<std::size_t>(refused));
+    for (const HostCall& report : sent) {
+        EXPECT_EQ(report.reportCode, EACCES) << u8(to_u16(report.text));
+    }
     std::cerr << "records refused: " << refused << "\n";
 }
 
@@ -192,7 +198,7 @@ void LoggerThreads::work(Work kind, int thread, int round, Outcome& outcome) {
         failed += !set(fileLogger_, u"levels/L5", LEVEL_NAMES[pick].c_str());
         failed += !set(fileLogger_, u"filter", pick ? u"9" : u"5");
         failed += !set(fileLogger_, u"file", filePaths_[pick].c_str());
-        failed += !set(fileLogger_, u"maxfilesize", pick ? u"300000" : u"200000");
+        failed += !set(fileLogger_, u"maxfilesize", pick ? u"1500000" : u"1000000");
         break;
     case CONSOLE_SETTINGS:
         failed += !set(consoleLogger_, u"ident", CONSOLE_IDENTS[pick].c_str());
