@@ -34,14 +34,14 @@ template <typename Function> void bind(void* host, const char* name, Function& f
 
 // Null, with a test failure, when no host is preloaded.
 const HostApi* host_api() {
-    static void* boundHost = nullptr;
+    static unsigned boundPreload = 0;
     static HostApi api{};
     void* host = preloaded_host();
     if (host == nullptr) {
         ADD_FAILURE() << "no reference host is preloaded (preload_host)";
         return nullptr;
     }
-    if (host != boundHost) {
+    if (preload_count() != boundPreload) {
         bind(host, "vqhost_reset", api.reset);
         bind(host, "vqhost_call_count", api.callCount);
         bind(host, "vqhost_call_at", api.callAt);
@@ -54,7 +54,7 @@ const HostApi* host_api() {
         bind(host, "vqhost_set_report_hook", api.setReportHook);
         bind(host, "vqhost_set_call_hook", api.setCallHook);
         bind(host, "vqhost_set_echo", api.setEcho);
-        boundHost = host;
+        boundPreload = preload_count();
     }
     return &api;
 }

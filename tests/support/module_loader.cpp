@@ -11,6 +11,7 @@ namespace {
 
 void* preloadedHost = nullptr;
 std::string preloadedVariant;
+unsigned preloads = 0;
 
 } // namespace
 
@@ -43,6 +44,7 @@ bool preload_host(const char* variant) {
     }
     preloadedHost = host;
     preloadedVariant = name;
+    ++preloads;
     return true;
 }
 
@@ -56,6 +58,10 @@ void release_preloaded_host() {
 
 void* preloaded_host() {
     return preloadedHost;
+}
+
+unsigned preload_count() {
+    return preloads;
 }
 
 LoadedModule::LoadedModule() {

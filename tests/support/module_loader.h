@@ -20,6 +20,9 @@ bool preload_host(const char* variant = nullptr);
 void release_preloaded_host();
 // The preloaded instance's handle, or null.
 void* preloaded_host();
+// How many times a host was preloaded: a new preload may get the handle of one released before
+// (the loader reuses it), with its functions at other addresses.
+unsigned preload_count();
 
 class LoadedModule {
 public:
