@@ -4,6 +4,7 @@
 // characters.
 #include "blackbox/logger_fixture.h"
 #include "support/module_reports.h"
+#include "support/multibyte_sample.h"
 
 #include <clocale>
 #include <string>
@@ -11,18 +12,6 @@
 namespace {
 
 using namespace vidiv::test;
-
-// A locale with a two-byte character, and that character in both forms.
-struct MultibyteSample {
-    const char* locale;
-    const char* narrow;
-    char16_t wide;
-};
-#ifdef _WIN32
-constexpr MultibyteSample SAMPLE{".932", "\x82\xA0", u'\u3042'};
-#else
-constexpr MultibyteSample SAMPLE{"C.UTF-8", "\xC3\xA9", u'\u00E9'};
-#endif
 
 class LoggerNarrow : public LoggerTest {
 protected:
@@ -35,7 +24,7 @@ protected:
         std::setlocale(LC_ALL, "C");
         LoggerTest::TearDown();
     }
-    bool use_sample_locale() { return std::setlocale(LC_ALL, SAMPLE.locale) != nullptr; }
+    bool use_sample_locale() { return std::setlocale(LC_ALL, MULTIBYTE_SAMPLE.locale) != nullptr; }
 
     bool setA(const char* name, const char* value) {
         ValueAssignA assignment{name, value};
@@ -105,15 +94,17 @@ TEST_F(LoggerNarrow, LongTextsAndCapacitiesGiveTheSameAnswers) {
 // A cut answer ends on a whole character of the locale, never in the middle of one.
 TEST_F(LoggerNarrow, CutAnswersEndOnAWholeCharacter) {
     if (!use_sample_locale()) {
-        GTEST_SKIP() << "no locale " << SAMPLE.locale;
+        GTEST_SKIP() << "no locale " << MULTIBYTE_SAMPLE.locale;
     }
-    const std::string narrow = std::string("ab") + SAMPLE.narrow + SAMPLE.narrow;
+    const std::string narrow =
+        std::string("ab") + MULTIBYTE_SAMPLE.narrow + MULTIBYTE_SAMPLE.narrow;
     ASSERT_TRUE(setA("ident", narrow.c_str()));
-    EXPECT_EQ(get(logger, u"ident"), std::u16string(u"ab") + SAMPLE.wide + SAMPLE.wide);
+    EXPECT_EQ(get(logger, u"ident"),
+              std::u16string(u"ab") + MULTIBYTE_SAMPLE.wide + MULTIBYTE_SAMPLE.wide);
     const std::pair<int, std::string> cases[] = {{3, "ab"},
                                                  {4, "ab"},
-                                                 {5, std::string("ab") + SAMPLE.narrow},
-                                                 {6, std::string("ab") + SAMPLE.narrow},
+                                                 {5, std::string("ab") + MULTIBYTE_SAMPLE.narrow},
+                                                 {6, std::string("ab") + MULTIBYTE_SAMPLE.narrow},
                                                  {7, narrow}};
     for (const auto& [capacity, expected] : cases) {
         EXPECT_EQ(getA("ident", capacity), std::make_pair(true, expected)) << capacity;
@@ -125,7 +116,7 @@ TEST_F(LoggerNarrow, UnconvertibleTextsArriveEmpty) {
     ASSERT_TRUE(set(logger, u"ident", u"a\u0100b"));
     EXPECT_EQ(getA("ident", 16), std::make_pair(true, std::string()));
     if (!use_sample_locale()) {
-        GTEST_SKIP() << "no locale " << SAMPLE.locale;
+        GTEST_SKIP() << "no locale " << MULTIBYTE_SAMPLE.locale;
     }
     EXPECT_TRUE(setA("ident", "a\xFF"
                               "b"));

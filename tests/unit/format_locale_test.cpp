@@ -7,24 +7,13 @@
 
 #include "format/format.h"
 #include "platform/platform.h"
+#include "support/multibyte_sample.h"
 #include "unit/format_checks.h"
 
 namespace vidiv {
 namespace {
 
 using namespace vidiv::test;
-
-// A locale with a two-byte character, and that character in both forms.
-struct MultibyteSample {
-    const char* locale;
-    const char* narrow;
-    char16_t wide;
-};
-#ifdef _WIN32
-constexpr MultibyteSample kSample{".932", "\x82\xA0", u'\u3042'};
-#else
-constexpr MultibyteSample kSample{"C.UTF-8", "\xC3\xA9", u'\u00E9'};
-#endif
 
 class LocaleTest : public ::testing::Test {
 protected:
@@ -62,23 +51,23 @@ TEST_F(LocaleTest, UnconvertibleTextEndsTheString) {
 }
 
 TEST_F(LocaleTest, MultibyteTextInBothDirections) {
-    use(kSample.locale);
-    const std::string narrow = std::string("a") + kSample.narrow;
-    const std::u16string wide = std::u16string(u"a") + kSample.wide;
-    expect_format<char16_t>(wide + u"|a|" + wide + u"|  " + kSample.wide + u"|",
+    use(MULTIBYTE_SAMPLE.locale);
+    const std::string narrow = std::string("a") + MULTIBYTE_SAMPLE.narrow;
+    const std::u16string wide = std::u16string(u"a") + MULTIBYTE_SAMPLE.wide;
+    expect_format<char16_t>(wide + u"|a|" + wide + u"|  " + MULTIBYTE_SAMPLE.wide + u"|",
                             u"%hs|%.2hs|%.3S|%3hs|", narrow.c_str(), narrow.c_str(), narrow.c_str(),
-                            kSample.narrow);
-    expect_format<char>(narrow + "|a|" + narrow + "| " + kSample.narrow + "|",
+                            MULTIBYTE_SAMPLE.narrow);
+    expect_format<char>(narrow + "|a|" + narrow + "| " + MULTIBYTE_SAMPLE.narrow + "|",
                         "%ls|%.2s|%.3s|%3lc|", wide.c_str(), narrow.c_str(), narrow.c_str(),
-                        kSample.wide);
+                        MULTIBYTE_SAMPLE.wide);
 }
 
 TEST_F(LocaleTest, BadSequencesEndTheConversion) {
-    use(kSample.locale);
+    use(MULTIBYTE_SAMPLE.locale);
     expect_format<char16_t>(std::u16string(u"a|[]|[]"), u"%hs|[%hc]|[%C]",
                             "a\xFF"
                             "b",
-                            kSample.narrow[0], '\xFF');
+                            MULTIBYTE_SAMPLE.narrow[0], '\xFF');
     expect_format<char>(std::string("a|a|[]"), "%ls|%ls|[%lc]",
                         u"a\xDC00"
                         "b",
@@ -89,23 +78,23 @@ TEST_F(LocaleTest, BadSequencesEndTheConversion) {
 
 // A cut narrow text ends on a whole character, whatever put the character there.
 TEST_F(LocaleTest, CutNeverSplitsAMultibyteCharacter) {
-    use(kSample.locale);
+    use(MULTIBYTE_SAMPLE.locale);
     char buffer[8];
-    EXPECT_EQ(format_narrow(buffer, 3, "a%s", kSample.narrow), -1);
+    EXPECT_EQ(format_narrow(buffer, 3, "a%s", MULTIBYTE_SAMPLE.narrow), -1);
     EXPECT_EQ(std::string(buffer), "a");
-    EXPECT_EQ(format_narrow(buffer, 3, "a%lc", kSample.wide), -1);
+    EXPECT_EQ(format_narrow(buffer, 3, "a%lc", MULTIBYTE_SAMPLE.wide), -1);
     EXPECT_EQ(std::string(buffer), "a");
-    const std::string literal = std::string("ab") + kSample.narrow;
+    const std::string literal = std::string("ab") + MULTIBYTE_SAMPLE.narrow;
     EXPECT_EQ(format_narrow(buffer, 4, literal.c_str()), -1);
     EXPECT_EQ(std::string(buffer), "ab");
     EXPECT_EQ(format_narrow(buffer, 5, literal.c_str()), 4);
 }
 
 TEST_F(LocaleTest, ConversionsStopBeforeWhatDoesNotFitOrIsCut) {
-    use(kSample.locale);
-    const std::string narrow = std::string("a") + kSample.narrow;
+    use(MULTIBYTE_SAMPLE.locale);
+    const std::string narrow = std::string("a") + MULTIBYTE_SAMPLE.narrow;
     char16_t wide[4];
-    EXPECT_EQ(platform::widen_text(kSample.narrow, 1, wide, 4), 0);
+    EXPECT_EQ(platform::widen_text(MULTIBYTE_SAMPLE.narrow, 1, wide, 4), 0);
     EXPECT_EQ(platform::widen_text(narrow.c_str(), 3, wide, 1), 1);
     EXPECT_EQ(platform::widen_text("a\xFF", 2, wide, 4), -1);
     EXPECT_EQ(wide[0], u'a');
@@ -115,11 +104,11 @@ TEST_F(LocaleTest, ConversionsStopBeforeWhatDoesNotFitOrIsCut) {
     EXPECT_FALSE(part.unconvertible);
 
     char bytes[4];
-    EXPECT_EQ(platform::narrow_text(&kSample.wide, 1, bytes, 1), 0);
+    EXPECT_EQ(platform::narrow_text(&MULTIBYTE_SAMPLE.wide, 1, bytes, 1), 0);
     EXPECT_EQ(platform::narrow_text(u"a\xD800", 2, bytes, 4), 1);
     EXPECT_EQ(platform::narrow_text(u"a\xDC00", 2, bytes, 4), -1);
 
-    EXPECT_EQ(platform::whole_characters_length(kSample.narrow, 1), 0u);
+    EXPECT_EQ(platform::whole_characters_length(MULTIBYTE_SAMPLE.narrow, 1), 0u);
     EXPECT_EQ(platform::whole_characters_length(narrow.c_str(), 3), 3u);
     EXPECT_EQ(platform::whole_characters_length("\xFF"
                                                 "a",
