@@ -138,7 +138,7 @@ TEST_F(IoFaults, FilesThatCannotBeOpenedAreReportedWithTheirErrno) {
         const Answer answer = WINDOWS ? fault.windows : fault.posix;
         const auto before = dir.entries();
         {
-            CurrentDirectory inCase(fs::path(at));
+            const CurrentDirectory inCase{fs::path(at)};
             host_reset();
             ASSERT_TRUE(useFile(file));
             EXPECT_EQ(log(u"lost"), 0);
