@@ -89,17 +89,6 @@ protected:
     std::int32_t record(std::uint32_t code, LogRecord record) {
         return module.call(logger, code, &record);
     }
-    std::int32_t log(LogLevel level, const char16_t* format, ...) {
-        va_list values;
-        va_start(values, format);
-        LogRecord entry{};
-        entry.level = level;
-        entry.format = format;
-        entry.args = VQ_ARGS_FROM_VA_LIST(values);
-        const std::int32_t result = module.call(logger, CALL_LOG, &entry);
-        va_end(values);
-        return result;
-    }
     std::int32_t logA(const char* format) {
         LogRecord entry{};
         entry.level = 5;
@@ -358,7 +347,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     {},
                     [&] { EXPECT_EQ(lines(), "{:7:} <empty>\n"); }});
     rows.push_back({"record with an empty format",
-                    [&] { return log(5, u""); },
+                    [&] { return module.log(logger, 5, u""); },
                     1,
                     {},
                     [&] { EXPECT_EQ(lines(), "\n"); }});
@@ -377,7 +366,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
 
     // Texts far beyond every buffer.
     rows.push_back({"record with a format of 1 MB",
-                    [&] { return log(5, megabyte.c_str()); },
+                    [&] { return module.log(logger, 5, megabyte.c_str()); },
                     1,
                     {},
                     [&] { EXPECT_EQ(lines(), longLine); }});
@@ -416,7 +405,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     [&] {
                         EXPECT_EQ(setValue(u"format", u"$i"), 1);
                         EXPECT_EQ(setValue(u"ident", longName.c_str()), 1);
-                        return log(5, u"");
+                        return module.log(logger, 5, u"");
                     },
                     1,
                     {},
@@ -430,7 +419,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
     rows.push_back({"narrow template of 100,000 bytes",
                     [&] {
                         EXPECT_EQ(setValueA("format", longNameA.c_str()), 1);
-                        return log(5, u"");
+                        return module.log(logger, 5, u"");
                     },
                     1,
                     {},
@@ -441,7 +430,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
     rows.push_back({"file name of 100,000 characters",
                     [&] {
                         EXPECT_EQ(setValue(u"file", longFile.c_str()), 1);
-                        return log(5, u"cut");
+                        return module.log(logger, 5, u"cut");
                     },
                     1,
                     {},
@@ -492,7 +481,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     [&] {
                         EXPECT_EQ(setValue(u"format", u"$i $M"), 1);
                         EXPECT_EQ(setValue(u"ident", u"x\xDC00y"), 1);
-                        return log(5, u"m\xD83D");
+                        return module.log(logger, 5, u"m\xD83D");
                     },
                     1,
                     {},
@@ -510,7 +499,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
         {"file name with an unpaired surrogate",
          [&] {
              EXPECT_EQ(setValue(u"file", surrogateFile.c_str()), 1);
-             return log(5, u"surrogate");
+             return module.log(logger, 5, u"surrogate");
          },
          WINDOWS ? 0 : 1,
          WINDOWS ? SentReports{{ENOENT, u"[vqlog] ('" + surrogateFile + u"')"}} : SentReports{},
@@ -589,7 +578,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
     rows.push_back({"record at the lowest level",
                     [&] {
                         EXPECT_EQ(setValue(u"format", u"$l $L"), 1);
-                        return log(INT_MIN, u"");
+                        return module.log(logger, INT_MIN, u"");
                     },
                     1,
                     {},
@@ -597,7 +586,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
     rows.push_back({"record at the highest level under the highest filter",
                     [&] {
                         EXPECT_EQ(setValue(u"filter", u"9"), 1);
-                        return log(INT_MAX, u"dropped");
+                        return module.log(logger, INT_MAX, u"dropped");
                     },
                     1,
                     {},
@@ -640,7 +629,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
         ++rowsRun;
         // The logger writes on.
         writeProbe();
-        EXPECT_EQ(log(5, u"alive"), 1);
+        EXPECT_EQ(module.log(logger, 5, u"alive"), 1);
         EXPECT_EQ(lines(), "alive\n");
         EXPECT_EQ(sent_reports(), SentReports{});
         writeProbe();
@@ -673,7 +662,7 @@ TEST_F(BadInput, DestroyedLoggerIsRefusedWhileItsMemoryIsNotReused) {
         EXPECT_EQ(sent_reports(), SentReports{code == CALL_OBJ_GET ? NO_OBJECT : BARE_ENTRY});
     }
     EXPECT_EQ(std::u16string(buffer), u"kept");
-    EXPECT_EQ(log(5, u"alive"), 1);
+    EXPECT_EQ(module.log(logger, 5, u"alive"), 1);
     EXPECT_EQ(lines(), "alive\n");
 }
 

@@ -110,17 +110,6 @@ public:
         ValueAssign assignment{name, value.c_str()};
         ASSERT_EQ(module.call(logger, CALL_OBJ_SET, &assignment), 1) << u8(name);
     }
-    std::int32_t log(LogLevel level, const char16_t* format, ...) {
-        va_list values;
-        va_start(values, format);
-        LogRecord record{};
-        record.level = level;
-        record.format = format;
-        record.args = VQ_ARGS_FROM_VA_LIST(values);
-        const std::int32_t result = module.call(logger, CALL_LOG, &record);
-        va_end(values);
-        return result;
-    }
     fs::path file(const std::u16string& name) const { return fs::path(directory.join(name)); }
 
     LoadedModule module;
@@ -167,13 +156,13 @@ TEST_F(Writer, FileHeldByAnotherProcessIsReportedAfterTheBudgetAndCounted) {
     set(u"filter", u"6");
     {
         auto holder = hold_in_child(path, 3000);
-        EXPECT_EQ(log(5, u"lost"), 0);
-        EXPECT_EQ(log(5, u"lost too"), 0);
+        EXPECT_EQ(module.log(logger, 5, u"lost"), 0);
+        EXPECT_EQ(module.log(logger, 5, u"lost too"), 0);
         EXPECT_EQ(holder->wait(), 0);
     }
     const SentReport busy{EACCES, u"[vqlog] ('" + path.u16string() + u"')"};
     EXPECT_EQ(sent_reports(), (SentReports{busy, busy}));
-    EXPECT_EQ(log(5, u"written"), 1);
+    EXPECT_EQ(module.log(logger, 5, u"written"), 1);
     destroy();
     const std::string content = read_file(path);
     EXPECT_EQ(content.rfind("written\nNumber of waits: 2; Maximum timeout: ", 0), 0u) << content;
@@ -194,7 +183,7 @@ TEST_F(Writer, FileHeldForAMomentIsWrittenAfterTheWait) {
     std::string expected;
     for (int attempt = 0; attempt < 5; ++attempt) {
         auto holder = hold_in_child(path, 5);
-        if (log(5, u"after the wait") == 1) {
+        if (module.log(logger, 5, u"after the wait") == 1) {
             expected += "after the wait\n";
         } else {
             EXPECT_EQ(sent_reports().back(), busy);
@@ -219,7 +208,7 @@ TEST_F(Writer, StatisticsGoIntoTheSinkTheyCountOnceEachChange) {
     set(u"filter", u"6");
     const auto wait_once = [&](const fs::path& path) {
         auto holder = hold_in_child(path, 100);
-        EXPECT_EQ(log(5, u"lost"), 0);
+        EXPECT_EQ(module.log(logger, 5, u"lost"), 0);
         EXPECT_EQ(holder->wait(), 0);
     };
     wait_once(first);
@@ -243,7 +232,7 @@ TEST_F(Writer, RotatedFilesKeepTheNewestLinesInOrder) {
     set(u"maxfilesize", u"100");
     set(u"maxfilenum", u"3");
     for (int i = 0; i < 30; ++i) {
-        ASSERT_EQ(log(5, u"line %02d of the rotation test", i), 1);
+        ASSERT_EQ(module.log(logger, 5, u"line %02d of the rotation test", i), 1);
     }
     const auto lines_of = [](int first, int count) {
         std::string text;
@@ -281,7 +270,7 @@ void log_levels_to_console(Writer& test) {
     test.set(u"coloring", u"1");
     test.set(u"filter", u"9");
     for (LogLevel level : {-1, 2, 4, 6, 9}) {
-        EXPECT_EQ(test.log(level, u"level %d \u00e9\r\n", level), 1);
+        EXPECT_EQ(test.module.log(test.logger, level, u"level %d \u00e9\r\n", level), 1);
     }
 }
 
@@ -305,7 +294,7 @@ TEST_F(Writer, RedirectedConsoleGetsTheUtf8LinesWithoutColours) {
 TEST_F(Writer, EveryLevelGoesToTheEventLogWithoutAFile) {
     set(u"filter", u"9");
     for (LogLevel level : {-1, 0, 3, 4, 7, 9}) {
-        EXPECT_EQ(log(level, u"level %d", level), 1);
+        EXPECT_EQ(module.log(logger, level, u"level %d", level), 1);
     }
     EXPECT_EQ(sent_reports(), SentReports{});
 }

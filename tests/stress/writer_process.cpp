@@ -43,18 +43,6 @@ void configure(LoadedModule& module, ObjectHandle logger, const std::string& nam
     }
 }
 
-std::int32_t log_record(LoadedModule& module, ObjectHandle logger, const char16_t* format, ...) {
-    va_list values;
-    va_start(values, format);
-    LogRecord record{};
-    record.level = 5;
-    record.format = format;
-    record.args = VQ_ARGS_FROM_VA_LIST(values);
-    const std::int32_t result = module.call(logger, CALL_LOG, &record);
-    va_end(values);
-    return result;
-}
-
 // Marks this process ready and waits for the parent's start marker; the limit only turns a lost
 // parent into a failure.
 bool wait_for_start(const fs::path& directory, int process) {
@@ -103,8 +91,8 @@ void write_share(int process, const fs::path& directory) {
         const ObjectHandle shared = loggers.at(shared_logger(thread % SHARED_LOGGERS));
         threads.emplace_back([&module, &failedCalls, process, thread, own, shared] {
             for (int record = 0; record < RECORDS; ++record) {
-                if (log_record(module, record % 2 == 0 ? own : shared, MESSAGE_FORMAT, process,
-                               thread, record, filler(process, thread, record)) != 1) {
+                if (module.log(record % 2 == 0 ? own : shared, 5, MESSAGE_FORMAT, process, thread,
+                               record, filler(process, thread, record)) != 1) {
                     failedCalls.fetch_add(1);
                 }
             }

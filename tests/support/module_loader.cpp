@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+
 namespace vidiv::test {
 
 namespace {
@@ -87,6 +89,18 @@ LoadedModule::~LoadedModule() {
 std::int32_t LoadedModule::call(ObjectHandle target, std::uint32_t code, void* args,
                                 std::uintptr_t extra) {
     return loaded() ? info_->entry(target, code, args, extra) : 0;
+}
+
+std::int32_t LoadedModule::log(ObjectHandle logger, LogLevel level, const char16_t* format, ...) {
+    va_list values;
+    va_start(values, format);
+    LogRecord record{};
+    record.level = level;
+    record.format = format;
+    record.args = VQ_ARGS_FROM_VA_LIST(values);
+    const std::int32_t result = call(logger, CALL_LOG, &record);
+    va_end(values);
+    return result;
 }
 
 void LoadedModule::unload() {

@@ -38,6 +38,8 @@ public:
     // The module's entry; 0 when the module is not loaded.
     std::int32_t call(ObjectHandle target, std::uint32_t code, void* args,
                       std::uintptr_t extra = 0);
+    // CALL_LOG of a record with no source position, the values for the format following it.
+    std::int32_t log(ObjectHandle logger, LogLevel level, const char16_t* format, ...);
     // Releases the module: the platform runs its unload hook when this was the last reference.
     void unload();
 
