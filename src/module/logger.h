@@ -4,6 +4,7 @@
 // writer and its sinks in src/writer/, the properties and the settings in src/settings/.
 #pragma once
 
+#include "base/limits.h"
 #include "module/level_count.h"
 #include "module/module_handle.h"
 #include "platform/platform.h"
@@ -12,8 +13,6 @@
 #include <cstdint>
 
 namespace vidiv {
-
-inline constexpr std::int32_t LINE_CAPACITY = 1024;
 
 // A failure report that the record writer sends once the object's lock is released
 // (src/writer/due_report.h).

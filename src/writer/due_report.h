@@ -3,12 +3,11 @@
 // from its report handler does not wait for itself.
 #pragma once
 
+#include "base/limits.h"
+
 #include <cstdint>
 
 namespace vidiv {
-
-// File names are cut to 259 characters and a terminator.
-inline constexpr int FILE_NAME_CAPACITY = 260;
 
 struct DueReport {
     std::int32_t code = 0;
