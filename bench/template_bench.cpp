@@ -1,9 +1,10 @@
 // Time per line: one record expanded with the default line template (src/writer/template.cpp),
 // beside spdlog's pattern formatter writing the same fields into its memory buffer. Both read
 // the clock once per record and format a 60-character message with two values.
+#include "base/limits.h"
 #include "base/text.h"
-#include "module/logger.h"
-#include "writer/level_names.h"
+#include "module/levels.h"
+#include "module/logger_settings.h"
 #include "writer/template.h"
 #include "writer/time_zone.h"
 
@@ -15,37 +16,32 @@
 
 namespace {
 
-using vidiv::libvqLog;
-
 constexpr char SOURCE_FILE[] = "src/service/worker.cpp";
 constexpr int SOURCE_LINE = 42;
 constexpr char FUNCTION[] = "handleRequest";
 constexpr int REQUEST = 4711;
 
-struct LoggerDeleter {
-    void operator()(libvqLog* logger) const { delete logger; }
-};
-
 // What the record writer does for one record's line, with the host's own argument list.
-void writeLine(libvqLog& logger, const char16_t* format, ...) {
+void writeLine(const vidiv::LoggerSettings& settings, char16_t* line, const char16_t* format, ...) {
     va_list values;
     va_start(values, format);
     const LogRecord record{5, 0,        SOURCE_FILE, SOURCE_LINE,
                            0, FUNCTION, {format},    VQ_ARGS_FROM_VA_LIST(values)};
     vidiv::loadTimeZoneBias();
     vidiv::PackedTime stamp;
-    vidiv::expandTemplate(vidiv::DEFAULT_LINE_TEMPLATE, logger.lineBuffer, logger.lineCapacity,
-                          record, vidiv::levelIndex(record.level), logger, stamp);
+    vidiv::expandTemplate(vidiv::DEFAULT_LINE_TEMPLATE, line, vidiv::LINE_CAPACITY, record,
+                          vidiv::levelIndex(record.level), settings, stamp);
     va_end(values);
 }
 
 void vidivDefaultLine(benchmark::State& state) {
-    std::unique_ptr<libvqLog, LoggerDeleter> logger{libvqLog::create()};
-    logger->ident = vidiv::text_duplicate(u"service");
+    vidiv::LoggerSettings settings;
+    settings.ident = vidiv::owned_copy(u"service");
+    char16_t line[vidiv::LINE_CAPACITY];
     for (auto _ : state) {
-        writeLine(*logger, u"request %i from client %ls completed; reply sent in time", REQUEST,
-                  u"alpha");
-        benchmark::DoNotOptimize(logger->lineBuffer);
+        writeLine(settings, line, u"request %i from client %ls completed; reply sent in time",
+                  REQUEST, u"alpha");
+        benchmark::DoNotOptimize(line);
         benchmark::ClobberMemory();
     }
 }

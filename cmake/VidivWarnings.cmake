@@ -1,4 +1,4 @@
 function(vidiv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-    -Wno-sign-conversion)
+    -Wno-sign-conversion -Werror=switch)
 endfunction()

@@ -1,9 +1,9 @@
 // libFuzzer target for the property-name matching and both number readers of the logger
-// settings (src/settings/property_name.h, numbers.h): any UTF-16 text. The readers are checked
+// settings (src/settings/property_table.h, numbers.h): any UTF-16 text. The readers are checked
 // against the C library's strtoll where the text is ASCII, the matching against its rules.
 // Configure with clang and -DVIDIV_BUILD_FUZZ=ON (fuzz/CMakeLists.txt).
 #include "settings/numbers.h"
-#include "settings/property_name.h"
+#include "settings/property_table.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,26 +34,19 @@ void check_readers(const std::u16string& text) {
     }
 }
 
-struct WholeName {
-    std::u16string name;
-    vidiv::Property property;
-};
+// The whole names, written out here so that the table is checked against them.
+const std::u16string WHOLE_NAMES[] = {u"ident",       u"file",       u"format",  u"filter",
+                                      u"maxfilesize", u"maxfilenum", u"coloring"};
 
-const WholeName WHOLE_NAMES[] = {
-    {u"ident", vidiv::Property::IDENT},
-    {u"file", vidiv::Property::FILE},
-    {u"format", vidiv::Property::FORMAT},
-    {u"filter", vidiv::Property::FILTER},
-    {u"maxfilesize", vidiv::Property::MAXFILESIZE},
-    {u"maxfilenum", vidiv::Property::MAXFILENUM},
-    {u"coloring", vidiv::Property::COLORING},
-};
+bool is_level_row(const vidiv::PropertyRow* row) {
+    return row != nullptr && row->kind == vidiv::PropertyKind::LEVEL_NAME;
+}
 
 void check_matching(const std::u16string& name) {
     const vidiv::PropertyName found = vidiv::match_property_name(name.c_str());
-    for (const WholeName& whole : WHOLE_NAMES) {
-        if (name == whole.name) {
-            if (found.property != whole.property) {
+    for (const std::u16string& whole : WHOLE_NAMES) {
+        if (name == whole) {
+            if (found.row == nullptr || is_level_row(found.row) || found.row->name != whole) {
                 __builtin_trap();
             }
             return;
@@ -66,9 +59,8 @@ void check_matching(const std::u16string& name) {
         level = vidiv::read_decimal(*index == u'L' ? index + 1 : index);
     }
     const bool isLevel = level >= 0 && level <= 9;
-    if (isLevel != (found.property == vidiv::Property::LEVEL) ||
-        (isLevel && found.level != level) ||
-        (!isLevel && found.property != vidiv::Property::UNKNOWN)) {
+    if (isLevel != is_level_row(found.row) || (isLevel && found.level != level) ||
+        (!isLevel && found.row != nullptr)) {
         __builtin_trap();
     }
 }
@@ -82,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text.resize(std::char_traits<char16_t>::length(text.c_str()));
     check_readers(text);
     check_matching(text);
-    if (vidiv::match_property_name(nullptr).property != vidiv::Property::UNKNOWN) {
+    if (vidiv::match_property_name(nullptr).row != nullptr) {
         __builtin_trap();
     }
     return 0;

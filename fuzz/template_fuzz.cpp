@@ -5,9 +5,10 @@
 // a cut expansion is the whole expansion's beginning, short of at most one character that did not
 // fit whole. Native only; configure with clang and -DVIDIV_BUILD_FUZZ=ON (fuzz/CMakeLists.txt),
 // or run scripts/fuzz.
-#include "module/logger.h"
+#include "base/text.h"
+#include "module/levels.h"
+#include "module/logger_settings.h"
 #include "platform/platform.h"
-#include "writer/level_names.h"
 #include "writer/packed_time.h"
 #include "writer/template.h"
 #include "writer/time_zone.h"
@@ -42,7 +43,7 @@ bool fuzzed_zone(vidiv::platform::TimeZoneReading& reading) {
 
 const vidiv::platform::ClockSource FUZZED_CLOCK{fuzzed_clock, fuzzed_zone};
 
-vidiv::libvqLog* logger = nullptr;
+vidiv::LoggerSettings settings;
 
 struct Input {
     std::u16string templateText;
@@ -70,7 +71,7 @@ std::u16string expand(const Input& input, int capacity, ...) {
     std::vector<char16_t> buffer(static_cast<std::size_t>(capacity), u'#');
     vidiv::PackedTime stamp(vidiv::PACKED_TIME_UNSET);
     vidiv::expandTemplate(input.templateText.c_str(), buffer.data(), capacity, record,
-                          vidiv::levelIndex(input.level), *logger, stamp);
+                          vidiv::levelIndex(input.level), settings, stamp);
     va_end(values);
     if (buffer[static_cast<std::size_t>(capacity) - 1] != u'\0') {
         __builtin_trap();
@@ -94,14 +95,13 @@ std::string narrow_of(const std::u16string& units) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    logger = vidiv::libvqLog::create();
     vidiv::platform::set_clock_source_for_testing(&FUZZED_CLOCK);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr std::size_t HEADER = 16;
-    if (size < HEADER || logger == nullptr) {
+    if (size < HEADER) {
         return 0;
     }
     const int capacity = 1 + (data[0] | data[1] << 8) % 1100;
@@ -148,16 +148,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vidiv::time_zone_forget_for_testing();
     vidiv::loadTimeZoneBias();
     const int index = vidiv::levelIndex(input.level);
-    logger->ident = (flags & 4) != 0 ? input.ident.data() : nullptr;
-    logger->levels[index] = (flags & 8) != 0 ? input.levelName.data() : nullptr;
+    settings.ident = (flags & 4) != 0 ? vidiv::owned_copy(input.ident.c_str()) : vidiv::OwnedText();
+    settings.levels[index] =
+        (flags & 8) != 0 ? vidiv::owned_copy(input.levelName.c_str()) : vidiv::OwnedText();
 
     alignas(char16_t) char text[40] = {};
     std::memcpy(text, data + HEADER, size - HEADER < 32 ? size - HEADER : 32);
     const double d = static_cast<double>(size) / 3.0;
     const std::u16string whole = expand_with_values(input, WHOLE_CAPACITY, text, d);
     const std::u16string cut = expand_with_values(input, capacity, text, d);
-    logger->ident = nullptr;
-    logger->levels[index] = nullptr;
+    settings.ident.reset();
+    settings.levels[index].reset();
 
     const auto room = static_cast<std::size_t>(capacity) - 1;
     if (whole.size() < WHOLE_CAPACITY - 2 && cut != whole &&

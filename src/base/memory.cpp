@@ -46,8 +46,12 @@ void* vq_realloc(void* block, std::size_t bytes) {
     return checked(allocator().reallocate(block, bytes == 0 ? 1 : bytes));
 }
 
+// Releasing never changes errno, so that an owner going out of scope keeps the error of the
+// call that failed before it.
 void vq_free(void* block) {
+    const int error = errno;
     allocator().release(block);
+    errno = error;
 }
 
 void set_allocator_for_testing(const Allocator* allocator) {

@@ -8,7 +8,7 @@
 namespace vidiv {
 
 // Like malloc/realloc/free of the C runtime; null (with errno ENOMEM) on failure. A request for
-// no bytes is served as one for one byte.
+// no bytes is served as one for one byte. vq_free leaves errno as it was.
 void* vq_alloc(std::size_t bytes);
 void* vq_realloc(void* block, std::size_t bytes);
 void vq_free(void* block);

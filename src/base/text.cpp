@@ -24,6 +24,10 @@ char16_t* text_duplicate(const char16_t* text) {
     return copy;
 }
 
+OwnedText owned_copy(const char16_t* text) {
+    return OwnedText(text_duplicate(text));
+}
+
 bool text_equal(const char16_t* a, const char16_t* b) {
     if (a == nullptr || b == nullptr) {
         return a == b;

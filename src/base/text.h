@@ -1,6 +1,8 @@
 // Small helpers for NUL-terminated UTF-16 texts owned through the allocation hook.
 #pragma once
 
+#include "base/owned.h"
+
 #include <cstddef>
 
 namespace vidiv {
@@ -8,6 +10,8 @@ namespace vidiv {
 std::size_t text_length(const char16_t* text);
 // A new owned copy, or null (errno ENOMEM) when it cannot be allocated.
 char16_t* text_duplicate(const char16_t* text);
+// The same copy in its owner.
+OwnedText owned_copy(const char16_t* text);
 // Exact, case-sensitive comparison; a null text equals only a null text.
 bool text_equal(const char16_t* a, const char16_t* b);
 

@@ -15,6 +15,8 @@ public:
     // glvalue is an access that the compiler must make, and a handle whose memory has not been
     // used again since is then refused.
     void clearSignature() { *static_cast<volatile std::uint32_t*>(&signature) = 0; }
+    // The frame's teardown: the signature cleared, the path released.
+    void release();
 
     std::uint32_t signature = OBJECT_SIGNATURE;
     char16_t* path = nullptr;

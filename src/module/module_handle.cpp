@@ -5,23 +5,26 @@
 
 #include "base/memory.h"
 #include "hostlink/report.h"
+#include "module/object_guard.h"
 
 #include <cerrno>
 
 namespace vidiv {
 
-// An object whose lock could not be made never served a call and is torn down unlocked.
-vqModuleHandle::~vqModuleHandle() {
-    const bool lockable = lockReady();
-    if (lockable) {
-        lockExclusive();
-    }
+void vqModuleCore::release() {
     clearSignature();
     vq_free(path);
     path = nullptr;
-    if (lockable) {
-        unlock();
+}
+
+// An object whose lock could not be made never served a call and is torn down unlocked.
+vqModuleHandle::~vqModuleHandle() {
+    if (!lockReady()) {
+        release();
+        return;
     }
+    const ExclusiveGuard guard(*this);
+    release();
 }
 
 bool vqModuleHandle::loadSettings() {

@@ -2,6 +2,8 @@
 // tells a writer when the last reader has left, and a critical section around the reader count.
 #include "module/rw_lock.h"
 
+#include "base/lock_order.h"
+
 namespace vidiv {
 
 vqRWLock::vqRWLock()
@@ -27,6 +29,7 @@ bool vqRWLock::lockReady() const {
 // A reader holds the gate only for a moment, so readers share the lock, and one that arrives
 // while a writer keeps the gate waits for that writer.
 void vqRWLock::lockShared() {
+    lock_rank_enter(LockRank::OBJECT);
     platform::semaphore_wait(gate);
     platform::critical_section_enter(guard);
     ++readerCount;
@@ -38,6 +41,7 @@ void vqRWLock::lockShared() {
 // No reader can come in or leave the count at 0 while the writer keeps the gate and the readers
 // have gone, so the step to -1 needs no guard.
 void vqRWLock::lockExclusive() {
+    lock_rank_enter(LockRank::OBJECT);
     platform::semaphore_wait(gate);
     platform::event_wait(idleEvent);
     --readerCount;
@@ -55,6 +59,7 @@ void vqRWLock::unlock() {
         }
     }
     platform::critical_section_leave(guard);
+    lock_rank_leave(LockRank::OBJECT);
 }
 
 } // namespace vidiv

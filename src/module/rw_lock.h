@@ -1,6 +1,6 @@
 // The reader-writer lock of each module object: writers preferred, readers together, no
-// re-entry, waits without a time limit. Taken by the call entry, the record writer and the
-// object frame's teardown.
+// re-entry, waits without a time limit. The outermost lock of the module (base/lock_order.h);
+// taken through the guards of object_guard.h.
 #pragma once
 
 #include "platform/platform.h"

@@ -156,6 +156,29 @@ bool log_file_delete(LogFile file, const char16_t* path);
 // Closes (and so unlocks) the file.
 void log_file_close(LogFile file);
 
+// The owner of a held log file: the file is closed when the owner goes or takes another. Move-only,
+// so that a file has one holder. Closing leaves errno as it was, so the error of a failed write
+// or open survives the owner.
+class HeldLogFile {
+public:
+    HeldLogFile() = default;
+    HeldLogFile(HeldLogFile&& other) noexcept;
+    HeldLogFile& operator=(HeldLogFile&& other) noexcept;
+    HeldLogFile(const HeldLogFile&) = delete;
+    HeldLogFile& operator=(const HeldLogFile&) = delete;
+    ~HeldLogFile() { close(); }
+
+    // log_file_open; an open file is closed first.
+    bool open(const char16_t* path);
+    void close();
+    bool isOpen() const { return open_; }
+    LogFile file() const { return file_; }
+
+private:
+    LogFile file_{};
+    bool open_ = false;
+};
+
 // ---- Waiting (time.cpp) -------------------------------------------------------------------------
 
 // The performance counter and its frequency per second (0 when the system cannot tell).

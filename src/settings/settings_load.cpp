@@ -1,14 +1,14 @@
-// Logger settings: loading the logger's settings from the host's configuration tree, under the
-// object's settings path. setPath runs it when the call entry names a new object.
-#include "base/memory.h"
+// Logger settings: loading from the host's configuration tree (settings_load.h).
+#include "settings/settings_load.h"
+
+#include "base/scratch_buffer.h"
 #include "base/text.h"
 #include "format/format.h"
 #include "hostlink/config.h"
 #include "hostlink/report.h"
-#include "module/level_count.h"
-#include "module/logger.h"
 #include "settings/logger_fields.h"
 #include "settings/numbers.h"
+#include "settings/property_table.h"
 #include "settings/template_escapes.h"
 
 #include <cerrno>
@@ -19,7 +19,7 @@ namespace {
 
 constexpr int TEXT_CAPACITY = 511;
 constexpr int NUMBER_CAPACITY = 31;
-// Key paths up to this many units with their terminator are built on the stack.
+// Key paths up to this many units with their terminator need no allocation.
 constexpr std::size_t LOCAL_KEY_PATH_UNITS = 128;
 constexpr int LEVEL_KEY_UNITS = 32;
 
@@ -30,24 +30,15 @@ std::int32_t read_key(const char16_t* path, const char16_t* key, char16_t* buffe
     }
     const std::size_t pathLength = text_length(path);
     const std::size_t keyLength = text_length(key);
-    const std::size_t units = pathLength + keyLength + 2;
-    char16_t local[LOCAL_KEY_PATH_UNITS];
-    char16_t* keyPath = local;
-    if (units > LOCAL_KEY_PATH_UNITS) {
-        keyPath = static_cast<char16_t*>(vq_alloc(units * sizeof(char16_t)));
-        if (keyPath == nullptr) {
-            report_error(ENOMEM, nullptr);
-            return 0;
-        }
+    ScratchBuffer<char16_t, LOCAL_KEY_PATH_UNITS> keyPath;
+    if (!keyPath.reserve(pathLength + keyLength + 2)) {
+        report_error(ENOMEM, nullptr);
+        return 0;
     }
-    std::memcpy(keyPath, path, pathLength * sizeof(char16_t));
-    keyPath[pathLength] = u'/';
-    std::memcpy(keyPath + pathLength + 1, key, (keyLength + 1) * sizeof(char16_t));
-    const std::int32_t result = cfg_get(keyPath, buffer, capacity);
-    if (keyPath != local) {
-        vq_free(keyPath);
-    }
-    return result;
+    std::memcpy(keyPath.get(), path, pathLength * sizeof(char16_t));
+    keyPath.get()[pathLength] = u'/';
+    std::memcpy(keyPath.get() + pathLength + 1, key, (keyLength + 1) * sizeof(char16_t));
+    return cfg_get(keyPath.get(), buffer, capacity);
 }
 
 // The value buffers of one load, and the two kinds of keys: a text counts only when it is not
@@ -68,16 +59,16 @@ public:
         return true;
     }
     // The level's name: the "L" key, then the bare number, each only when it gives a name.
-    bool readLevelName(int level) {
-        return readLevelKey(u"log/levels/L%i", level) || readLevelKey(u"log/levels/%i", level);
+    bool readLevelName(const char16_t* prefix, int level) {
+        return readLevelKey(prefix, u"L", level) || readLevelKey(prefix, u"", level);
     }
 
     char16_t text[TEXT_CAPACITY + 1];
 
 private:
-    bool readLevelKey(const char16_t* keyFormat, int level) {
+    bool readLevelKey(const char16_t* prefix, const char16_t* form, int level) {
         char16_t key[LEVEL_KEY_UNITS];
-        format_wide(key, LEVEL_KEY_UNITS, keyFormat, level);
+        format_wide(key, LEVEL_KEY_UNITS, u"%ls%ls%i", prefix, form, level);
         key[LEVEL_KEY_UNITS - 1] = u'\0';
         return readText(key);
     }
@@ -86,34 +77,46 @@ private:
     char16_t number_[NUMBER_CAPACITY + 1];
 };
 
-} // namespace
-
 // A template's escapes are processed before it is kept, so one that they leave empty is absent
 // like any other empty text.
-bool libvqLog::loadSettings() {
-    SettingsReader reader(path);
-    if (reader.readText(u"log/ident")) {
-        replace_text(ident, reader.text);
-    }
-    if (reader.readText(u"log/file")) {
-        replace_text(file, reader.text);
-    }
-    if (reader.readText(u"log/format")) {
-        process_template_escapes(reader.text);
-        replace_text(format, reader.text);
-    }
+void load_row(LoggerSettings& settings, const PropertyRow& row, SettingsReader& reader) {
     std::int32_t number = 0;
-    filter = reader.readNumber(u"log/filter", number) ? clamp_filter(number) : 5;
-    for (int level = 0; level < LEVEL_COUNT; ++level) {
-        replace_level_name(*this, level, reader.readLevelName(level) ? reader.text : nullptr);
+    switch (row.kind) {
+    case PropertyKind::TEXT:
+        if (reader.readText(row.key)) {
+            replace_text(settings.*row.text, reader.text);
+        }
+        break;
+    case PropertyKind::TEMPLATE:
+        if (reader.readText(row.key)) {
+            process_template_escapes(reader.text);
+            replace_text(settings.*row.text, reader.text);
+        }
+        break;
+    case PropertyKind::NUMBER:
+        settings.*row.number = reader.readNumber(row.key, number) ? row.reader(number) : row.absent;
+        break;
+    case PropertyKind::FLAG:
+        if (reader.readNumber(row.key, number)) {
+            settings.*row.flag = number != 0;
+        }
+        break;
+    case PropertyKind::LEVEL_NAME:
+        for (int level = 0; level < LEVEL_COUNT; ++level) {
+            replace_level_name(settings, level,
+                               reader.readLevelName(row.key, level) ? reader.text : nullptr);
+        }
+        break;
     }
-    maxfilesize = reader.readNumber(u"log/maxfilesize", number) ? number : -1;
-    maxfilenum = reader.readNumber(u"log/maxfilenum", number) ? number : -1;
-    if (reader.readNumber(u"log/coloring", number)) {
-        coloring = number != 0;
+}
+
+} // namespace
+
+void load_settings(LoggerSettings& settings, const char16_t* path) {
+    SettingsReader reader(path);
+    for (const PropertyRow& row : PROPERTY_TABLE) {
+        load_row(settings, row, reader);
     }
-    resetSinks(LockHeld::NO);
-    return true;
 }
 
 } // namespace vidiv

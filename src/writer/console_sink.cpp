@@ -1,9 +1,9 @@
-// Record writing: the console sink (console_sink.h). The line goes out from the logger's own
+// Record writing: the console sink (console_sink.h). The line goes out from the record writer's
 // buffer; nothing is allocated per record.
 #include "writer/console_sink.h"
 
+#include "base/lock_order.h"
 #include "base/text.h"
-#include "module/logger.h"
 #include "platform/platform.h"
 
 #include <atomic>
@@ -14,8 +14,8 @@ namespace {
 // Red for levels 0 to 3, yellow for warnings, grey for information, cyan for debugging.
 constexpr int CONSOLE_ATTRIBUTES[LEVEL_COUNT] = {12, 12, 12, 12, 14, 7, 7, 7, 11, 11};
 
-// Null only in a program that links the module's code without its load hook (the unit tests):
-// coloured lines are then not kept together.
+// Null only in a program that links the module's code without its load hook: coloured lines are
+// then not kept together.
 std::atomic<platform::Semaphore*> consoleSemaphore{nullptr};
 
 } // namespace
@@ -30,21 +30,28 @@ void console_semaphore_close() {
     }
 }
 
-void write_to_console(const libvqLog& logger, int levelIndex) {
+bool ConsoleSink::write(const BuiltLine& line, DueReport&) {
     platform::console_attach();
-    const std::size_t length = text_length(logger.lineBuffer);
-    if (!logger.coloring) {
-        platform::console_write(logger.lineBuffer, length, -1);
-        return;
+    const std::size_t length = text_length(line.text);
+    if (!settings_.coloring) {
+        platform::console_write(line.text, length, -1);
+        return true;
     }
     platform::Semaphore* semaphore = consoleSemaphore.load();
-    if (semaphore != nullptr) {
-        platform::semaphore_wait(semaphore);
+    if (semaphore == nullptr) {
+        platform::console_write(line.text, length, CONSOLE_ATTRIBUTES[line.levelIndex]);
+        return true;
     }
-    platform::console_write(logger.lineBuffer, length, CONSOLE_ATTRIBUTES[levelIndex]);
-    if (semaphore != nullptr) {
-        platform::semaphore_release(semaphore);
-    }
+    lock_rank_enter(LockRank::CONSOLE);
+    platform::semaphore_wait(semaphore);
+    platform::console_write(line.text, length, CONSOLE_ATTRIBUTES[line.levelIndex]);
+    platform::semaphore_release(semaphore);
+    lock_rank_leave(LockRank::CONSOLE);
+    return true;
+}
+
+bool ConsoleSink::close(char16_t (&)[STATISTICS_CAPACITY]) {
+    return false;
 }
 
 } // namespace vidiv

@@ -1,16 +1,26 @@
 // Record writing: the console sink, and the process-wide semaphore that keeps each coloured line
-// together with its colour changes. The record writer (record_writer.cpp) writes to it; the
-// module's life cycle (src/lifetime/) creates the semaphore at load and closes it at unload.
+// together with its colour changes, made at the module's load and closed at its unload.
 #pragma once
 
-namespace vidiv {
+#include "module/logger_settings.h"
+#include "writer/sink.h"
 
-class libvqLog;
+namespace vidiv {
 
 void console_semaphore_create();
 void console_semaphore_close();
 
-// The logger's line in the colour of its level when the logger colours; always succeeds.
-void write_to_console(const libvqLog& logger, int levelIndex);
+// Lines to standard output, in the colour of their level when the logger colours. Holds nothing
+// open; always succeeds.
+class ConsoleSink final : public Sink {
+public:
+    explicit ConsoleSink(const LoggerSettings& settings) : settings_(settings) {}
+
+    bool write(const BuiltLine& line, DueReport& due) override;
+    bool close(char16_t (&statistics)[STATISTICS_CAPACITY]) override;
+
+private:
+    const LoggerSettings& settings_;
+};
 
 } // namespace vidiv

@@ -1,10 +1,6 @@
 // Record writing: the event-log sink (event_log_sink.h). The entry carries the line from the
-// logger's own buffer; nothing is allocated per record.
+// record writer's buffer; nothing is allocated per record.
 #include "writer/event_log_sink.h"
-
-#include "module/logger.h"
-#include "platform/platform.h"
-#include "writer/due_report.h"
 
 namespace vidiv {
 namespace {
@@ -20,14 +16,31 @@ constexpr platform::EventType EVENT_TYPES[LEVEL_COUNT] = {
 
 const std::uint32_t eventIdByLevel[LEVEL_COUNT] = {1, 1, 2, 3, 4, 5, 5, 5, 6, 7};
 
-bool write_to_event_log(const libvqLog& logger, int levelIndex, DueReport& due) {
-    if (!logger.eventSourceOpen) {
+void EventLogSink::open() {
+    closeSource();
+    source_ = platform::event_source_open(EVENT_SOURCE_NAME);
+}
+
+bool EventLogSink::write(const BuiltLine& line, DueReport& due) {
+    if (!isOpen()) {
         due.set(VQ_ERROR_NO_EVENT_SOURCE);
         return false;
     }
-    platform::event_source_report(logger.eventSource, EVENT_TYPES[levelIndex],
-                                  eventIdByLevel[levelIndex], logger.lineBuffer);
+    platform::event_source_report(source_, EVENT_TYPES[line.levelIndex],
+                                  eventIdByLevel[line.levelIndex], line.text);
     return true;
+}
+
+bool EventLogSink::close(char16_t (&)[STATISTICS_CAPACITY]) {
+    closeSource();
+    return false;
+}
+
+void EventLogSink::closeSource() {
+    if (isOpen()) {
+        platform::event_source_close(source_);
+        source_ = platform::NO_EVENT_SOURCE;
+    }
 }
 
 } // namespace vidiv

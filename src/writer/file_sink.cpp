@@ -5,135 +5,133 @@
 // writer that waited for a file that was rotated away meanwhile sees it and opens the new one.
 #include "writer/file_sink.h"
 
-#include "base/memory.h"
 #include "base/text.h"
 #include "base/utf8.h"
-#include "module/logger.h"
 #include "platform/platform.h"
 #include "util/directories.h"
 #include "util/path.h"
 #include "util/rotation.h"
-#include "writer/due_report.h"
 #include "writer/file_turns.h"
-#include "writer/file_wait.h"
 
 #include <cerrno>
-#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace vidiv {
 namespace {
 
-// Four bytes for each character of the longest line, with room for the closing line feed.
-constexpr std::size_t ENCODED_CAPACITY = 4 * static_cast<std::size_t>(LINE_CAPACITY);
-
-// The normalised path of the expanded name, made again only when the name changes or has
-// environment references. Null with errno when it cannot be made.
-const char16_t* normalised_file_path(libvqLog& logger, const char16_t* expandedName) {
-    if (logger.filePathName != nullptr && text_equal(logger.filePathName, expandedName)) {
-        return logger.filePath;
+bool has_environment_references(const char16_t* name) {
+    for (; *name != u'\0'; ++name) {
+        if (*name == u'%') {
+            return true;
+        }
     }
-    char16_t* path = normalised_path_of(expandedName);
-    if (path == nullptr) {
-        return nullptr;
-    }
-    vq_free(logger.filePath);
-    vq_free(logger.filePathName);
-    logger.filePath = path;
-    bool constant = true;
-    for (const char16_t* unit = expandedName; *unit != u'\0' && constant; ++unit) {
-        constant = *unit != u'%';
-    }
-    // Without the copy the path is only made again with the next record.
-    logger.filePathName = constant ? text_duplicate(expandedName) : nullptr;
-    return path;
+    return false;
 }
 
 // After a failed first open: a missing directory is made, and the open is tried once more.
 // False with the report that is due when the directories cannot be made.
 bool make_parent_directories(const char16_t* path, DueReport& due) {
-    char16_t* parent = parent_dir(path);
-    if (parent == nullptr) {
+    const OwnedText parent(parent_dir(path));
+    if (!parent) {
         due.set(errno);
         return false;
     }
-    const bool made = make_dirs(parent) || errno == EEXIST;
-    const int error = errno;
-    vq_free(parent);
-    if (!made) {
-        due.set(error);
+    if (!make_dirs(parent.get()) && errno != EEXIST) {
+        due.set(errno);
+        return false;
     }
-    return made;
+    return true;
 }
 
-bool open_file(libvqLog& logger, const char16_t* path, const char16_t* expandedName,
-               platform::LogFile& file, std::int64_t& size, DueReport& due) {
-    if (open_live_file(path, logger.maxfilesize, file, size)) {
+} // namespace
+
+// Null with errno when the path cannot be made. Without the copy of the name the path is only
+// made again with the next line.
+const char16_t* FileSink::normalisedPath(const char16_t* expandedName) {
+    if (pathName_ && text_equal(pathName_.get(), expandedName)) {
+        return path_.get();
+    }
+    OwnedText path(normalised_path_of(expandedName));
+    if (!path) {
+        return nullptr;
+    }
+    path_ = std::move(path);
+    pathName_ = has_environment_references(expandedName) ? OwnedText() : owned_copy(expandedName);
+    return path_.get();
+}
+
+// The line as UTF-8 (U+FFFD for an unpaired surrogate), ending in a line feed. Four bytes for
+// each unit always suffice, so the whole line is converted.
+std::size_t FileSink::encode(const char16_t* line) {
+    const std::size_t length = text_length(line);
+    const char16_t* source = line;
+    char* target = encoded_.get();
+    convert_utf16_to_utf8_replacing(source, line + length, target, target + 4 * length);
+    if (length == 0 || line[length - 1] != u'\n') {
+        *target++ = '\n';
+    }
+    return static_cast<std::size_t>(target - encoded_.get());
+}
+
+bool FileSink::open(const char16_t* path, const char16_t* expandedName, platform::HeldLogFile& file,
+                    std::int64_t& size, DueReport& due) {
+    const std::int32_t limit = settings_.maxfilesize;
+    if (open_live_file(path, limit, file, size)) {
         return true;
     }
     if (errno != EBUSY) {
         if (!make_parent_directories(path, due)) {
             return false;
         }
-        if (open_live_file(path, logger.maxfilesize, file, size)) {
+        if (open_live_file(path, limit, file, size)) {
             return true;
         }
     }
     // Waiting cannot mend a file that fails for another reason than being held.
-    if (errno == EBUSY && wait_for_file(logger, path, file, size)) {
+    if (errno == EBUSY && wait_for_file(path, limit, file, size, waits_)) {
         return true;
     }
     due.setNamed(errno == EBUSY ? EACCES : errno, expandedName);
     return false;
 }
 
-// The line as UTF-8 (U+FFFD for an unpaired surrogate), ending in a line feed. Four bytes for
-// each unit always suffice, so the whole line is converted.
-std::size_t encode_line(libvqLog& logger) {
-    const char16_t* line = logger.lineBuffer;
-    const std::size_t length = text_length(line);
-    char* target = logger.encodedLine;
-    convert_utf16_to_utf8_replacing(line, line + length, target, target + 4 * length);
-    if (length == 0 || logger.lineBuffer[length - 1] != u'\n') {
-        *target++ = '\n';
-    }
-    return static_cast<std::size_t>(target - logger.encodedLine);
-}
-
-} // namespace
-
-bool write_to_file(libvqLog& logger, const char16_t* expandedName, DueReport& due) {
-    if (logger.encodedLine == nullptr) {
-        logger.encodedLine = static_cast<char*>(vq_alloc(ENCODED_CAPACITY));
-        if (logger.encodedLine == nullptr) {
-            due.setNamed(ENOMEM, expandedName);
+bool FileSink::write(const BuiltLine& line, DueReport& due) {
+    if (!encoded_) {
+        encoded_ = Owned<char>::allocate(LINE_UTF8_BYTES);
+        if (!encoded_) {
+            due.setNamed(ENOMEM, line.fileName);
             return false;
         }
     }
-    const char16_t* path = normalised_file_path(logger, expandedName);
+    const char16_t* path = normalisedPath(line.fileName);
     if (path == nullptr) {
-        due.setNamed(errno, expandedName);
+        due.setNamed(errno, line.fileName);
         return false;
     }
-    const std::size_t bytes = encode_line(logger);
+    const std::size_t bytes = encode(line.text);
 
     const FileTurn turn(path);
-    platform::LogFile file{};
+    platform::HeldLogFile file;
     std::int64_t size = -1;
-    if (!open_file(logger, path, expandedName, file, size, due)) {
+    if (!open(path, line.fileName, file, size, due)) {
         return false;
     }
-    platform::log_file_lock_range(file);
-    const bool written = platform::log_file_write(file, logger.encodedLine, bytes);
+    const platform::LogFile held = file.file();
+    platform::log_file_lock_range(held);
+    const bool written = platform::log_file_write(held, encoded_.get(), bytes);
     // Appended while held alone: the size after the write needs no second query.
     if (!written) {
-        due.setNamed(errno, expandedName);
-    } else if (logger.maxfilesize > 0 && size >= 0 &&
-               size + static_cast<std::int64_t>(bytes) >= logger.maxfilesize) {
-        rotate_backups(path, logger.maxfilenum, &file);
+        due.setNamed(errno, line.fileName);
+    } else if (settings_.maxfilesize > 0 && size >= 0 &&
+               size + static_cast<std::int64_t>(bytes) >= settings_.maxfilesize) {
+        rotate_backups(path, settings_.maxfilenum, &held);
     }
-    platform::log_file_close(file);
     return written;
+}
+
+bool FileSink::close(char16_t (&statistics)[STATISTICS_CAPACITY]) {
+    return waits_.takeLine(statistics);
 }
 
 } // namespace vidiv

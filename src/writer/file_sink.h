@@ -1,15 +1,44 @@
-// Record writing: the file sink. The record writer (record_writer.cpp) hands it the logger's
-// line and the record's expanded file name while it holds the logger's exclusive lock.
+// Record writing: the file sink. It owns what it keeps between records: the normalised path of
+// the last file name, the buffer of the encoded line and the statistics of its waits; its limits
+// are the logger's settings.
 #pragma once
+
+#include "base/owned.h"
+#include "module/logger_settings.h"
+#include "writer/file_wait.h"
+#include "writer/sink.h"
+
+#include <cstddef>
 
 namespace vidiv {
 
-class libvqLog;
-struct DueReport;
+// Appends each line as UTF-8 to the file of its expanded name, held alone from the open to the
+// close, making missing directories and waiting a bounded time for a busy file; rotates the file
+// while it is still held once it has reached the size limit.
+class FileSink final : public Sink {
+public:
+    explicit FileSink(const LoggerSettings& settings) : settings_(settings) {}
 
-// Appends the line as UTF-8 to the named file, which is held alone from the open to the close,
-// making missing directories and waiting a bounded time for a busy file; rotates the file while
-// it is still held once it has reached the size limit. False with the report that is due.
-bool write_to_file(libvqLog& logger, const char16_t* expandedName, DueReport& due);
+    bool write(const BuiltLine& line, DueReport& due) override;
+    // The statistics line of the waits since the last close.
+    bool close(char16_t (&statistics)[STATISTICS_CAPACITY]) override;
+
+    WaitStatistics& waits() { return waits_; }
+
+private:
+    const char16_t* normalisedPath(const char16_t* expandedName);
+    std::size_t encode(const char16_t* line);
+    bool open(const char16_t* path, const char16_t* expandedName, platform::HeldLogFile& file,
+              std::int64_t& size, DueReport& due);
+
+    const LoggerSettings& settings_;
+    // 4 bytes for each unit of the longest line; taken at the first line and kept.
+    Owned<char> encoded_;
+    // The normalised path, and the expanded name it was made from while that name has no
+    // environment references (then its normal form cannot change); null otherwise.
+    OwnedText path_;
+    OwnedText pathName_;
+    WaitStatistics waits_;
+};
 
 } // namespace vidiv

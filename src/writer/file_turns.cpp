@@ -7,6 +7,8 @@
 // other a little; a fixed table keeps the turns free of allocation and of any teardown.
 #include "writer/file_turns.h"
 
+#include "base/lock_order.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -28,11 +30,13 @@ std::mutex& turn_of(const char16_t* path) {
 } // namespace
 
 FileTurn::FileTurn(const char16_t* path) : turn_(turn_of(path)) {
+    lock_rank_enter(LockRank::FILE_TURN);
     turn_.lock();
 }
 
 FileTurn::~FileTurn() {
     turn_.unlock();
+    lock_rank_leave(LockRank::FILE_TURN);
 }
 
 } // namespace vidiv

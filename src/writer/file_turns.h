@@ -1,5 +1,5 @@
 // Record writing: the turns that the writers of one process take at a log file before they ask
-// the file system for it (file_sink.cpp). Writers of other processes still meet at the file.
+// the file system for it. Writers of other processes still meet at the file.
 #pragma once
 
 #include <mutex>

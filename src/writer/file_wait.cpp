@@ -1,4 +1,4 @@
-// Record writing: the bounded wait for a busy log file (file_wait.h).
+// Record writing: the bounded wait for a busy log file and its statistics (file_wait.h).
 //
 // A record holds its file for a few microseconds, so a writer that slept a whole millisecond
 // between attempts could find the file taken at each of its ten tries under contention and lose
@@ -6,7 +6,7 @@
 // so that writers do not fall into step: some fifty tries fit the budget, which stays 10 ms.
 #include "writer/file_wait.h"
 
-#include "module/logger.h"
+#include "format/format.h"
 
 #include <algorithm>
 #include <atomic>
@@ -69,25 +69,42 @@ private:
 
 } // namespace
 
-bool open_live_file(const char16_t* path, std::int32_t sizeLimit, platform::LogFile& file,
+void WaitStatistics::add(std::int32_t milliseconds) {
+    count += 1;
+    longest = std::max(longest, milliseconds);
+    total += milliseconds;
+}
+
+bool WaitStatistics::takeLine(char16_t (&line)[STATISTICS_CAPACITY]) {
+    if (count == 0) {
+        return false;
+    }
+    format_wide(line, STATISTICS_CAPACITY,
+                u"Number of waits: %d; Maximum timeout: %d; Average timeout: %d", count, longest,
+                static_cast<std::int32_t>(total / count));
+    clear();
+    return true;
+}
+
+bool open_live_file(const char16_t* path, std::int32_t sizeLimit, platform::HeldLogFile& file,
                     std::int64_t& size) {
-    if (!platform::log_file_open(path, file)) {
+    if (!file.open(path)) {
         return false;
     }
     if (sizeLimit <= 0) {
         return true;
     }
-    size = platform::log_file_size(file);
-    if (size >= sizeLimit && !platform::log_file_is_at(file, path)) {
-        platform::log_file_close(file);
+    size = platform::log_file_size(file.file());
+    if (size >= sizeLimit && !platform::log_file_is_at(file.file(), path)) {
+        file.close();
         errno = EBUSY;
         return false;
     }
     return true;
 }
 
-bool wait_for_file(libvqLog& logger, const char16_t* path, platform::LogFile& file,
-                   std::int64_t& size) {
+bool wait_for_file(const char16_t* path, std::int32_t sizeLimit, platform::HeldLogFile& file,
+                   std::int64_t& size, WaitStatistics& waits) {
     counter_frequency();
     const std::int64_t start = platform::performance_counter();
     PauseSchedule pauses(start);
@@ -95,15 +112,12 @@ bool wait_for_file(libvqLog& logger, const char16_t* path, platform::LogFile& fi
     int failure = EBUSY;
     do {
         platform::sleep_microseconds(pauses.next());
-        opened = open_live_file(path, logger.maxfilesize, file, size);
+        opened = open_live_file(path, sizeLimit, file, size);
         failure = errno;
     } while (!opened && failure == EBUSY &&
              elapsed_since(start, 1000000) < WAIT_BUDGET_MICROSECONDS);
 
-    const auto waited = static_cast<std::int32_t>(elapsed_since(start, 1000));
-    logger.waitCount += 1;
-    logger.waitMax = std::max(logger.waitMax, waited);
-    logger.waitTotal += waited;
+    waits.add(static_cast<std::int32_t>(elapsed_since(start, 1000)));
     errno = failure;
     return opened;
 }

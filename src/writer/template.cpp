@@ -4,7 +4,6 @@
 
 #include "format/format.h"
 #include "platform/platform.h"
-#include "writer/level_names.h"
 
 #include <array>
 #include <cstdarg>
@@ -186,15 +185,10 @@ char16_t* append_message(const Output& out, char16_t* at, const LogRecord& recor
     return formatted(at, written);
 }
 
-const char16_t* level_name(const libvqLog& logger, int levelIndex) {
-    const char16_t* configured = logger.levels[levelIndex];
-    return configured != nullptr ? configured : DEFAULT_LEVEL_NAMES[levelIndex];
-}
-
 struct Expansion {
     const LogRecord& record;
     int levelIndex;
-    const libvqLog& logger;
+    const LoggerSettings& settings;
     PackedTime& stamp;
 
     const PackedTime& now() {
@@ -228,9 +222,9 @@ char16_t* expand_token(char16_t token, const Output& out, char16_t* at, Expansio
     case u'l':
         return append_decimal(out, at, x.record.level, 0);
     case u'L':
-        return append_text(out, at, level_name(x.logger, x.levelIndex));
+        return append_text(out, at, x.settings.levelName(x.levelIndex));
     case u'i':
-        return append_text(out, at, x.logger.ident);
+        return append_text(out, at, x.settings.ident.get());
     case u'F':
         return append_narrow(out, at, x.record.file);
     case u'I':
@@ -252,13 +246,13 @@ char16_t* expand_token(char16_t token, const Output& out, char16_t* at, Expansio
 } // namespace
 
 void expandTemplate(const char16_t* templateText, char16_t* buffer, int capacity,
-                    const LogRecord& record, int levelIndex, const libvqLog& logger,
+                    const LogRecord& record, int levelIndex, const LoggerSettings& settings,
                     PackedTime& stamp) {
     if (capacity <= 0) {
         return;
     }
     const Output out{buffer, buffer + (capacity - 1)};
-    Expansion expansion{record, levelIndex, logger, stamp};
+    Expansion expansion{record, levelIndex, settings, stamp};
     const char16_t* next = templateText;
     char16_t* at = buffer;
     while (*next != u'\0') {

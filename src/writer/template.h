@@ -1,15 +1,12 @@
-// Record writing: expansion of a line or file-name template of "$" tokens for one record. The
-// record writer calls it twice per record (line, then file name) with one shared time stamp.
+// Record writing: expansion of a line or file-name template of "$" tokens for one record, twice
+// per record (line, then file name) with one shared time stamp.
 #pragma once
 
-#include "module/logger.h"
+#include "module/logger_settings.h"
 #include "vqlog/vqlog.h"
 #include "writer/packed_time.h"
 
 namespace vidiv {
-
-inline constexpr char16_t DEFAULT_LINE_TEMPLATE[] =
-    u"$y-$o-$d $h:$m:$s ($l:$L) [$i] {$F:$I:$P} > $M\r\n";
 
 // Writes the expansion into buffer, cut to capacity - 1 characters and terminated, with index
 // capacity - 1 also NUL. levelIndex is the record's level clamped to 0 to 9 (levelIndex()).
@@ -18,7 +15,7 @@ inline constexpr char16_t DEFAULT_LINE_TEMPLATE[] =
 // "$M" reads a copy of the record's argument list, so every expansion reads the same values.
 // Allocates nothing.
 void expandTemplate(const char16_t* templateText, char16_t* buffer, int capacity,
-                    const LogRecord& record, int levelIndex, const libvqLog& logger,
+                    const LogRecord& record, int levelIndex, const LoggerSettings& settings,
                     PackedTime& stamp);
 
 } // namespace vidiv

@@ -6,8 +6,8 @@
 // documents a missing allocation (code 12; 0x1000 for a record to an event log whose source could
 // not be registered; nothing where the module reports nothing), and every logger left afterwards,
 // or a new one, writes its next record. Leaks are LeakSanitizer's to find (the asan suite).
-#include "module/entry.h"
-#include "module/logger.h"
+#include "entry/entry.h"
+#include "logger/logger.h"
 #include "platform/platform.h"
 #include "support/fail_allocations.h"
 #include "support/module_reports.h"
@@ -247,9 +247,10 @@ libvqLog& object(ObjectHandle logger) {
 // Waits as a held file leaves them: the counters alone matter to the statistics line, and the
 // wait itself allocates nothing.
 void record_waits(ObjectHandle logger) {
-    object(logger).waitCount = 2;
-    object(logger).waitMax = 3;
-    object(logger).waitTotal = 5;
+    WaitStatistics& waits = object(logger).writer.fileSink().waits();
+    waits.count = 2;
+    waits.longest = 3;
+    waits.total = 5;
 }
 
 // ---- Scenarios --------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // Unit tests of the call entry's object creation (src/module/entry.cpp), called in-process so that
 // the new object's settings path can be read and allocations can be made to fail.
-#include "module/entry.h"
-#include "module/logger.h"
+#include "entry/entry.h"
+#include "logger/logger.h"
 #include "support/fail_allocations.h"
 #include "support/module_reports.h"
 

@@ -1,7 +1,7 @@
-// Unit tests of the logger object's construction and destruction (src/module/logger.cpp).
+// Unit tests of the logger object's construction and destruction (src/logger/logger.cpp).
 #include "base/memory.h"
 #include "base/text.h"
-#include "module/logger.h"
+#include "logger/logger.h"
 #include "support/fail_allocations.h"
 #include "support/module_reports.h"
 
@@ -20,24 +20,24 @@ TEST_F(ModuleLogger, NewLoggerHasItsInitialValues) {
     EXPECT_TRUE(logger->lockReady());
     EXPECT_EQ(logger->signature, 0x766C6F67u);
     EXPECT_EQ(logger->path, nullptr);
-    EXPECT_FALSE(logger->eventSourceOpen);
-    EXPECT_EQ(logger->eventSource, -1);
-    EXPECT_EQ(logger->lineCapacity, 1024);
-    ASSERT_NE(logger->lineBuffer, nullptr);
-    EXPECT_EQ(logger->lineBuffer[1023], u'\0');
-    EXPECT_EQ(logger->ident, nullptr);
-    EXPECT_EQ(logger->file, nullptr);
-    EXPECT_EQ(logger->format, nullptr);
-    EXPECT_EQ(logger->filter, 5);
-    for (const char16_t* name : logger->levels) {
-        EXPECT_EQ(name, nullptr);
+    EXPECT_FALSE(logger->writer.eventLogSink().isOpen());
+    ASSERT_NE(logger->writer.line(), nullptr);
+    EXPECT_EQ(logger->writer.line()[LINE_CAPACITY - 1], u'\0');
+    EXPECT_EQ(LINE_CAPACITY, 1024);
+    const LoggerSettings& settings = logger->settings;
+    EXPECT_EQ(settings.ident.get(), nullptr);
+    EXPECT_EQ(settings.file.get(), nullptr);
+    EXPECT_EQ(settings.format.get(), nullptr);
+    EXPECT_EQ(settings.filter, 5);
+    for (const OwnedText& name : settings.levels) {
+        EXPECT_EQ(name.get(), nullptr);
     }
-    EXPECT_EQ(logger->maxfilesize, -1);
-    EXPECT_EQ(logger->maxfilenum, -1);
-    EXPECT_FALSE(logger->coloring);
-    EXPECT_EQ(logger->waitCount, 0);
-    EXPECT_EQ(logger->waitMax, 0);
-    EXPECT_EQ(logger->waitTotal, 0);
+    EXPECT_EQ(settings.maxfilesize, -1);
+    EXPECT_EQ(settings.maxfilenum, -1);
+    EXPECT_FALSE(settings.coloring);
+    EXPECT_EQ(logger->writer.fileSink().waits().count, 0);
+    EXPECT_EQ(logger->writer.fileSink().waits().longest, 0);
+    EXPECT_EQ(logger->writer.fileSink().waits().total, 0);
     delete logger;
     EXPECT_EQ(sent_reports(), SentReports{});
 }
@@ -66,9 +66,9 @@ TEST_F(ModuleLogger, DestructionReleasesEveryOwnedText) {
     libvqLog* logger = libvqLog::create();
     ASSERT_NE(logger, nullptr);
     ASSERT_TRUE(logger->setPath(u"cfg"));
-    ASSERT_NE(logger->format, nullptr);
-    for (const char16_t* name : logger->levels) {
-        ASSERT_NE(name, nullptr);
+    ASSERT_NE(logger->settings.format.get(), nullptr);
+    for (const OwnedText& name : logger->settings.levels) {
+        ASSERT_NE(name.get(), nullptr);
     }
     delete logger;
     EXPECT_EQ(sent_reports(), SentReports{});

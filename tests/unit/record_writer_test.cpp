@@ -3,7 +3,8 @@
 // the files read back from a temporary directory, reports from the reference host.
 #include "base/memory.h"
 #include "base/text.h"
-#include "module/logger.h"
+#include "logger/logger.h"
+#include "module/object_guard.h"
 #include "platform/platform.h"
 #include "support/lock_waits.h"
 #include "support/module_reports.h"
@@ -37,9 +38,8 @@ struct LoggerDeleter {
 };
 using Logger = std::unique_ptr<libvqLog, LoggerDeleter>;
 
-void replace(char16_t*& field, const char16_t* value) {
-    vq_free(field);
-    field = value != nullptr ? text_duplicate(value) : nullptr;
+void replace(OwnedText& field, const char16_t* value) {
+    field = value != nullptr ? owned_copy(value) : OwnedText();
 }
 
 class RecordWriter : public HostTest {
@@ -47,7 +47,7 @@ public:
     void SetUp() override {
         HostTest::SetUp();
         ASSERT_NE(logger, nullptr);
-        replace(logger->format, u"$M");
+        replace(logger->settings.format, u"$M");
         useFile(u"app.log");
     }
     void TearDown() override {
@@ -55,8 +55,18 @@ public:
         HostTest::TearDown();
     }
 
+    // Under the lock, as a property write makes them.
+    void closeSinks() {
+        const ExclusiveGuard guard(*logger);
+        logger->writer.closeSinks(logger->dueReport);
+    }
+    void resetSinks() {
+        const ExclusiveGuard guard(*logger);
+        logger->writer.resetSinks(logger->dueReport);
+    }
+
     void useFile(std::u16string_view relative) {
-        replace(logger->file, directory.join(relative).c_str());
+        replace(logger->settings.file, directory.join(relative).c_str());
     }
 
     bool log(LogLevel level, const char16_t* format, ...) {
@@ -97,16 +107,16 @@ TEST_F(RecordWriter, LineIsAppendedAsUtf8WithOneLineFeed) {
         expected += c.bytes;
     }
     EXPECT_EQ(content(), expected);
-    EXPECT_EQ(logger->waitCount, 0);
+    EXPECT_EQ(logger->writer.fileSink().waits().count, 0);
     EXPECT_EQ(sent_reports(), SentReports{});
 }
 
 TEST_F(RecordWriter, MessageTakesTheRecordsValues) {
     ASSERT_TRUE(log(3, u"%ls=%d", u"n", 7));
-    replace(logger->format, u"[$l:$L] $M");
+    replace(logger->settings.format, u"[$l:$L] $M");
     ASSERT_TRUE(log(-1, u"low"));
     ASSERT_TRUE(log(42, nullptr));
-    logger->filter = 42;
+    logger->settings.filter = 42;
     ASSERT_TRUE(log(42, nullptr));
     EXPECT_EQ(content(), "n=7\n[-1:NONE] low\n[42:DBG2] <empty>\n");
 }
@@ -122,7 +132,7 @@ TEST_F(RecordWriter, MissingDirectoriesAreMadeWithoutCountingAWait) {
     useFile(u"a/b/c/app.log");
     ASSERT_TRUE(log(5, u"deep"));
     EXPECT_TRUE(directory.entries().count("a/b/c/app.log"));
-    EXPECT_EQ(logger->waitCount, 0);
+    EXPECT_EQ(logger->writer.fileSink().waits().count, 0);
     EXPECT_EQ(sent_reports(), SentReports{});
 }
 
@@ -137,12 +147,12 @@ void set_variable(const char* name, const char* value) {
 // The sink keeps a name's normal form while the name stays the same; a new name, or one whose
 // environment references may have changed, is normalised again.
 TEST_F(RecordWriter, FileNameIsATemplateOfTheRecordAndOfTheEnvironment) {
-    replace(logger->file, (directory.path() + u"/$L-$i.log").c_str());
-    replace(logger->ident, u"svc");
+    replace(logger->settings.file, (directory.path() + u"/$L-$i.log").c_str());
+    replace(logger->settings.ident, u"svc");
     ASSERT_TRUE(log(4, u"warned"));
     ASSERT_TRUE(log(5, u"informed"));
     ASSERT_TRUE(log(4, u"warned again"));
-    replace(logger->file, (directory.path() + u"/%VIDIV_TEST_PART%.log").c_str());
+    replace(logger->settings.file, (directory.path() + u"/%VIDIV_TEST_PART%.log").c_str());
     for (const char* part : {"first", "second", "first"}) {
         set_variable("VIDIV_TEST_PART", part);
         ASSERT_TRUE(log(5, u"%hs", part));
@@ -155,14 +165,14 @@ TEST_F(RecordWriter, FileNameIsATemplateOfTheRecordAndOfTheEnvironment) {
 }
 
 TEST_F(RecordWriter, RotationFollowsTheWriteThatReachesTheLimit) {
-    logger->maxfilenum = 3;
+    logger->settings.maxfilenum = 3;
     for (const std::int32_t limit : {0, -5}) {
-        logger->maxfilesize = limit;
+        logger->settings.maxfilesize = limit;
         ASSERT_TRUE(log(5, u"123456789"));
     }
     EXPECT_EQ(directory.files().size(), 1u);
 
-    logger->maxfilesize = 25;
+    logger->settings.maxfilesize = 25;
     ASSERT_TRUE(log(5, u"123456789")); // 30 bytes now: rotated
     ASSERT_TRUE(log(5, u"abc"));
     const auto files = directory.files();
@@ -171,8 +181,8 @@ TEST_F(RecordWriter, RotationFollowsTheWriteThatReachesTheLimit) {
 }
 
 TEST_F(RecordWriter, KeepingOneFileStartsItAfreshAtTheLimit) {
-    logger->maxfilesize = 5;
-    logger->maxfilenum = 1;
+    logger->settings.maxfilesize = 5;
+    logger->settings.maxfilenum = 1;
     ASSERT_TRUE(log(5, u"first line"));
     ASSERT_TRUE(log(5, u"two"));
     const auto files = directory.files();
@@ -188,9 +198,9 @@ TEST_F(RecordWriter, FileHeldForTheWholeBudgetIsReportedAndCounted) {
     EXPECT_FALSE(log(5, u"lost again"));
     platform::log_file_close(holder);
 
-    EXPECT_EQ(logger->waitCount, 2);
-    EXPECT_GE(logger->waitMax, 9);
-    EXPECT_GE(logger->waitTotal, 18);
+    EXPECT_EQ(logger->writer.fileSink().waits().count, 2);
+    EXPECT_GE(logger->writer.fileSink().waits().longest, 9);
+    EXPECT_GE(logger->writer.fileSink().waits().total, 18);
     const SentReport busy{EACCES, u"[vqlog] ('" + path + u"')"};
     EXPECT_EQ(sent_reports(), (SentReports{busy, busy}));
     EXPECT_EQ(content(), "");
@@ -211,10 +221,10 @@ TEST_F(RecordWriter, FileHeldForAMomentIsWrittenAfterTheWait) {
             std::this_thread::sleep_for(2ms);
             platform::log_file_close(holder);
         });
-        const std::int32_t waitsBefore = logger->waitCount;
+        const std::int32_t waitsBefore = logger->writer.fileSink().waits().count;
         const bool written = log(5, u"late");
         release.join();
-        EXPECT_EQ(logger->waitCount, waitsBefore + 1);
+        EXPECT_EQ(logger->writer.fileSink().waits().count, waitsBefore + 1);
         if (written) {
             expected += "late\n";
             writtenAfterAWait = true;
@@ -230,7 +240,7 @@ TEST_F(RecordWriter, FileThatCannotBeOpenedIsReportedWithoutWaiting) {
     directory.write_file(u"plain", "a file, not a directory");
     useFile(u"plain/app.log");
     EXPECT_FALSE(log(5, u"nowhere"));
-    EXPECT_EQ(logger->waitCount, 0);
+    EXPECT_EQ(logger->writer.fileSink().waits().count, 0);
     const SentReports sent = sent_reports();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].code, ENOTDIR);
@@ -239,35 +249,35 @@ TEST_F(RecordWriter, FileThatCannotBeOpenedIsReportedWithoutWaiting) {
 // The statistics go once into the sink whose waits they count, through the filter; counting
 // starts again afterwards.
 TEST_F(RecordWriter, StatisticsLineIsWrittenOnceWhenTheSinksClose) {
-    replace(logger->format, u"$l {$F:$I:$P} $M");
-    logger->filter = 6;
-    logger->waitCount = 3;
-    logger->waitMax = 15;
-    logger->waitTotal = 36;
-    logger->closeSinks(LockHeld::NO);
-    logger->resetSinks(LockHeld::NO);
+    replace(logger->settings.format, u"$l {$F:$I:$P} $M");
+    logger->settings.filter = 6;
+    logger->writer.fileSink().waits().count = 3;
+    logger->writer.fileSink().waits().longest = 15;
+    logger->writer.fileSink().waits().total = 36;
+    closeSinks();
+    resetSinks();
     EXPECT_EQ(content(), "6 {:0:} Number of waits: 3; Maximum timeout: 15; Average timeout: 12\n");
-    EXPECT_EQ(logger->waitCount, 0);
-    EXPECT_FALSE(logger->eventSourceOpen);
+    EXPECT_EQ(logger->writer.fileSink().waits().count, 0);
+    EXPECT_FALSE(logger->writer.eventLogSink().isOpen());
 
-    logger->filter = 5;
-    logger->waitCount = 1;
-    logger->closeSinks(LockHeld::NO);
+    logger->settings.filter = 5;
+    logger->writer.fileSink().waits().count = 1;
+    closeSinks();
     EXPECT_EQ(content(), "6 {:0:} Number of waits: 3; Maximum timeout: 15; Average timeout: 12\n");
 }
 
 TEST_F(RecordWriter, DestructionWritesTheStatisticsOfRecordedWaits) {
-    logger->filter = 9;
-    logger->waitCount = 2;
-    logger->waitMax = 4;
-    logger->waitTotal = 5;
+    logger->settings.filter = 9;
+    logger->writer.fileSink().waits().count = 2;
+    logger->writer.fileSink().waits().longest = 4;
+    logger->writer.fileSink().waits().total = 5;
     logger.reset();
     EXPECT_EQ(content(), "Number of waits: 2; Maximum timeout: 4; Average timeout: 2\n");
 }
 
 TEST_F(RecordWriter, ConsoleIsChosenByTheNameConInAnyCase) {
     for (const char16_t* name : {u"con", u"CON", u"cOn"}) {
-        replace(logger->file, name);
+        replace(logger->settings.file, name);
         EXPECT_TRUE(log(5, u"to the console")) << u8(name);
     }
     // Windows itself opens its console device for "con" with any extension.
@@ -285,21 +295,20 @@ TEST_F(RecordWriter, ConsoleIsChosenByTheNameConInAnyCase) {
 }
 
 TEST_F(RecordWriter, EventLogWithoutASourceIsReported) {
-    replace(logger->file, nullptr);
+    replace(logger->settings.file, nullptr);
     EXPECT_FALSE(log(3, u"no source"));
     EXPECT_EQ(sent_reports(), (SentReports{{VQ_ERROR_NO_EVENT_SOURCE, u"[vqlog]"}}));
 }
 
 TEST_F(RecordWriter, ResetOpensTheEventSourceOnlyWithoutAFile) {
-    logger->resetSinks(LockHeld::NO);
-    EXPECT_FALSE(logger->eventSourceOpen);
-    replace(logger->file, nullptr);
-    logger->resetSinks(LockHeld::NO);
-    EXPECT_TRUE(logger->eventSourceOpen);
+    resetSinks();
+    EXPECT_FALSE(logger->writer.eventLogSink().isOpen());
+    replace(logger->settings.file, nullptr);
+    resetSinks();
+    EXPECT_TRUE(logger->writer.eventLogSink().isOpen());
     EXPECT_TRUE(log(3, u"to the event log"));
-    logger->closeSinks(LockHeld::NO);
-    EXPECT_FALSE(logger->eventSourceOpen);
-    EXPECT_EQ(logger->eventSource, platform::NO_EVENT_SOURCE);
+    closeSinks();
+    EXPECT_FALSE(logger->writer.eventLogSink().isOpen());
 }
 
 TEST_F(RecordWriter, NarrowLogCallWidensOnlyTheFormat) {
@@ -338,7 +347,7 @@ TEST_F(RecordWriter, ReportHandlerMayLogThroughTheSameLogger) {
             }
         },
         &context);
-    replace(logger->file, nullptr);
+    replace(logger->settings.file, nullptr);
     EXPECT_FALSE(log(3, u"no source"));
     host_set_report_hook(nullptr, nullptr);
     EXPECT_EQ(content("handled.log"), "from the handler\n");

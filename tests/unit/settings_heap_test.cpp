@@ -2,7 +2,7 @@
 // key paths of more than 128 units, and the saved form of a template longer than any load gives,
 // each with the allocation hook failing.
 #include "base/memory.h"
-#include "module/logger.h"
+#include "logger/logger.h"
 #include "support/fail_allocations.h"
 #include "support/module_reports.h"
 

@@ -1,8 +1,9 @@
-// Unit tests of the property setter's sink effects (src/settings/properties.cpp over the record
+// Unit tests of the property setter's sink effects (src/logger/logger_settings.cpp over the record
 // writer's closeSinks and resetSinks): a change of "ident" or "file" writes the statistics line of
 // the waits counted so far once, into the sink that counted them, and starts counting afresh.
 // Calls are made under the exclusive lock, as the call entry makes them.
-#include "module/logger.h"
+#include "logger/logger.h"
+#include "module/object_guard.h"
 #include "platform/platform.h"
 #include "support/module_reports.h"
 #include "support/temp_dir.h"
@@ -41,15 +42,13 @@ protected:
 
     bool set(const char16_t* name, const char16_t* value) {
         ValueAssign assignment{name, value};
-        logger->lockExclusive();
-        const bool done = logger->setProperty(&assignment);
-        logger->unlock();
-        return done;
+        const ExclusiveGuard guard(*logger);
+        return logger->setProperty(&assignment);
     }
     void count_waits() {
-        logger->waitCount = 3;
-        logger->waitMax = 15;
-        logger->waitTotal = 36;
+        logger->writer.fileSink().waits().count = 3;
+        logger->writer.fileSink().waits().longest = 15;
+        logger->writer.fileSink().waits().total = 36;
     }
 
     std::unique_ptr<libvqLog, LoggerDeleter> logger{libvqLog::create()};
@@ -95,7 +94,7 @@ TEST_F(SettingsSinks, IdentityOrFileChangeWritesTheStatisticsOnceIntoTheOldSink)
         const std::u16string before =
             test.fileBefore != nullptr ? directory.join(test.fileBefore) : u"";
         ASSERT_TRUE(set(u"file", before.c_str()));
-        logger->filter = test.filter;
+        logger->settings.filter = test.filter;
         if (test.fileBefore != nullptr) {
             count_waits();
         }
@@ -105,11 +104,11 @@ TEST_F(SettingsSinks, IdentityOrFileChangeWritesTheStatisticsOnceIntoTheOldSink)
                 : test.value;
         EXPECT_TRUE(set(test.property, value.c_str())) << test.what;
         EXPECT_EQ(directory.files(), test.files) << test.what;
-        EXPECT_EQ(logger->waitCount, 0) << test.what;
-        EXPECT_EQ(logger->waitMax, 0) << test.what;
-        EXPECT_EQ(logger->waitTotal, 0) << test.what;
-        const bool noFile = logger->file == nullptr;
-        EXPECT_EQ(logger->eventSourceOpen, noFile) << test.what;
+        EXPECT_EQ(logger->writer.fileSink().waits().count, 0) << test.what;
+        EXPECT_EQ(logger->writer.fileSink().waits().longest, 0) << test.what;
+        EXPECT_EQ(logger->writer.fileSink().waits().total, 0) << test.what;
+        const bool noFile = !logger->settings.file;
+        EXPECT_EQ(logger->writer.eventLogSink().isOpen(), noFile) << test.what;
     }
     EXPECT_EQ(sent_reports(), SentReports{});
 }
@@ -122,7 +121,7 @@ TEST_F(SettingsSinks, WaitsOfARealWriteAreWrittenOutOnAnIdentityChange) {
     const std::u16string file = directory.join(u"held.log");
     ASSERT_TRUE(set(u"ident", u"old"));
     ASSERT_TRUE(set(u"file", file.c_str()));
-    logger->filter = 6;
+    logger->settings.filter = 6;
     platform::LogFile holder{};
     ASSERT_TRUE(platform::log_file_open(file.c_str(), holder));
     LogRecord record{};
@@ -130,7 +129,7 @@ TEST_F(SettingsSinks, WaitsOfARealWriteAreWrittenOutOnAnIdentityChange) {
     record.format = u"lost";
     EXPECT_FALSE(logger->customCall(CALL_LOG, &record, 0));
     platform::log_file_close(holder);
-    ASSERT_EQ(logger->waitCount, 1);
+    ASSERT_EQ(logger->writer.fileSink().waits().count, 1);
 
     ASSERT_TRUE(set(u"ident", u"new"));
     const std::string content = directory.files().at("held.log");

@@ -3,10 +3,11 @@
 // record, with the clock and zone behind the platform's clock seam.
 #include "writer/template.h"
 
+#include "base/limits.h"
 #include "base/memory.h"
 #include "base/text.h"
+#include "module/levels.h"
 #include "unit/fake_clock.h"
-#include "writer/level_names.h"
 
 #include <chrono>
 #include <clocale>
@@ -22,21 +23,14 @@ namespace {
 using namespace vidiv::test;
 using namespace std::chrono;
 
-constexpr int FILE_NAME_CAPACITY = 260;
-
 std::string ascii(std::u16string_view text) {
     return std::string(text.begin(), text.end());
 }
 
-struct LoggerDeleter {
-    void operator()(libvqLog* logger) const { delete logger; }
-};
-
 class TemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(logger, nullptr);
-        logger->ident = text_duplicate(u"app");
+        settings.ident = owned_copy(u"app");
         clock.setUtc(sys_days{year{2023} / 5 / 4} + 9h + 5min + 7s + 123456us);
         loadTimeZoneBias();
         FakeClock::timeReads = 0; // the zone's first reading reads the clock for itself
@@ -52,14 +46,14 @@ protected:
     std::u16string expandWith(const char16_t* templateText, const LogRecord& of, PackedTime& stamp,
                               int capacity = LINE_CAPACITY) {
         std::u16string buffer(static_cast<std::size_t>(capacity), u'#');
-        expandTemplate(templateText, buffer.data(), capacity, of, levelIndex(of.level), *logger,
+        expandTemplate(templateText, buffer.data(), capacity, of, levelIndex(of.level), settings,
                        stamp);
         EXPECT_EQ(buffer[static_cast<std::size_t>(capacity) - 1], u'\0');
         return buffer.c_str();
     }
 
     FakeClock clock;
-    std::unique_ptr<libvqLog, LoggerDeleter> logger{libvqLog::create()};
+    LoggerSettings settings;
     LogRecord record{5, 0, "worker", 42, 0, "run", {u"started"}, nullptr};
 };
 
@@ -90,7 +84,7 @@ TEST_F(TemplateTest, LevelsOutsideTheTableTakeTheNearestName) {
     EXPECT_EQ(expand(u"$l:$L", record), u"-3:NONE");
     record.level = 12;
     EXPECT_EQ(expand(u"$l:$L", record), u"12:DBG2");
-    logger->levels[9] = text_duplicate(u"TRACE");
+    settings.levels[9] = owned_copy(u"TRACE");
     EXPECT_EQ(expand(u"$l:$L", record), u"12:TRACE");
 }
 
@@ -98,8 +92,7 @@ TEST_F(TemplateTest, MissingTextsPrintEmptyOrAsPlaceholder) {
     record.file = nullptr;
     record.function = nullptr;
     record.format = nullptr;
-    vq_free(logger->ident);
-    logger->ident = nullptr;
+    settings.ident.reset();
     EXPECT_EQ(expand(DEFAULT_LINE_TEMPLATE, record),
               u"2023-05-04 09:05:07 (5:INFO) [] {:42:} > <empty>\r\n");
 }
@@ -135,8 +128,7 @@ TEST_F(TemplateTest, NegativeNumberIsCutAfterItsSign) {
 }
 
 TEST_F(TemplateTest, CutDoesNotEndInsideASurrogatePair) {
-    vq_free(logger->ident);
-    logger->ident = text_duplicate(u"a\U0001F600");
+    settings.ident = owned_copy(u"a\U0001F600");
     EXPECT_EQ(expand(u"$i", record, 3), u"a");
     EXPECT_EQ(expand(u"$i", record, 4), u"a\U0001F600");
     EXPECT_EQ(expand(u"x\U0001F600", record, 3), u"x");

@@ -3,7 +3,7 @@
 // module reaches through the platform layer's test seam. Each level must arrive with the
 // severity of its entry type, facility user, a tag that the daemon parses, and the message text.
 #include "base/text.h"
-#include "module/logger.h"
+#include "logger/logger.h"
 #include "platform/platform.h"
 #include "support/host_fixture.h"
 #include "support/temp_dir.h"
@@ -117,10 +117,10 @@ protected:
 TEST_F(SystemLogDaemon, EachLevelArrivesWithTheSeverityAndTextOfItsEntry) {
     libvqLog* logger = libvqLog::create();
     ASSERT_NE(logger, nullptr);
-    logger->format = text_duplicate(u"$M \u00e9\r\n");
-    logger->filter = 9;
-    logger->resetSinks(LockHeld::NO);
-    ASSERT_TRUE(logger->eventSourceOpen);
+    logger->settings.format = owned_copy(u"$M \u00e9\r\n");
+    logger->settings.filter = 9;
+    logger->writer.resetSinks(logger->dueReport);
+    ASSERT_TRUE(logger->writer.eventLogSink().isOpen());
 
     const std::vector<std::pair<LogLevel, std::string>> expected = {
         {-1, "err|user|VQ_log| Emergency: m-1 \xC3\xA9"},

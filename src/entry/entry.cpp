@@ -1,12 +1,13 @@
 // The call entry: answers the module-level codes itself and hands every object code to the
 // addressed object, under its lock where the code needs one. Reached only through the
 // descriptor (descriptor.cpp).
-#include "module/entry.h"
+#include "entry/entry.h"
 
-#include "base/memory.h"
+#include "base/owned.h"
 #include "format/widened_text.h"
 #include "hostlink/report.h"
-#include "module/logger.h"
+#include "logger/logger.h"
+#include "module/object_guard.h"
 
 #include <cerrno>
 
@@ -32,58 +33,32 @@ ObjectHandle handle_of(vqModuleHandle* object) {
     return reinterpret_cast<ObjectHandle>(object);
 }
 
-// Steps shared by both creates: the new object's handle is in the record, or null and reported.
-vqModuleHandle* make_logger(ObjCreateArgs& record) {
+// A logger named by the record's wide or narrow name: its handle is in the record, or null and
+// reported. An object that could not be named goes again; the naming has reported its failure.
+std::int32_t create_object(ObjCreateArgs* record, bool narrowName) {
+    if (record == nullptr) {
+        report_error_plain(EINVAL, u"[vqmodule]");
+        return 0;
+    }
     vqModuleHandle* object = libvqLog::create();
-    record.handle = handle_of(object);
+    record->handle = handle_of(object);
     if (object == nullptr) {
         report_error_plain(ENOMEM, u"[vqmodule]");
+        return 0;
     }
-    return object;
-}
-
-// An object that could not be named goes again and leaves a null handle; the naming has
-// reported its own failure.
-std::int32_t finish_create(ObjCreateArgs& record, vqModuleHandle* object, bool named) {
+    bool named = false;
+    if (!narrowName || record->nameA == nullptr) {
+        named = object->setPath(narrowName ? nullptr : record->name);
+    } else {
+        const OwnedText wideName(widened_copy(record->nameA));
+        named = wideName && object->setPath(wideName.get());
+    }
     if (!named) {
-        record.handle = 0;
+        record->handle = 0;
         delete object;
         return 0;
     }
     return 1;
-}
-
-std::int32_t create_object(ObjCreateArgs* record) {
-    if (record == nullptr) {
-        report_error_plain(EINVAL, u"[vqmodule]");
-        return 0;
-    }
-    vqModuleHandle* object = make_logger(*record);
-    if (object == nullptr) {
-        return 0;
-    }
-    return finish_create(*record, object, object->setPath(record->name));
-}
-
-std::int32_t create_object_narrow(ObjCreateArgs* record) {
-    if (record == nullptr) {
-        report_error_plain(EINVAL, u"[vqmodule]");
-        return 0;
-    }
-    vqModuleHandle* object = make_logger(*record);
-    if (object == nullptr) {
-        return 0;
-    }
-    char16_t* wideName = nullptr;
-    if (record->nameA != nullptr) {
-        wideName = widened_copy(record->nameA);
-        if (wideName == nullptr) {
-            return finish_create(*record, object, false);
-        }
-    }
-    const bool named = object->setPath(wideName);
-    vq_free(wideName);
-    return finish_create(*record, object, named);
 }
 
 // The destructor takes the object's lock itself for the last steps of its teardown.
@@ -137,24 +112,24 @@ bool run_object_operation(vqModuleHandle& object, std::uint32_t code, void* args
     }
 }
 
-// The codes from CALL_OBJ_GET to CALL_OBJ_RESERVED2: reads share the lock, everything else holds
-// it alone; only the reserved calls take no record.
-std::int32_t object_call(vqModuleHandle& object, std::uint32_t code, void* args) {
-    const bool reads = code == CALL_OBJ_GET || code == CALL_OBJ_GET_A;
-    const bool needsRecord = code != CALL_OBJ_RESERVED1 && code != CALL_OBJ_RESERVED2;
-    if (reads) {
-        object.lockShared();
-    } else {
-        object.lockExclusive();
-    }
-    if (needsRecord && args == nullptr) {
+// Only the reserved calls take no record.
+std::int32_t run_under_lock(vqModuleHandle& object, std::uint32_t code, void* args) {
+    if (args == nullptr && code != CALL_OBJ_RESERVED1 && code != CALL_OBJ_RESERVED2) {
         report_error(EINVAL, nullptr);
-        object.unlock();
         return 0;
     }
-    const bool done = run_object_operation(object, code, args);
-    object.unlock();
-    return done ? 1 : 0;
+    return run_object_operation(object, code, args) ? 1 : 0;
+}
+
+// The codes from CALL_OBJ_GET to CALL_OBJ_RESERVED2: reads share the lock, everything else holds
+// it alone.
+std::int32_t object_call(vqModuleHandle& object, std::uint32_t code, void* args) {
+    if (code == CALL_OBJ_GET || code == CALL_OBJ_GET_A) {
+        const SharedGuard guard(object);
+        return run_under_lock(object, code, args);
+    }
+    const ExclusiveGuard guard(object);
+    return run_under_lock(object, code, args);
 }
 
 } // namespace
@@ -163,9 +138,9 @@ std::int32_t ModuleEntry(ObjectHandle target, std::uint32_t code, void* args,
                          std::uintptr_t extra) {
     switch (code) {
     case CALL_OBJ_CREATE:
-        return create_object(static_cast<ObjCreateArgs*>(args));
+        return create_object(static_cast<ObjCreateArgs*>(args), false);
     case CALL_OBJ_CREATE_A:
-        return create_object_narrow(static_cast<ObjCreateArgs*>(args));
+        return create_object(static_cast<ObjCreateArgs*>(args), true);
     case CALL_OBJ_DESTROY:
         return destroy_object(static_cast<const ObjectHandle*>(args));
     case CALL_MODULE_INFO:

@@ -1,5 +1,5 @@
-// Record writing: the default level names (see level_names.h).
-#include "writer/level_names.h"
+// The default level names (levels.h).
+#include "module/levels.h"
 
 namespace vidiv {
 

@@ -1,12 +1,12 @@
-// Record writing: the default level names and the clamp that turns any level into an index of the
-// per-level tables (names, console colours, event types). Used by the template expansion and the
-// record writer.
+// The levels that have names, colours and event types of their own (0 to 9), their default
+// names, and the clamp that turns any level into an index of the per-level tables.
 #pragma once
 
-#include "module/level_count.h"
 #include "vqlog/vqlog.h"
 
 namespace vidiv {
+
+inline constexpr int LEVEL_COUNT = 10;
 
 // "NONE" to "DBG2" for levels 0 to 9: the name of a level that no setting names.
 extern const char16_t* const DEFAULT_LEVEL_NAMES[LEVEL_COUNT];

@@ -1,10 +1,11 @@
-// Record writing: the logger's log calls, which reach it through its customCall slot without the
-// entry taking the lock (the record writer takes it): CALL_LOG with a wide format and CALL_LOG_A
-// with a narrow one, widened here.
-#include "base/memory.h"
+// The logger object: its log calls, which reach it through its customCall slot without the entry
+// taking the lock (the record takes it): CALL_LOG with a wide format and CALL_LOG_A with a narrow
+// one, widened here.
+#include "base/owned.h"
 #include "format/widened_text.h"
 #include "hostlink/report.h"
-#include "module/logger.h"
+#include "logger/logger.h"
+#include "module/object_guard.h"
 
 #include <cerrno>
 
@@ -22,6 +23,15 @@ bool libvqLog::customCall(std::uint32_t code, void* args, std::uintptr_t) {
     }
 }
 
+bool libvqLog::writeRecord(const LogRecord* record) {
+    if (record == nullptr) {
+        report_error(EINVAL, u"(!ptr)");
+        return false;
+    }
+    const ExclusiveGuard guard(*this);
+    return writer.emit(*record, dueReport);
+}
+
 // Only the format is widened: the values are read with the types its conversions name. Without
 // memory for the wide format the record is written with none, so its message shows "<empty>".
 bool libvqLog::writeRecordA(const LogRecord* record) {
@@ -30,11 +40,10 @@ bool libvqLog::writeRecordA(const LogRecord* record) {
         return false;
     }
     LogRecord wide = *record;
-    char16_t* wideFormat = record->formatA != nullptr ? widened_copy(record->formatA) : nullptr;
-    wide.format = wideFormat;
-    const bool written = writeRecord(&wide);
-    vq_free(wideFormat);
-    return written;
+    const OwnedText wideFormat(record->formatA != nullptr ? widened_copy(record->formatA)
+                                                          : nullptr);
+    wide.format = wideFormat.get();
+    return writeRecord(&wide);
 }
 
 } // namespace vidiv

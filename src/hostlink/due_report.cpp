@@ -1,5 +1,5 @@
-// Record writing: copying a report's file name and sending the report (due_report.h).
-#include "writer/due_report.h"
+// A report that is due: copying its file name and sending it (due_report.h).
+#include "hostlink/due_report.h"
 
 #include "hostlink/report.h"
 
@@ -8,6 +8,7 @@ namespace vidiv {
 void DueReport::setNamed(std::int32_t failureCode, const char16_t* fileName) {
     code = failureCode;
     text = u"('%ls')";
+    due = true;
     int at = 0;
     for (; at < FILE_NAME_CAPACITY - 1 && fileName[at] != u'\0'; ++at) {
         name[at] = fileName[at];
@@ -15,8 +16,11 @@ void DueReport::setNamed(std::int32_t failureCode, const char16_t* fileName) {
     name[at] = u'\0';
 }
 
-void send_due_report(const DueReport& due) {
-    report_error(due.code, due.text, due.name);
+void send_due_report(DueReport& report) {
+    if (report.due) {
+        report.due = false;
+        report_error(report.code, report.text, report.name);
+    }
 }
 
 } // namespace vidiv

@@ -1,6 +1,6 @@
 // The exported descriptor: the module's name, version and the address of its call entry. Its
 // declaration in entry.h carries the export mark.
-#include "module/entry.h"
+#include "entry/entry.h"
 
 extern "C" {
 

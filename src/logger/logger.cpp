@@ -1,0 +1,26 @@
+// The logger object: construction and teardown (logger.h).
+#include "logger/logger.h"
+
+#include "module/object_guard.h"
+
+namespace vidiv {
+
+libvqLog* libvqLog::create() {
+    auto* logger = new libvqLog;
+    if (logger != nullptr && (!logger->lockReady() || !logger->writer.ready())) {
+        delete logger;
+        return nullptr;
+    }
+    return logger;
+}
+
+// Closing the sinks may write the statistics line, which needs the settings: it comes first. An
+// object whose lock could not be made never wrote a record.
+libvqLog::~libvqLog() {
+    if (lockReady()) {
+        const ExclusiveGuard guard(*this);
+        writer.closeSinks(dueReport);
+    }
+}
+
+} // namespace vidiv

@@ -1,0 +1,40 @@
+// The logger object: the one kind of object the module hands to the host. It holds its settings
+// and its record writer, which owns the sinks; its slots (the object frame's interface) are
+// defined beside their concern: construction and teardown in logger.cpp, the log calls in
+// log_calls.cpp, properties and settings in logger_settings.cpp.
+#pragma once
+
+#include "module/logger_settings.h"
+#include "module/module_handle.h"
+#include "vqlog/vqlog.h"
+#include "writer/record_writer.h"
+
+#include <cstdint>
+
+namespace vidiv {
+
+class libvqLog : public vqModuleHandle {
+public:
+    // Null when the object, its lock or its line buffer cannot be had.
+    static libvqLog* create();
+    // Closes the sinks, writing the statistics line of their waits; the frame's teardown follows.
+    ~libvqLog() override;
+
+    bool loadSettings() override;
+    bool getProperty(ValueQuery* query) override;
+    bool setProperty(ValueAssign* assignment) override;
+    bool saveSettings(SaveArgs* save) override;
+    bool customCall(std::uint32_t code, void* args, std::uintptr_t extra) override;
+
+    // Takes the lock exclusively for the record; the report goes out after the release.
+    bool writeRecord(const LogRecord* record);
+    bool writeRecordA(const LogRecord* record);
+
+    LoggerSettings settings;
+    RecordWriter writer{settings};
+
+private:
+    libvqLog() = default;
+};
+
+} // namespace vidiv

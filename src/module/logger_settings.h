@@ -1,0 +1,37 @@
+// The settings of a logger: what its properties read and write, what its configuration keys load
+// and save, and what its record writer reads for each record. Texts are owned and never empty: an
+// absent text is null.
+#pragma once
+
+#include "base/owned.h"
+#include "module/levels.h"
+
+#include <cstdint>
+
+namespace vidiv {
+
+// The line template of a logger that has none of its own.
+inline constexpr char16_t DEFAULT_LINE_TEMPLATE[] =
+    u"$y-$o-$d $h:$m:$s ($l:$L) [$i] {$F:$I:$P} > $M\r\n";
+
+struct LoggerSettings {
+    OwnedText ident;
+    // The file-name template; absent selects the event log.
+    OwnedText file;
+    // The line template; absent selects DEFAULT_LINE_TEMPLATE.
+    OwnedText format;
+    std::int32_t filter = 5;
+    OwnedText levels[LEVEL_COUNT];
+    std::int32_t maxfilesize = -1;
+    std::int32_t maxfilenum = -1;
+    bool coloring = false;
+
+    // The name of level index 0 to 9: the logger's own, or the default one when its copy could
+    // not be allocated.
+    const char16_t* levelName(int index) const {
+        const char16_t* name = levels[index].get();
+        return name != nullptr ? name : DEFAULT_LEVEL_NAMES[index];
+    }
+};
+
+} // namespace vidiv

@@ -1,0 +1,52 @@
+// Logger settings: matching a property name to its row (property_table.h).
+#include "settings/property_table.h"
+
+#include "base/text.h"
+#include "module/levels.h"
+#include "settings/numbers.h"
+
+namespace vidiv {
+namespace {
+
+// The prefix is compared unit by unit, so a shorter name stops at its own terminator. -1 when
+// the name addresses no level.
+int level_of(const char16_t* name, const char16_t* prefix) {
+    for (; *prefix != u'\0'; ++prefix, ++name) {
+        if (*name != *prefix) {
+            return -1;
+        }
+    }
+    if (*name == u'L') {
+        ++name;
+    }
+    const std::int32_t level = read_decimal(name);
+    return level >= 0 && level < LEVEL_COUNT ? level : -1;
+}
+
+} // namespace
+
+std::int32_t clamp_filter(std::int32_t value) {
+    return value < 0 ? 0 : value > 9 ? 9 : value;
+}
+
+std::int32_t as_read(std::int32_t value) {
+    return value;
+}
+
+PropertyName match_property_name(const char16_t* name) {
+    if (name == nullptr) {
+        return {nullptr, 0};
+    }
+    for (const PropertyRow& row : PROPERTY_TABLE) {
+        if (row.kind != PropertyKind::LEVEL_NAME) {
+            if (text_equal(name, row.name)) {
+                return {&row, 0};
+            }
+        } else if (const int level = level_of(name, row.name); level >= 0) {
+            return {&row, level};
+        }
+    }
+    return {nullptr, 0};
+}
+
+} // namespace vidiv
