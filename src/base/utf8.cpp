@@ -1,5 +1,5 @@
 // UTF-16 to UTF-8 encoder after the Unicode Consortium's reference conversion, strict mode, with
-// a replacing wrapper for callers that must not lose a whole text to one bad unit.
+// a replacing form that puts U+FFFD for a bad unit rather than lose the whole text to it.
 #include "base/utf8.h"
 
 #include "base/text.h"

@@ -1,5 +1,4 @@
 // Formatting engine: where a cut or a precision may end a text without splitting a character.
-// Callers: format_output.h (cut texts) and format_text.h (string precision).
 #include "format/format_output.h"
 
 #include "platform/platform.h"

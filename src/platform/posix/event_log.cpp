@@ -1,4 +1,4 @@
-// The event log's stand-in on POSIX for the event-log sink (src/writer/): one datagram per entry
+// The event log's stand-in on POSIX: one datagram per entry
 // to the local system log's socket, "<PRI>TAG[PID]: MESSAGE" with facility user, and the message
 // table's text with the line in place of "%1". Nothing process-wide is touched (no openlog()):
 // each source has its own unconnected socket.

@@ -1,6 +1,5 @@
 // Platform layer, POSIX: conversions between the current locale's multibyte text and UTF-16
-// with mbrtoc16/c16rtomb. Callers: the formatting engine (src/format/format_*) and the narrow
-// call adapters.
+// with mbrtoc16/c16rtomb.
 #include "platform/platform.h"
 
 #include "platform/multibyte_results.h"

@@ -1,5 +1,5 @@
 // Platform layer, POSIX: what the posix/ files share. The module's UTF-16 paths as the native
-// byte paths of the file system calls (file_system.cpp, log_file.cpp).
+// byte paths of the file system calls.
 #pragma once
 
 #include "base/utf8.h"

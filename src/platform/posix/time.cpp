@@ -1,7 +1,6 @@
-// POSIX time: system time and zone for the time stamp (src/writer/packed_time.cpp,
-// time_zone.cpp), CLOCK_REALTIME moved to the Windows epoch and the zone from localtime_r's
-// tm_gmtoff, told in the Windows model (UTC = local + bias + extra bias, minutes); and the
-// monotonic clock and sleep that the file sink waits with (src/writer/).
+// POSIX time: the system time, CLOCK_REALTIME moved to the Windows epoch, and the zone from
+// localtime_r's tm_gmtoff, told in the Windows model (UTC = local + bias + extra bias, minutes);
+// and the monotonic clock and the sleep for short waits.
 #include "platform/system_sources.h"
 
 #include <cerrno>

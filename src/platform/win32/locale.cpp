@@ -1,6 +1,5 @@
 // Platform layer, Windows: conversions between the C runtime's current locale (its code page)
-// and UTF-16 with mbrtowc/wcrtomb; wchar_t is UTF-16 here. Callers: the formatting engine
-// (src/format/format_*) and the narrow call adapters.
+// and UTF-16 with mbrtowc/wcrtomb; wchar_t is UTF-16 here.
 #include "platform/platform.h"
 
 #include "platform/multibyte_results.h"
