@@ -11,8 +11,11 @@
 namespace vidiv {
 namespace {
 
+using enum platform::ConsoleColour;
+
 // Red for levels 0 to 3, yellow for warnings, grey for information, cyan for debugging.
-constexpr int CONSOLE_ATTRIBUTES[LEVEL_COUNT] = {12, 12, 12, 12, 14, 7, 7, 7, 11, 11};
+constexpr platform::ConsoleColour CONSOLE_COLOURS[LEVEL_COUNT] = {RED,  RED,  RED,  RED,  YELLOW,
+                                                                  GREY, GREY, GREY, CYAN, CYAN};
 
 // Null only in a program that links the module's code without its load hook (the unit tests):
 // coloured lines are then not kept together.
@@ -34,14 +37,14 @@ void write_to_console(const libvqLog& logger, int levelIndex) {
     platform::console_attach();
     const std::size_t length = text_length(logger.lineBuffer);
     if (!logger.coloring) {
-        platform::console_write(logger.lineBuffer, length, -1);
+        platform::console_write(logger.lineBuffer, length, NONE);
         return;
     }
     platform::Semaphore* semaphore = consoleSemaphore.load();
     if (semaphore != nullptr) {
         platform::semaphore_wait(semaphore);
     }
-    platform::console_write(logger.lineBuffer, length, CONSOLE_ATTRIBUTES[levelIndex]);
+    platform::console_write(logger.lineBuffer, length, CONSOLE_COLOURS[levelIndex]);
     if (semaphore != nullptr) {
         platform::semaphore_release(semaphore);
     }

@@ -3,6 +3,7 @@
 // record, with the clock and zone behind the platform's clock seam.
 #include "writer/template.h"
 
+#include "base/limits.h"
 #include "base/memory.h"
 #include "base/text.h"
 #include "unit/fake_clock.h"
@@ -21,8 +22,6 @@ namespace {
 
 using namespace vidiv::test;
 using namespace std::chrono;
-
-constexpr int FILE_NAME_CAPACITY = 260;
 
 std::string ascii(std::u16string_view text) {
     return std::string(text.begin(), text.end());
