@@ -2,6 +2,7 @@
 // formatting engine (format/format.h); every other value is written straight into the output.
 #include "writer/template.h"
 
+#include "base/surrogates.h"
 #include "format/format.h"
 #include "platform/platform.h"
 #include "writer/level_names.h"
@@ -26,7 +27,7 @@ struct Output {
 };
 
 char16_t* cut(const Output& out) {
-    if (out.end != out.begin && out.end[-1] >= 0xD800 && out.end[-1] <= 0xDBFF) {
+    if (out.end != out.begin && is_high_surrogate(out.end[-1])) {
         out.end[-1] = u'\0';
     }
     return nullptr;
