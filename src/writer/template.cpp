@@ -57,15 +57,6 @@ char16_t* append_text(const Output& out, char16_t* at, const char16_t* text) {
     return at;
 }
 
-// The module's formatting engine with values given here instead of as a list.
-int format_values(char16_t* buffer, int capacity, const char16_t* format, ...) {
-    va_list values;
-    va_start(values, format);
-    const int written = vformat_wide(buffer, capacity, format, values);
-    va_end(values);
-    return written;
-}
-
 // The engine's result, which has already terminated the text it cut.
 char16_t* formatted(char16_t* at, int written) {
     return written < 0 ? nullptr : at + written;
@@ -92,7 +83,7 @@ char16_t* append_narrow(const Output& out, char16_t* at, const char* text) {
         at[i] = byte;
     }
     if (seen >= 0x80) {
-        return formatted(at, format_values(at, room(out, at), u"%hs", text));
+        return formatted(at, format_wide(at, room(out, at), u"%hs", text));
     }
     return count == length ? at + count : cut(out);
 }
