@@ -5,8 +5,8 @@
 
 #include "base/limits.h"
 #include "base/utf8.h"
+#include "platform/posix/posix_support.h"
 
-#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
@@ -43,10 +43,8 @@ char* append(char* out, const char* sequence) {
 
 void write_all(const char* bytes, std::size_t length) {
     while (length > 0) {
-        const ssize_t written = write(STDOUT_FILENO, bytes, length);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t written =
+            retry_interrupted([&] { return write(STDOUT_FILENO, bytes, length); });
         if (written <= 0) {
             return;
         }

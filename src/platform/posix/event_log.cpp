@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "base/utf8.h"
 #include "message_texts.h"
+#include "platform/posix/posix_support.h"
 
 #include <atomic>
 #include <cerrno>
@@ -97,16 +98,11 @@ bool send_datagram(int socket, const char* bytes, std::size_t length) {
         return false;
     }
     std::memcpy(address.sun_path, path, pathLength);
-    for (;;) {
-        const ssize_t sent = sendto(socket, bytes, length, 0,
-                                    reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        if (sent >= 0) {
-            return static_cast<std::size_t>(sent) == length;
-        }
-        if (errno != EINTR) {
-            return false;
-        }
-    }
+    const ssize_t sent = retry_interrupted([&] {
+        return sendto(socket, bytes, length, 0, reinterpret_cast<const sockaddr*>(&address),
+                      sizeof address);
+    });
+    return sent >= 0 && static_cast<std::size_t>(sent) == length;
 }
 
 } // namespace

@@ -47,10 +47,8 @@ void log_file_lock_range(LogFile) {}
 bool log_file_write(LogFile file, const char* bytes, std::size_t length) {
     std::size_t written = 0;
     while (written < length) {
-        const ssize_t result = write(descriptor(file), bytes + written, length - written);
-        if (result < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t result = retry_interrupted(
+            [&] { return write(descriptor(file), bytes + written, length - written); });
         if (result <= 0) {
             const int error = result == 0 ? EIO : errno;
             struct stat status;
