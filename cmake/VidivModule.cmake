@@ -1,5 +1,6 @@
 # Export control and resources of the shared module: exactly one exported name, vqmoduleinfo,
-# and on Windows the message table and the version resource. Called from the top CMakeLists.
+# and on Windows the message table and the version resource, elsewhere the message table's texts
+# as a header. Called from the top CMakeLists.
 function(vidiv_module_exports target)
   if(WIN32)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/res/vidiv.def)
@@ -25,4 +26,19 @@ function(vidiv_module_resources target)
   target_sources(${target} PRIVATE ${out}/messages.rc ${out}/version.rc)
   set_source_files_properties(${out}/messages.rc PROPERTIES
     INCLUDE_DIRECTORIES ${out} OBJECT_DEPENDS ${out}/MSG00409.bin)
+endfunction()
+
+# The message table's texts for the system log of POSIX, made from the same res/messages.mc.
+function(vidiv_message_texts target)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  set(input ${PROJECT_SOURCE_DIR}/res/messages.mc)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/message_texts.cmake)
+  add_custom_command(
+    OUTPUT ${out}/message_texts.h
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${out}/message_texts.h -P ${script}
+    DEPENDS ${input} ${script}
+    COMMENT "Making the message texts"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out}/message_texts.h)
+  target_include_directories(${target} PRIVATE ${out})
 endfunction()

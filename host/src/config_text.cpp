@@ -1,6 +1,7 @@
 // The reference host's configuration file format (config_text.h).
 #include "config_text.h"
 
+#include "base/surrogates.h"
 #include "base/utf8.h"
 #include "utf8_text.h"
 
@@ -11,17 +12,12 @@ namespace vqhost {
 
 namespace {
 
+using vidiv::is_high_surrogate;
+using vidiv::is_low_surrogate;
+
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 // As the first unit of a key it is written escaped: the first line's would read as the mark.
 constexpr char16_t BYTE_ORDER_MARK_UNIT = 0xFEFF;
-
-bool is_high_surrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool is_low_surrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 std::u16string hex_escape(char16_t unit) {
     char digits[8];

@@ -1,7 +1,8 @@
 // UTF-16 to UTF-8 encoder after the Unicode Consortium's reference conversion, strict mode, with
-// a replacing wrapper for callers that must not lose a whole text to one bad unit.
+// a replacing form that puts U+FFFD for a bad unit rather than lose the whole text to it.
 #include "base/utf8.h"
 
+#include "base/surrogates.h"
 #include "base/text.h"
 
 #include <cstdint>
@@ -10,22 +11,10 @@
 namespace vidiv {
 namespace {
 
-constexpr char32_t HIGH_SURROGATE_FIRST = 0xD800;
-constexpr char32_t HIGH_SURROGATE_LAST = 0xDBFF;
-constexpr char32_t LOW_SURROGATE_FIRST = 0xDC00;
-constexpr char32_t LOW_SURROGATE_LAST = 0xDFFF;
 constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
 // First-byte marks by sequence length.
 constexpr std::uint8_t FIRST_BYTE_MARK[7] = {0x00, 0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
-
-bool is_high_surrogate(char32_t unit) {
-    return unit >= HIGH_SURROGATE_FIRST && unit <= HIGH_SURROGATE_LAST;
-}
-
-bool is_low_surrogate(char32_t unit) {
-    return unit >= LOW_SURROGATE_FIRST && unit <= LOW_SURROGATE_LAST;
-}
 
 // Writes `character` (a scalar value) whole at target, or nothing when it does not fit.
 bool put_character(char32_t character, char*& target, char* targetEnd) {
@@ -101,8 +90,7 @@ ConvResult convert_utf16_to_utf8(const char16_t*& source, const char16_t* source
                 result = CONV_SOURCE_ILLEGAL;
                 break;
             }
-            character =
-                ((character - HIGH_SURROGATE_FIRST) << 10) + (low - LOW_SURROGATE_FIRST) + 0x10000;
+            character = surrogate_pair_value(character, low);
             ++cursor;
         } else if (is_low_surrogate(character)) {
             cursor = start;
@@ -177,8 +165,7 @@ int decode_utf8_character(const char*& at, const char* end, char16_t units[2]) {
         }
         character = (character << 6) | (bytes[i] & 0x3F);
     }
-    if (character < smallest || character > 0x10FFFF ||
-        (character >= 0xD800 && character <= 0xDFFF)) {
+    if (character < smallest || character > 0x10FFFF || is_surrogate(character)) {
         return 0;
     }
     at += continuation + 1;
@@ -187,8 +174,8 @@ int decode_utf8_character(const char*& at, const char* end, char16_t units[2]) {
         return 1;
     }
     character -= 0x10000;
-    units[0] = static_cast<char16_t>(0xD800 + (character >> 10));
-    units[1] = static_cast<char16_t>(0xDC00 + (character & 0x3FF));
+    units[0] = static_cast<char16_t>(HIGH_SURROGATE_FIRST + (character >> 10));
+    units[1] = static_cast<char16_t>(LOW_SURROGATE_FIRST + (character & 0x3FF));
     return 2;
 }
 

@@ -1,7 +1,5 @@
-// UTF-16 to UTF-8 encoding of log lines (file sink, src/writer/; console and system log,
-// src/platform/) and of POSIX path names (src/platform/posix/), and the strict decoding of UTF-8
-// values (POSIX environment values, the reference host's files). Pure computation: touches nothing
-// but the buffers it is given.
+// UTF-16 to UTF-8 encoding, strict or with U+FFFD for unpaired surrogates, and the strict decoding
+// of UTF-8 into UTF-16. Pure computation: touches nothing but the buffers it is given.
 #pragma once
 
 #include <cstddef>

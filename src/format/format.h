@@ -1,5 +1,5 @@
-// Formatting engine: the module's own bounded formatting engine, used for every format text of the
-// module (error reports, record messages, template values, link error texts). Implemented in
+// Formatting engine: the module's own bounded formatting engine of one printf dialect, the same
+// on every system and never writing past its buffer. Implemented in
 // format_*.cpp on top of format_engine.h; it touches nothing but the buffer it is given.
 #pragma once
 
@@ -43,7 +43,7 @@ int vformat_wide(char16_t* buffer, int capacity, const char16_t* format, va_list
 int format_narrow(char* buffer, int capacity, const char* format, ...);
 int vformat_narrow(char* buffer, int capacity, const char* format, va_list values);
 
-// For a format that comes without its values (a log record with no argument list): every
+// For a format that comes without its values (no argument list was passed): every
 // conversion that would take a value is copied as text, so nothing is read that was not passed.
 int format_wide_without_values(char16_t* buffer, int capacity, const char16_t* format);
 

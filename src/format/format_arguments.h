@@ -1,5 +1,5 @@
 // Formatting engine: the values of one formatting call, read from the engine's own copy of the
-// caller's argument list (the caller's list is never advanced). Used by format_engine.h.
+// argument list it was given (that list is never advanced).
 #pragma once
 
 #include <cstdarg>

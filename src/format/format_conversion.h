@@ -1,6 +1,6 @@
 // Formatting engine: reads one conversion ("%-08.3lld") of the printf dialect
-// described in format.h, from a wide or a narrow format. Used by format_engine.h; it reads the
-// format only and takes no values.
+// described in format.h, from a wide or a narrow format. It reads the format only and takes no
+// values.
 #pragma once
 
 #include <climits>

@@ -1,6 +1,6 @@
-// Formatting engine: the one formatting loop, shared by the wide and the narrow front ends
-// (format_wide.cpp, format_narrow.cpp). It reads the format, takes the values from its own copy
-// of the argument list, and writes only into the caller's buffer.
+// Formatting engine: the one formatting loop for wide and narrow formats. It reads the format,
+// takes the values from its own copy of the argument list, and writes only into the buffer it is
+// given.
 #pragma once
 
 #include <cstdarg>

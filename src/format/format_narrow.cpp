@@ -1,5 +1,4 @@
-// Formatting engine: the narrow front end (format_engine.h). Callers: the host link (link error
-// texts and the local answers to the error-text queries).
+// Formatting engine: the narrow front end (format_engine.h).
 #include "format/format.h"
 
 #include "format/format_engine.h"

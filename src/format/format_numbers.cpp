@@ -1,5 +1,5 @@
 // Formatting engine: integer and pointer digits, and floating-point text from the C library's
-// snprintf with a rebuilt narrow conversion. Callers: format_engine.h.
+// snprintf with a rebuilt narrow conversion.
 #include "format/format_numbers.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Formatting engine: the text of one integer, floating-point value or pointer, as ASCII pieces
-// that the engine pads to the conversion's width. Used by format_engine.h; the floating-point
-// digits come from the C library (format_numbers.cpp).
+// that the engine pads to the conversion's width; the floating-point digits come from the C
+// library (format_numbers.cpp).
 #pragma once
 
 #include <cstddef>

@@ -1,14 +1,13 @@
 // Formatting engine: where a cut or a precision may end a text without splitting a character.
-// Callers: format_output.h (cut texts) and format_text.h (string precision).
 #include "format/format_output.h"
 
+#include "base/surrogates.h"
 #include "platform/platform.h"
 
 namespace vidiv::formatting {
 
 std::size_t whole_text_length(const char16_t* text, std::size_t length) {
-    const bool endsInHighSurrogate =
-        length > 0 && text[length - 1] >= 0xD800 && text[length - 1] <= 0xDBFF;
+    const bool endsInHighSurrogate = length > 0 && is_high_surrogate(text[length - 1]);
     return endsInHighSurrogate ? length - 1 : length;
 }
 

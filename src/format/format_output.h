@@ -1,6 +1,6 @@
 // Formatting engine: the bounded output of one formatting call. It never writes past the
 // capacity, remembers that the text was cut, and ends a cut text on a whole character.
-// Used by format_engine.h and format_text.h; whole_text_length is in format_output.cpp.
+// whole_text_length is in format_output.cpp.
 #pragma once
 
 #include <algorithm>

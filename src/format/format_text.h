@@ -1,6 +1,5 @@
 // Formatting engine: strings and characters of either width into a wide or narrow output; text
-// of the other width goes through the platform layer's locale conversions. Used by
-// format_engine.h.
+// of the other width goes through the platform layer's locale conversions.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,4 @@
-// Formatting engine: the wide front end (format_engine.h). Callers: the host link (the local
-// answers to the error-text queries), the record writer (messages, the statistics line) and the
-// reference host (report texts).
+// Formatting engine: the wide front end (format_engine.h).
 #include "format/format.h"
 
 #include "format/format_engine.h"

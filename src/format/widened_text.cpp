@@ -1,5 +1,5 @@
 // Widening a narrow text into an owned copy (widened_text.h), through the formatting engine's
-// "%hs" so that it converts exactly as every other narrow text of the module.
+// "%hs" so that it converts exactly as the engine's narrow strings do.
 #include "format/widened_text.h"
 
 #include "base/memory.h"

@@ -1,5 +1,4 @@
-// A wide copy of a narrow text of the current locale, owned through the allocation hook: the
-// narrow creation of an object widens its name with it, the narrow log call its format.
+// A wide copy of a narrow text of the current locale, owned through the allocation hook.
 #pragma once
 
 namespace vidiv {

@@ -1,6 +1,5 @@
 // The process-wide link to the host framework library: the lazy link with its version check and
-// announcement, and host_call, the one road into the host's gateway. Callers: config.cpp,
-// report.cpp beside this file, and the module's life cycle (src/lifetime/).
+// announcement, and host_call, the one road into the host's gateway.
 #include "hostlink/host_link.h"
 
 #include "format/format.h"

@@ -1,6 +1,4 @@
 // The process-wide link to the host framework library and the one road into its gateway.
-// Callers: the configuration and report operations beside this file, and the module's life
-// cycle (src/lifetime/), which arranges the unload notice when the module links.
 #pragma once
 
 #include "vqlog/vqlog.h"
@@ -22,8 +20,7 @@ bool host_is_linked();
 // Sends the unload notice when the module has linked; sends nothing otherwise.
 void send_unload_notice();
 // Runs `action` once, right after the first successful link has been announced, on the thread
-// that linked and before any other thread sees the link. The module's life cycle sets it at load,
-// before any call can link.
+// that linked and before any other thread sees the link. Set it before any call can link.
 void set_link_action(void (*action)());
 
 } // namespace vidiv

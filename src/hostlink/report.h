@@ -1,4 +1,4 @@
-// Error reports to the host. Every other component reports its failures through these two.
+// Error reports to the host, through its gateway.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@ namespace vidiv {
 
 vqRWLock::vqRWLock()
     : idleEvent(platform::event_create(true, true)), gate(platform::semaphore_create(1, 1)),
-      guard(platform::critical_section_create()), readerCount(0) {}
+      readerGuard(platform::critical_section_create()), readerCount(0) {}
 
 vqRWLock::~vqRWLock() {
     if (idleEvent != nullptr) {
@@ -17,13 +17,13 @@ vqRWLock::~vqRWLock() {
     if (gate != nullptr) {
         platform::semaphore_close(gate);
     }
-    if (guard != nullptr) {
-        platform::critical_section_close(guard);
+    if (readerGuard != nullptr) {
+        platform::critical_section_close(readerGuard);
     }
 }
 
 bool vqRWLock::lockReady() const {
-    return idleEvent != nullptr && gate != nullptr && guard != nullptr;
+    return idleEvent != nullptr && gate != nullptr && readerGuard != nullptr;
 }
 
 // A reader holds the gate only for a moment, so readers share the lock, and one that arrives
@@ -31,15 +31,15 @@ bool vqRWLock::lockReady() const {
 void vqRWLock::lockShared() {
     lock_rank_enter(LockRank::OBJECT);
     platform::semaphore_wait(gate);
-    platform::critical_section_enter(guard);
+    platform::critical_section_enter(readerGuard);
     ++readerCount;
     platform::event_reset(idleEvent);
-    platform::critical_section_leave(guard);
+    platform::critical_section_leave(readerGuard);
     platform::semaphore_release(gate);
 }
 
 // No reader can come in or leave the count at 0 while the writer keeps the gate and the readers
-// have gone, so the step to -1 needs no guard.
+// have gone, so the step to -1 needs no readerGuard.
 void vqRWLock::lockExclusive() {
     lock_rank_enter(LockRank::OBJECT);
     platform::semaphore_wait(gate);
@@ -48,7 +48,7 @@ void vqRWLock::lockExclusive() {
 }
 
 void vqRWLock::unlock() {
-    platform::critical_section_enter(guard);
+    platform::critical_section_enter(readerGuard);
     if (readerCount < 0) {
         readerCount = 0;
         platform::semaphore_release(gate);
@@ -58,7 +58,7 @@ void vqRWLock::unlock() {
             platform::event_set(idleEvent);
         }
     }
-    platform::critical_section_leave(guard);
+    platform::critical_section_leave(readerGuard);
     lock_rank_leave(LockRank::OBJECT);
 }
 

@@ -26,7 +26,7 @@ public:
 private:
     platform::Event* idleEvent;
     platform::Semaphore* gate;
-    platform::CriticalSection* guard;
+    platform::CriticalSection* readerGuard;
     std::int32_t readerCount;
 };
 

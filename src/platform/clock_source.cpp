@@ -1,5 +1,5 @@
 // The clock and zone of platform.h: the system's (system_sources.h), unless a test has set its
-// own source. Callers: the time stamp and the zone cache (src/writer/).
+// own source.
 #include "platform/system_sources.h"
 
 #include <atomic>

@@ -1,8 +1,7 @@
-// Marks the module's one exported symbol (vqmoduleinfo, src/module/descriptor.cpp). The whole
-// module is built with hidden visibility; on Windows the .def file (res/vidiv.def) exports it.
-// Elsewhere it is exported as protected: visible to the loader, while the module's own use of
-// it (the descriptor's address that the entry hands out) stays bound to the module's copy even
-// when the host library, loaded first, exports a symbol of the same name.
+// Marks the module's one exported symbol (vqmoduleinfo). The whole module is built with hidden
+// visibility; on Windows the .def file (res/vidiv.def) exports it. Elsewhere it is exported as
+// protected: visible to the loader, while the module's own references to it stay bound to the
+// module's copy even when the host library, loaded first, exports a symbol of the same name.
 #pragma once
 
 #if defined(_WIN32)

@@ -1,6 +1,5 @@
 // Inside the platform layer: the failure results of the C library's multibyte conversions
-// (mbrlen, mbrtowc, mbrtoc16 and the reverse calls), for the locale conversions of both systems
-// (text_conversion.cpp, posix/locale.cpp, win32/locale.cpp).
+// (mbrlen, mbrtowc, mbrtoc16 and the reverse calls), named once for both systems.
 #pragma once
 
 #include <cstddef>

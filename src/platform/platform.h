@@ -37,7 +37,7 @@ std::ptrdiff_t widen_text(const char* text, std::size_t length, char16_t* out,
 std::ptrdiff_t narrow_text(const char16_t* text, std::size_t length, char* out,
                            std::size_t capacity);
 
-// The same conversions for callers that go on where one stopped.
+// The same conversions in parts: each tells where it stopped, so that the next can go on there.
 struct TextConversion {
     std::size_t written;  // units stored in `out`
     std::size_t consumed; // input units they came from
@@ -130,23 +130,23 @@ bool rename_no_replace(const char16_t* from, const char16_t* to);
 // CreateFileW without sharing, with DELETE access so that the holder can rename it; POSIX:
 // open(O_APPEND) and flock(LOCK_EX | LOCK_NB).
 
-// The held file: a descriptor or handle, kept by value so that a record allocates nothing.
+// The held file: a descriptor or handle, kept by value so that using it allocates nothing.
 struct LogFile {
     std::intptr_t native;
 };
 
-// False on failure with errno: EBUSY when another writer holds the file, otherwise the system's
+// False on failure with errno: EBUSY when another open holds the file, otherwise the system's
 // reason (ENOENT or ENOTDIR when a directory is missing, EACCES, EISDIR, ENAMETOOLONG, ...).
 bool log_file_open(const char16_t* path, LogFile& file);
-// Locks the whole range the module writes (0x7FFFFFFF bytes from the start) against writers that
-// share the file; closing releases it. A no-op where the open alone excludes everyone (POSIX).
+// Locks the whole writable range (0x7FFFFFFF bytes from the start) against opens that share the
+// file; closing releases it. A no-op where the open alone excludes everyone (POSIX).
 void log_file_lock_range(LogFile file);
 // Writes all `length` bytes (repeating partial writes); false with errno when it could not, and
 // then (POSIX) the part that was written is cut off again.
 bool log_file_write(LogFile file, const char* bytes, std::size_t length);
 // The size of the held file in bytes, or -1 with errno.
 std::int64_t log_file_size(LogFile file);
-// True when `path` still names the held file: false once another writer has renamed it away
+// True when `path` still names the held file: false once another holder has renamed it away
 // while this one waited for it (POSIX: device and inode of the descriptor and of the path).
 bool log_file_is_at(LogFile file, const char16_t* path);
 // Moves the held file, opened as `path`, to `to` without replacing an existing file (EEXIST), or
@@ -190,18 +190,18 @@ void sleep_microseconds(std::int64_t microseconds);
 
 // ---- Console (console.cpp) ----------------------------------------------------------------------
 
-// Text attributes as the Windows console knows them (bit 0 blue, 1 green, 2 red, 3 intensity).
-inline constexpr int CONSOLE_DEFAULT_ATTRIBUTE = 7;
+// NONE leaves the console's colour as it is; GREY is its usual colour (on a terminal, the reset).
+enum class ConsoleColour { NONE, RED, YELLOW, GREY, CYAN };
 
 // Gives the process a console when it has none (Windows AllocConsole; nothing on POSIX).
 void console_attach();
-// Writes `length` units of `line` to standard output; no output handle writes nothing. With
-// `attribute` >= 0 the line is shown in that attribute and the default is set back after it
+// Writes `length` units of `line` to standard output; no output handle writes nothing. With a
+// `colour` other than NONE the line is shown in that colour and the usual one is set back after it
 // (only on a terminal or console; redirected output gets the plain text). A console gets wide
 // text; a file or pipe gets the UTF-8 bytes (U+FFFD for unpaired surrogates), one write per line
-// (one longer than the writer's 1023 units goes out in pieces).
+// (one whose UTF-8 form is longer than LINE_UTF8_BYTES goes out in pieces).
 // Allocates nothing.
-void console_write(const char16_t* line, std::size_t length, int attribute);
+void console_write(const char16_t* line, std::size_t length, ConsoleColour colour);
 
 // ---- Event log (event_log.cpp) ------------------------------------------------------------------
 // Windows: RegisterEventSourceW / ReportEventW / DeregisterEventSource on the local computer.

@@ -1,6 +1,6 @@
 // The locale conversions of platform.h that do not depend on the system: the whole-text forms
 // over the partial conversions of win32/locale.cpp and posix/locale.cpp, and the length of the
-// whole characters of a narrow text. Callers: the formatting engine and the narrow adapters.
+// whole characters of a narrow text.
 #include "platform/platform.h"
 
 #include "platform/multibyte_results.h"

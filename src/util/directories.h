@@ -1,5 +1,5 @@
-// Creation of a log file's directory with every missing level above it, for the file sink
-// (src/writer/). Reaches the file system only through the platform layer.
+// Creation of a log file's directory with every missing level above it. Reaches the file system
+// only through the platform layer.
 #pragma once
 
 namespace vidiv {

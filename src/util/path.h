@@ -1,6 +1,5 @@
-// Log file paths: where the root ends, the canonical form and the parent directory. Used by the
-// file sink (src/writer/) and by directory creation (util/directories.cpp). Owned paths go
-// through the allocation hook (base/memory.h).
+// Log file paths: where the root ends, the canonical form and the parent directory. Owned paths
+// go through the allocation hook (base/memory.h).
 #pragma once
 
 namespace vidiv {
@@ -14,7 +13,7 @@ const char16_t* skip_root(const char16_t* path);
 // outside a root, dot runs cut to "..". Null with errno EFAULT when expansion fails, ENOMEM for
 // lack of memory; null with errno unchanged for a null path.
 char16_t* normalise_path(char16_t* path);
-// The same without consuming `path`: the file sink's per-record form, which saves a copy.
+// The same without consuming `path`, which saves making a copy to consume.
 char16_t* normalised_path_of(const char16_t* path);
 
 // A new owned text of the directory part of `path` (not consumed): "." without a separator, a

@@ -2,6 +2,7 @@
 // every file one number up, the live file last. Renames never replace an existing file.
 #include "util/rotation.h"
 
+#include "base/limits.h"
 #include "base/text.h"
 #include "platform/platform.h"
 
@@ -9,9 +10,6 @@
 
 namespace vidiv {
 namespace {
-
-// Name buffers hold 259 characters and the terminator.
-constexpr std::size_t NAME_CAPACITY = 260;
 
 std::size_t decimal_digits(std::int32_t number) {
     std::size_t digits = 1;
@@ -43,7 +41,7 @@ public:
     }
 
 private:
-    char16_t name_[NAME_CAPACITY];
+    char16_t name_[FILE_NAME_CAPACITY];
     std::size_t baseLength_;
 };
 
@@ -80,7 +78,7 @@ bool rotate_backups(const char16_t* baseName, std::int32_t maxfilenum,
     std::size_t baseLength = text_length(baseName);
     // A base name that leaves no room for the largest suffix is not rotated at all, rather than
     // rotated in part.
-    if (baseLength + 1 + decimal_digits(count) > NAME_CAPACITY - 1) {
+    if (baseLength + 1 + decimal_digits(count) > static_cast<std::size_t>(FILE_NAME_CAPACITY) - 1) {
         return true;
     }
     // Keeping one file means keeping none of the old lines.

@@ -11,8 +11,11 @@
 namespace vidiv {
 namespace {
 
+using enum platform::ConsoleColour;
+
 // Red for levels 0 to 3, yellow for warnings, grey for information, cyan for debugging.
-constexpr int CONSOLE_ATTRIBUTES[LEVEL_COUNT] = {12, 12, 12, 12, 14, 7, 7, 7, 11, 11};
+constexpr platform::ConsoleColour CONSOLE_COLOURS[LEVEL_COUNT] = {RED,  RED,  RED,  RED,  YELLOW,
+                                                                  GREY, GREY, GREY, CYAN, CYAN};
 
 // Null only in a program that links the module's code without its load hook: coloured lines are
 // then not kept together.
@@ -34,17 +37,17 @@ bool ConsoleSink::write(const BuiltLine& line, DueReport&) {
     platform::console_attach();
     const std::size_t length = text_length(line.text);
     if (!settings_.coloring) {
-        platform::console_write(line.text, length, -1);
+        platform::console_write(line.text, length, NONE);
         return true;
     }
     platform::Semaphore* semaphore = consoleSemaphore.load();
     if (semaphore == nullptr) {
-        platform::console_write(line.text, length, CONSOLE_ATTRIBUTES[line.levelIndex]);
+        platform::console_write(line.text, length, CONSOLE_COLOURS[line.levelIndex]);
         return true;
     }
     lock_rank_enter(LockRank::CONSOLE);
     platform::semaphore_wait(semaphore);
-    platform::console_write(line.text, length, CONSOLE_ATTRIBUTES[line.levelIndex]);
+    platform::console_write(line.text, length, CONSOLE_COLOURS[line.levelIndex]);
     platform::semaphore_release(semaphore);
     lock_rank_leave(LockRank::CONSOLE);
     return true;

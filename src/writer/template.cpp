@@ -2,6 +2,7 @@
 // formatting engine (format/format.h); every other value is written straight into the output.
 #include "writer/template.h"
 
+#include "base/surrogates.h"
 #include "format/format.h"
 #include "platform/platform.h"
 
@@ -25,7 +26,7 @@ struct Output {
 };
 
 char16_t* cut(const Output& out) {
-    if (out.end != out.begin && out.end[-1] >= 0xD800 && out.end[-1] <= 0xDBFF) {
+    if (out.end != out.begin && is_high_surrogate(out.end[-1])) {
         out.end[-1] = u'\0';
     }
     return nullptr;
@@ -55,15 +56,6 @@ char16_t* append_text(const Output& out, char16_t* at, const char16_t* text) {
     return at;
 }
 
-// The module's formatting engine with values given here instead of as a list.
-int format_values(char16_t* buffer, int capacity, const char16_t* format, ...) {
-    va_list values;
-    va_start(values, format);
-    const int written = vformat_wide(buffer, capacity, format, values);
-    va_end(values);
-    return written;
-}
-
 // The engine's result, which has already terminated the text it cut.
 char16_t* formatted(char16_t* at, int written) {
     return written < 0 ? nullptr : at + written;
@@ -90,7 +82,7 @@ char16_t* append_narrow(const Output& out, char16_t* at, const char* text) {
         at[i] = byte;
     }
     if (seen >= 0x80) {
-        return formatted(at, format_values(at, room(out, at), u"%hs", text));
+        return formatted(at, format_wide(at, room(out, at), u"%hs", text));
     }
     return count == length ? at + count : cut(out);
 }

@@ -1,7 +1,7 @@
 // The console of the platform layer (src/platform/*/console.cpp), written by a child process
 // whose standard output the test reads: redirected to a file or a pipe, it receives the lines as
 // UTF-8 bytes without colours; on a POSIX terminal each coloured line comes between the SGR
-// sequence of its attribute and a reset.
+// sequence of its colour and a reset.
 #include "platform/platform.h"
 
 #include "support/child_process.h"
@@ -20,15 +20,16 @@ namespace {
 using test::ChildOutput;
 using test::ChildProcess;
 using test::TempDir;
+using enum platform::ConsoleColour;
 
 constexpr std::size_t ALL = std::u16string::npos;
 
 struct Line {
     std::u16string text;
     std::size_t length; // units written: ALL for the whole text
-    int attribute;
-    std::string bytes;  // as UTF-8
-    std::string colour; // the SGR sequence of the attribute on a terminal
+    platform::ConsoleColour colour;
+    std::string bytes;    // as UTF-8
+    std::string sequence; // the SGR sequence of the colour on a terminal
 };
 
 std::string repeated(const std::string& text, int count) {
@@ -43,20 +44,20 @@ std::string repeated(const std::string& text, int count) {
 const std::u16string LONG_LINE = std::u16string(3000, u'\u20AC') + u"\n";
 
 const Line LINES[] = {
-    {u"plain line\r\n", ALL, -1, "plain line\r\n", ""},
-    {u"caf\u00E9 \u20AC \U0001F600\n", ALL, 12, "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n",
+    {u"plain line\r\n", ALL, NONE, "plain line\r\n", ""},
+    {u"caf\u00E9 \u20AC \U0001F600\n", ALL, RED, "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n",
      "\x1b[91m"},
-    {{u'<', 0xD800, u'>', u'\n'}, ALL, 14, "<\xEF\xBF\xBD>\n", "\x1b[93m"},
-    {u"cut here|not this", 8, 7, "cut here", "\x1b[0m"},
-    {LONG_LINE, ALL, 11, repeated("\xE2\x82\xAC", 3000) + "\n", "\x1b[96m"},
-    {u"no colour of its own\n", ALL, 3, "no colour of its own\n", ""},
+    {{u'<', 0xD800, u'>', u'\n'}, ALL, YELLOW, "<\xEF\xBF\xBD>\n", "\x1b[93m"},
+    {u"cut here|not this", 8, GREY, "cut here", "\x1b[0m"},
+    {LONG_LINE, ALL, CYAN, repeated("\xE2\x82\xAC", 3000) + "\n", "\x1b[96m"},
+    {u"no colour of its own\n", ALL, NONE, "no colour of its own\n", ""},
 };
 
 void write_lines() {
     platform::console_attach();
     for (const Line& line : LINES) {
         platform::console_write(line.text.c_str(), std::min(line.length, line.text.size()),
-                                line.attribute);
+                                line.colour);
     }
 }
 
@@ -99,15 +100,15 @@ TEST(Console, RedirectedOutputGetsUtf8BytesWithoutColours) {
 }
 
 #ifndef _WIN32
-TEST(Console, TerminalShowsTheColourOfEachAttribute) {
+TEST(Console, TerminalShowsEachColour) {
     if (test::child_role() == "write") {
         write_lines();
         return;
     }
     std::string expected;
     for (const Line& line : LINES) {
-        const bool coloured = line.attribute >= 0 && !line.colour.empty();
-        expected += line.colour + line.bytes + (coloured ? "\x1b[0m" : "");
+        const bool coloured = line.colour != NONE && !line.sequence.empty();
+        expected += line.sequence + line.bytes + (coloured ? "\x1b[0m" : "");
     }
     ChildProcess child({"write", {}, ChildOutput::terminal, {}});
     ASSERT_TRUE(child.started());

@@ -1,11 +1,12 @@
-// The console on POSIX for the console sink (src/writer/): UTF-8 on standard output (fd 1), one
-// write(2) per line so that lines of several writers do not mix, and the colour of a Windows
-// text attribute as an SGR sequence when fd 1 is a terminal.
+// The console on POSIX: UTF-8 on standard output (fd 1), one write(2) per line so that lines of
+// several threads or processes do not mix, and a colour as an SGR sequence when fd 1 is a
+// terminal.
 #include "platform/platform.h"
 
+#include "base/limits.h"
 #include "base/utf8.h"
+#include "platform/posix/posix_support.h"
 
-#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
@@ -14,23 +15,24 @@ namespace {
 
 constexpr char RESET_SEQUENCE[] = "\x1b[0m";
 constexpr std::size_t SEQUENCE_ROOM = 8;
-// A line of the writer's buffer (1023 units) as UTF-8; a longer one goes out in pieces.
-constexpr std::size_t TEXT_BYTES = 4 * 1024;
+// A line of LINE_CAPACITY units as UTF-8; a longer one goes out in pieces.
+constexpr std::size_t TEXT_BYTES = LINE_UTF8_BYTES;
 
-// The attributes the console sink uses; any other shows no colour.
-const char* colour_sequence(int attribute) {
-    switch (attribute) {
-    case 12: // red and intensity
+// The bright colours match the Windows console's intensity attributes.
+const char* colour_sequence(ConsoleColour colour) {
+    switch (colour) {
+    case ConsoleColour::RED:
         return "\x1b[91m";
-    case 14: // red, green and intensity
+    case ConsoleColour::YELLOW:
         return "\x1b[93m";
-    case CONSOLE_DEFAULT_ATTRIBUTE:
+    case ConsoleColour::GREY:
         return RESET_SEQUENCE;
-    case 11: // green, blue and intensity
+    case ConsoleColour::CYAN:
         return "\x1b[96m";
-    default:
-        return nullptr;
+    case ConsoleColour::NONE:
+        break;
     }
+    return nullptr;
 }
 
 char* append(char* out, const char* sequence) {
@@ -41,10 +43,8 @@ char* append(char* out, const char* sequence) {
 
 void write_all(const char* bytes, std::size_t length) {
     while (length > 0) {
-        const ssize_t written = write(STDOUT_FILENO, bytes, length);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t written =
+            retry_interrupted([&] { return write(STDOUT_FILENO, bytes, length); });
         if (written <= 0) {
             return;
         }
@@ -58,18 +58,18 @@ void write_all(const char* bytes, std::size_t length) {
 // A POSIX process has its standard output or none; there is nothing to attach.
 void console_attach() {}
 
-void console_write(const char16_t* line, std::size_t length, int attribute) {
-    const char* colour =
-        attribute >= 0 && isatty(STDOUT_FILENO) ? colour_sequence(attribute) : nullptr;
+void console_write(const char16_t* line, std::size_t length, ConsoleColour colour) {
+    const char* sequence =
+        colour != ConsoleColour::NONE && isatty(STDOUT_FILENO) ? colour_sequence(colour) : nullptr;
     char buffer[SEQUENCE_ROOM + TEXT_BYTES + SEQUENCE_ROOM];
     char* const textEnd = buffer + SEQUENCE_ROOM + TEXT_BYTES;
     const char16_t* at = line;
     const char16_t* const end = line + length;
-    char* out = colour != nullptr ? append(buffer, colour) : buffer;
+    char* out = sequence != nullptr ? append(buffer, sequence) : buffer;
     for (;;) {
         convert_utf16_to_utf8_replacing(at, end, out, textEnd);
         const bool last = at == end;
-        if (last && colour != nullptr) {
+        if (last && sequence != nullptr) {
             out = append(out, RESET_SEQUENCE);
         }
         write_all(buffer, static_cast<std::size_t>(out - buffer));

@@ -1,4 +1,4 @@
-// Environment expansion on POSIX, for normalise_path (src/util/path.cpp): %NAME% references as
+// Environment expansion on POSIX: %NAME% references as
 // Windows expands them. An undefined name stays as written with both percent signs and the scan
 // goes on after them; a lone "%" stays. Names are matched exactly; values are read as UTF-8.
 #include "platform/platform.h"
@@ -11,7 +11,7 @@
 namespace vidiv::platform {
 namespace {
 
-// Longer than any name a 259-character path can hold.
+// Longer than the UTF-8 form of any name that a path of FILE_NAME_CAPACITY units can hold.
 constexpr std::size_t NAME_BYTES = 1024;
 
 // Writes what fits (leaving room for the terminator) and counts everything.

@@ -1,12 +1,15 @@
-// The event log's stand-in on POSIX for the event-log sink (src/writer/): one datagram per entry
+// The event log's stand-in on POSIX: one datagram per entry
 // to the local system log's socket, "<PRI>TAG[PID]: MESSAGE" with facility user, and the message
 // table's text with the line in place of "%1". Nothing process-wide is touched (no openlog()):
 // each source has its own unconnected socket.
 #include "platform/platform.h"
 
+#include "base/limits.h"
 #include "base/memory.h"
 #include "base/text.h"
 #include "base/utf8.h"
+#include "message_texts.h"
+#include "platform/posix/posix_support.h"
 
 #include <atomic>
 #include <cerrno>
@@ -29,17 +32,12 @@ constexpr int SEVERITY_ERROR = 3;
 constexpr int SEVERITY_WARNING = 4;
 constexpr int SEVERITY_INFORMATION = 6;
 constexpr int SEVERITY_DEBUG = 7;
-// The header ("<PRI>", the tag, "[PID]: " and the message text before the line) and a line of the
-// writer's buffer (1023 units) as UTF-8.
+// The header ("<PRI>", the tag, "[PID]: " and the message text before the line) and a line of
+// LINE_CAPACITY units as UTF-8.
 constexpr std::size_t HEADER_BYTES = 128;
-constexpr std::size_t LINE_BYTES = 4 * 1024;
 
-// The texts of the module's message table by event id, each "...: %1", as the part before "%1";
-// an id without a text sends the line alone.
-constexpr const char* MESSAGE_TEXTS[] = {
-    nullptr,     "Emergency: ",   "Fatal error: ", "Error: ",
-    "Warning: ", "Information: ", "Debug: ",       "Low-level debug: ",
-};
+// MESSAGE_TEXTS (message_texts.h) come from the message table; an id without a text sends the
+// line alone.
 constexpr std::uint32_t DEBUG_EVENT_FIRST = 6;
 
 std::atomic<const char*> systemLogPathForTesting{nullptr};
@@ -100,16 +98,11 @@ bool send_datagram(int socket, const char* bytes, std::size_t length) {
         return false;
     }
     std::memcpy(address.sun_path, path, pathLength);
-    for (;;) {
-        const ssize_t sent = sendto(socket, bytes, length, 0,
-                                    reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        if (sent >= 0) {
-            return static_cast<std::size_t>(sent) == length;
-        }
-        if (errno != EINTR) {
-            return false;
-        }
-    }
+    const ssize_t sent = retry_interrupted([&] {
+        return sendto(socket, bytes, length, 0, reinterpret_cast<const sockaddr*>(&address),
+                      sizeof address);
+    });
+    return sent >= 0 && static_cast<std::size_t>(sent) == length;
 }
 
 } // namespace
@@ -138,7 +131,7 @@ bool event_source_report(EventSource source, EventType type, std::uint32_t event
     }
     const SystemLogSource* system = source_of(source);
     const char* messageText = eventId < std::size(MESSAGE_TEXTS) ? MESSAGE_TEXTS[eventId] : nullptr;
-    char datagram[HEADER_BYTES + LINE_BYTES];
+    char datagram[HEADER_BYTES + LINE_UTF8_BYTES];
     const int header = std::snprintf(datagram, HEADER_BYTES, "<%d>%s[%u]: %s",
                                      FACILITY_USER * 8 + severity_of(type, eventId), system->tag,
                                      static_cast<unsigned>(process_id()),

@@ -1,5 +1,4 @@
-// File system calls on POSIX for directory creation and backup rotation (src/util/), on the
-// native paths of posix_support.h.
+// File system calls on POSIX, on the native paths of posix_support.h.
 #include "platform/platform.h"
 
 #include "platform/posix/posix_support.h"

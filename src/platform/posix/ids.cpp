@@ -1,4 +1,4 @@
-// POSIX process and thread ids for the "$p" and "$t" template tokens (src/writer/template.cpp).
+// POSIX process and thread ids: getpid() and the kernel's thread id.
 #include "platform/platform.h"
 
 #include <unistd.h>

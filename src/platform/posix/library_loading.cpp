@@ -1,4 +1,4 @@
-// Dynamic loading on POSIX: dlopen, dlsym and dlclose, for the host link (src/hostlink/).
+// Dynamic loading on POSIX: dlopen, dlsym and dlclose.
 #include "platform/platform.h"
 
 #include <dlfcn.h>

@@ -12,7 +12,7 @@ extern "C" void* __dso_handle;
 
 namespace {
 
-// Set by the module's first link, on any thread; taken by the exit handler.
+// Set by at_module_unload, on any thread; taken by the exit handler.
 std::atomic<void (*)()> unloadNotice{nullptr};
 
 __attribute__((constructor)) void module_loaded() {

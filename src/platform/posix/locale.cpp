@@ -1,8 +1,8 @@
 // Platform layer, POSIX: conversions between the current locale's multibyte text and UTF-16
-// with mbrtoc16/c16rtomb. Callers: the formatting engine (src/format/format_*) and the narrow
-// call adapters.
+// with mbrtoc16/c16rtomb.
 #include "platform/platform.h"
 
+#include "base/surrogates.h"
 #include "platform/multibyte_results.h"
 
 #include <climits>
@@ -14,14 +14,6 @@
 
 namespace vidiv::platform {
 namespace {
-
-bool is_high_surrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool is_low_surrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 // The C library's "C" locale is ASCII and refuses bytes above 0x7F, where the Windows runtime's
 // maps them to the units of the same value; the Windows reading is taken on both systems.

@@ -1,6 +1,6 @@
-// Log files on POSIX for the file sink (src/writer/): opened for appending and held alone with
-// flock(), which every other writer of the file asks for in the same way. A writer can win the
-// lock on a file that another one renamed away while it waited; log_file_is_at tells it so.
+// Log files on POSIX: opened for appending and held alone with flock(), which every other open of
+// the file asks for in the same way. An open can win the lock on a file that another holder
+// renamed away while it waited; log_file_is_at tells it so.
 #include "platform/platform.h"
 
 #include "platform/posix/posix_support.h"
@@ -38,19 +38,17 @@ bool log_file_open(const char16_t* path, LogFile& file) {
     return true;
 }
 
-// flock() already keeps every other writer out.
+// flock() already keeps every other open out.
 void log_file_lock_range(LogFile) {}
 
 // A line that did not go out whole (a disk that filled up in the middle of it) is taken back, so
-// that the file holds no torn line for the next record to run into. The file is held alone and
+// that the file holds no torn line for the next line to run into. The file is held alone and
 // appended to, so its last `written` bytes are this line's.
 bool log_file_write(LogFile file, const char* bytes, std::size_t length) {
     std::size_t written = 0;
     while (written < length) {
-        const ssize_t result = write(descriptor(file), bytes + written, length - written);
-        if (result < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t result = retry_interrupted(
+            [&] { return write(descriptor(file), bytes + written, length - written); });
         if (result <= 0) {
             const int error = result == 0 ? EIO : errno;
             struct stat status;

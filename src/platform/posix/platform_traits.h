@@ -1,6 +1,5 @@
-// Path rules of POSIX, for the portable path code (src/util/path.cpp, directories.cpp) through
-// platform.h: "/" is the only separator and a leading "/" the only root; no drives, shares or
-// devices.
+// Path rules of POSIX, seen through platform.h: "/" is the only separator and a leading "/" the
+// only root; no drives, shares or devices.
 #pragma once
 
 #include <climits>

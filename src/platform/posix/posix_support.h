@@ -1,5 +1,5 @@
 // Platform layer, POSIX: what the posix/ files share. The module's UTF-16 paths as the native
-// byte paths of the file system calls (file_system.cpp, log_file.cpp).
+// byte paths of the file system calls, and the repetition of a call that a signal interrupted.
 #pragma once
 
 #include "base/utf8.h"
@@ -28,5 +28,15 @@ private:
     char bytes_[PATH_MAX];
     bool fits_;
 };
+
+// Calls `call` until it ends other than by a signal (-1 with errno EINTR); returns its result.
+template <typename Call> auto retry_interrupted(Call call) {
+    for (;;) {
+        const auto result = call();
+        if (result != -1 || errno != EINTR) {
+            return result;
+        }
+    }
+}
 
 } // namespace vidiv::platform

@@ -1,5 +1,5 @@
-// POSIX stand-ins for the Windows synchronisation primitives that the object lock
-// (src/module/rw_lock.cpp) is built on: events and counting semaphores made of a mutex and a
+// POSIX stand-ins for the Windows synchronisation primitives of platform.h: events and counting
+// semaphores made of a mutex and a
 // condition variable, and a recursive mutex as the critical section. Each lives in a small
 // record taken from the module's allocation hook.
 #include "platform/platform.h"

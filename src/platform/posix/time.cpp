@@ -1,10 +1,9 @@
-// POSIX time: system time and zone for the time stamp (src/writer/packed_time.cpp,
-// time_zone.cpp), CLOCK_REALTIME moved to the Windows epoch and the zone from localtime_r's
-// tm_gmtoff, told in the Windows model (UTC = local + bias + extra bias, minutes); and the
-// monotonic clock and sleep that the file sink waits with (src/writer/).
+// POSIX time: the system time, CLOCK_REALTIME moved to the Windows epoch, and the zone from
+// localtime_r's tm_gmtoff, told in the Windows model (UTC = local + bias + extra bias, minutes);
+// and the monotonic clock and the sleep for short waits.
+#include "platform/posix/posix_support.h"
 #include "platform/system_sources.h"
 
-#include <cerrno>
 #include <ctime>
 #include <initializer_list>
 
@@ -70,8 +69,7 @@ void sleep_microseconds(std::int64_t microseconds) {
     }
     timespec remaining{static_cast<std::time_t>(microseconds / 1000000),
                        static_cast<long>(microseconds % 1000000 * 1000)};
-    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
-    }
+    retry_interrupted([&] { return nanosleep(&remaining, &remaining); });
 }
 
 } // namespace vidiv::platform

@@ -1,8 +1,9 @@
-// The console on Windows for the console sink (src/writer/): wide text and text attributes through
+// The console on Windows: wide text and text attributes through
 // the console's own calls; standard output redirected to a file or a pipe, where those calls
 // fail, gets the line as UTF-8 bytes without colours, so that it is not lost.
 #include "platform/platform.h"
 
+#include "base/limits.h"
 #include "base/utf8.h"
 #include "platform/win32/win32_support.h"
 
@@ -11,8 +12,24 @@
 namespace vidiv::platform {
 namespace {
 
-// A line of the writer's buffer (1023 units) as UTF-8; a longer one goes out in pieces.
-constexpr std::size_t TEXT_BYTES = 4 * 1024;
+// A line of LINE_CAPACITY units as UTF-8; a longer one goes out in pieces.
+constexpr std::size_t TEXT_BYTES = LINE_UTF8_BYTES;
+constexpr WORD GREY = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;
+
+WORD attribute_of(ConsoleColour colour) {
+    switch (colour) {
+    case ConsoleColour::RED:
+        return FOREGROUND_RED | FOREGROUND_INTENSITY;
+    case ConsoleColour::YELLOW:
+        return FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_INTENSITY;
+    case ConsoleColour::CYAN:
+        return FOREGROUND_GREEN | FOREGROUND_BLUE | FOREGROUND_INTENSITY;
+    case ConsoleColour::GREY:
+    case ConsoleColour::NONE:
+        break;
+    }
+    return GREY;
+}
 
 void write_all(HANDLE output, const char* bytes, std::size_t length) {
     while (length > 0) {
@@ -44,7 +61,7 @@ void console_attach() {
     AllocConsole();
 }
 
-void console_write(const char16_t* line, std::size_t length, int attribute) {
+void console_write(const char16_t* line, std::size_t length, ConsoleColour colour) {
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (output == INVALID_HANDLE_VALUE || output == nullptr) {
         return;
@@ -54,15 +71,15 @@ void console_write(const char16_t* line, std::size_t length, int attribute) {
         write_bytes(output, line, length);
         return;
     }
-    if (attribute >= 0) {
-        SetConsoleTextAttribute(output, static_cast<WORD>(attribute));
+    if (colour != ConsoleColour::NONE) {
+        SetConsoleTextAttribute(output, attribute_of(colour));
     }
     const DWORD units = static_cast<DWORD>(
         length < std::numeric_limits<DWORD>::max() ? length : std::numeric_limits<DWORD>::max());
     DWORD written = 0;
     WriteConsoleW(output, line, units, &written, nullptr);
-    if (attribute >= 0) {
-        SetConsoleTextAttribute(output, CONSOLE_DEFAULT_ATTRIBUTE);
+    if (colour != ConsoleColour::NONE) {
+        SetConsoleTextAttribute(output, GREY);
     }
 }
 

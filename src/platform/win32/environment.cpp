@@ -1,5 +1,4 @@
-// Environment expansion on Windows: the system's own %NAME% expansion. Used by normalise_path
-// (src/util/path.cpp).
+// Environment expansion on Windows: the system's own %NAME% expansion.
 #include "platform/platform.h"
 
 #include "platform/win32/win32_support.h"

@@ -1,4 +1,4 @@
-// The event log on Windows for the event-log sink (src/writer/): an event source of the local
+// The event log on Windows: an event source of the local
 // computer, and entries of one string whose texts come from the module's message table (res/).
 #include "platform/platform.h"
 

@@ -1,4 +1,4 @@
-// File system calls on Windows for directory creation and backup rotation (src/util/): status,
+// File system calls on Windows: status,
 // directory creation, deletion and the non-replacing rename, with system errors as errno values.
 #include "platform/platform.h"
 

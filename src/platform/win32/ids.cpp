@@ -1,4 +1,4 @@
-// Windows process and thread ids for the "$p" and "$t" template tokens (src/writer/template.cpp).
+// Windows process and thread ids of the calling thread.
 #include "platform/platform.h"
 
 #include "platform/win32/win32_support.h"

@@ -1,5 +1,4 @@
-// Dynamic loading on Windows: LoadLibraryA, GetProcAddress and FreeLibrary, for the host link
-// (src/hostlink/).
+// Dynamic loading on Windows: LoadLibraryA, GetProcAddress and FreeLibrary.
 #include "platform/platform.h"
 
 #include "platform/win32/win32_support.h"

@@ -9,7 +9,7 @@
 
 namespace {
 
-// Set by the module's first link, on any thread; read by the detach.
+// Set by at_module_unload, on any thread; read by the detach.
 std::atomic<void (*)()> unloadNotice{nullptr};
 
 } // namespace

@@ -1,8 +1,8 @@
 // Platform layer, Windows: conversions between the C runtime's current locale (its code page)
-// and UTF-16 with mbrtowc/wcrtomb; wchar_t is UTF-16 here. Callers: the formatting engine
-// (src/format/format_*) and the narrow call adapters.
+// and UTF-16 with mbrtowc/wcrtomb; wchar_t is UTF-16 here.
 #include "platform/platform.h"
 
+#include "base/surrogates.h"
 #include "platform/multibyte_results.h"
 
 #include <climits>
@@ -10,13 +10,7 @@
 #include <cwchar>
 
 namespace vidiv::platform {
-namespace {
-
-bool is_high_surrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-} // namespace
+namespace {} // namespace
 
 // The runtime's locales are single- and double-byte code pages: one character is one UTF-16
 // unit, and each starts from the initial state, so a conversion can stop and resume anywhere.

@@ -1,8 +1,9 @@
-// Log files on Windows for the file sink (src/writer/): CreateFileW without sharing, so that no
+// Log files on Windows: CreateFileW without sharing, so that no
 // other open of the file succeeds while it is held, with DELETE access, so that the holder can
 // rename or delete it through its own handle (the path refuses both while the file is held).
 #include "platform/platform.h"
 
+#include "base/limits.h"
 #include "base/text.h"
 #include "platform/win32/win32_support.h"
 
@@ -19,10 +20,9 @@ HANDLE handle_of(LogFile file) {
     return reinterpret_cast<HANDLE>(file.native);
 }
 
-// FILE_RENAME_INFO with room for a backup name (rotation makes none of 260 units or more), on the
-// stack: the file sink allocates nothing while it holds a file, and a host thread may have a
-// small stack.
-constexpr std::size_t RENAME_NAME_UNITS = MAX_PATH;
+// FILE_RENAME_INFO with room for a file name of FILE_NAME_CAPACITY units, on the stack: a held
+// file is used without allocating, and a host thread may have a small stack.
+constexpr std::size_t RENAME_NAME_UNITS = FILE_NAME_CAPACITY;
 constexpr std::size_t RENAME_NAME_OFFSET = offsetof(FILE_RENAME_INFO, FileName);
 union RenameInformation {
     FILE_RENAME_INFO info;
@@ -45,7 +45,7 @@ bool log_file_open(const char16_t* path, LogFile& file) {
     return true;
 }
 
-// Keeps out writers that open the file with sharing; closing the handle releases the lock.
+// Keeps out opens of the file with sharing; closing the handle releases the lock.
 void log_file_lock_range(LogFile file) {
     OVERLAPPED start{};
     LockFileEx(handle_of(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,

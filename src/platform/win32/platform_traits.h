@@ -1,5 +1,5 @@
-// Path rules of Windows, for the portable path code (src/util/path.cpp, directories.cpp) through
-// platform.h: backslash separator, drive letters, \\server\share roots, and the device prefixes
+// Path rules of Windows, seen through platform.h: backslash separator, drive letters,
+// \\server\share roots, and the device prefixes
 // \\?\ and \\.\ before a drive or a share.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Windows synchronisation primitives for the object lock (src/module/rw_lock.cpp): manual- or
+// Windows synchronisation primitives: manual- or
 // auto-reset events, counting semaphores and critical sections, each in a small record taken
 // from the module's allocation hook.
 #include "platform/platform.h"

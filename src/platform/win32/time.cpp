@@ -1,6 +1,5 @@
-// Windows time: system time and zone for the time stamp (src/writer/packed_time.cpp,
-// time_zone.cpp), GetSystemTimeAsFileTime and GetTimeZoneInformation (which follows TZ under
-// Wine); and the performance counter and sleep that the file sink waits with (src/writer/).
+// Windows time: the system time and zone, GetSystemTimeAsFileTime and GetTimeZoneInformation
+// (which follows TZ under Wine); and the performance counter and the sleep for short waits.
 #include "platform/system_sources.h"
 
 #include "platform/win32/win32_support.h"
