@@ -101,15 +101,8 @@ bool make_dirs(const char16_t* path) {
     case Level::MISSING:
         break;
     }
-    char16_t* levels = text_duplicate(path);
-    if (levels == nullptr) {
-        return false;
-    }
-    const bool made = create_missing(levels, length);
-    const int error = errno;
-    vq_free(levels);
-    errno = error;
-    return made;
+    const OwnedText levels = owned_copy(path);
+    return levels && create_missing(levels.get(), length);
 }
 
 } // namespace vidiv

@@ -155,11 +155,8 @@ char16_t* normalised_path_of(const char16_t* path) {
 }
 
 char16_t* normalise_path(char16_t* path) {
-    char16_t* normalised = normalised_path_of(path);
-    const int error = errno;
-    vq_free(path);
-    errno = error;
-    return normalised;
+    const OwnedText taken(path);
+    return normalised_path_of(taken.get());
 }
 
 char16_t* parent_dir(const char16_t* path) {

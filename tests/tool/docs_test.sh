@@ -28,7 +28,7 @@ case_help() {
 }
 
 case_properties() {
-    local name default checked=0
+    local name default checked=()
     while IFS='|' read -r name _ default _; do
         [[ $name =~ ^\`([a-z]+)\`$ ]] || continue
         name=${BASH_REMATCH[1]}
@@ -37,9 +37,15 @@ case_properties() {
         vq --get "$name"
         expect_status 0 "--get $name"
         expect_equal "the default of $name" "$out" "$default"
-        checked=$((checked + 1))
+        checked+=("$name")
     done < <(table_rows "$docs/properties.md" "## Properties")
-    expect_equal "properties checked" "$checked" 7
+    # The module's property table, one row a property (the level names aside, documented apart).
+    local table
+    table=$(sed -nE 's/^ *\{u"([a-z]+)", u"log\/.*/\1/p' \
+        "$VIDIV_SOURCE_DIR/src/settings/property_table.h" | sort)
+    expect_equal "the documented properties against the property table" \
+        "$(printf '%s\n' "${checked[@]}" | sort)" "$table"
+    expect_equal "properties checked" "${#checked[@]}" 7
 
     local level levelName
     checked=0

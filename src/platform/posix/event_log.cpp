@@ -108,17 +108,15 @@ bool send_datagram(int socket, const char* bytes, std::size_t length) {
 } // namespace
 
 EventSource event_source_open(const char16_t* sourceName) {
-    const int opened = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (opened < 0) {
+    OwnedDescriptor opened(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!opened) {
         return NO_EVENT_SOURCE;
     }
     void* memory = vq_alloc(sizeof(SystemLogSource));
     if (memory == nullptr) {
-        close(opened);
-        errno = ENOMEM;
         return NO_EVENT_SOURCE;
     }
-    auto* source = new (memory) SystemLogSource{opened, {}};
+    auto* source = new (memory) SystemLogSource{opened.release(), {}};
     make_tag(sourceName, source->tag);
     return reinterpret_cast<EventSource>(source);
 }

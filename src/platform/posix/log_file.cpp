@@ -24,17 +24,17 @@ bool log_file_open(const char16_t* path, LogFile& file) {
     if (!native.fits()) {
         return false;
     }
-    const int opened = open(native.get(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (opened < 0) {
+    OwnedDescriptor opened(open(native.get(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (!opened) {
         return false;
     }
-    if (flock(opened, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno == EWOULDBLOCK ? EBUSY : errno;
-        close(opened);
-        errno = error;
+    if (flock(opened.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            errno = EBUSY;
+        }
         return false;
     }
-    file.native = opened;
+    file.native = opened.release();
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <unistd.h>
 
 namespace vidiv::platform {
 
@@ -27,6 +28,33 @@ public:
 private:
     char bytes_[PATH_MAX];
     bool fits_;
+};
+
+// A file descriptor closed when its owner goes, unless released to a new owner; closing leaves
+// errno as it was, so the error that made the owner give up survives it.
+class OwnedDescriptor {
+public:
+    explicit OwnedDescriptor(int descriptor) : descriptor_(descriptor) {}
+    OwnedDescriptor(const OwnedDescriptor&) = delete;
+    OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
+    ~OwnedDescriptor() {
+        if (descriptor_ >= 0) {
+            const int error = errno;
+            close(descriptor_);
+            errno = error;
+        }
+    }
+
+    explicit operator bool() const { return descriptor_ >= 0; }
+    int get() const { return descriptor_; }
+    int release() {
+        const int descriptor = descriptor_;
+        descriptor_ = -1;
+        return descriptor;
+    }
+
+private:
+    int descriptor_;
 };
 
 // Calls `call` until it ends other than by a signal (-1 with errno EINTR); returns its result.

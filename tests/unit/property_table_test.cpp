@@ -1,0 +1,100 @@
+// Unit tests of the property table (src/settings/property_table.h) through every path it drives:
+// each row is written and read back by name, saved into the host's tree and loaded into fresh
+// settings. Every row gets a value of its own, so a path that lost a row, or answers it with
+// another row's field, shows as a difference.
+#include "module/levels.h"
+#include "module/logger_settings.h"
+#include "settings/properties.h"
+#include "settings/property_table.h"
+#include "settings/settings_load.h"
+#include "settings/settings_save.h"
+#include "support/module_reports.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vidiv {
+namespace {
+
+using namespace vidiv::test;
+
+using PropertyTable = HostTest;
+
+struct Addressed {
+    PropertyName property;
+    std::u16string value;
+};
+
+// Each row once, each level name once, with values that no two share; numbers stay within the
+// filter's range so that the clamp keeps them.
+std::vector<Addressed> every_property() {
+    std::vector<Addressed> all;
+    int index = 0;
+    for (const PropertyRow& row : PROPERTY_TABLE) {
+        ++index;
+        const std::u16string tag(1, static_cast<char16_t>(u'a' + index));
+        switch (row.kind) {
+        case PropertyKind::TEXT:
+            all.push_back({{&row, 0}, u"text-" + tag});
+            break;
+        case PropertyKind::TEMPLATE:
+            all.push_back({{&row, 0}, u"$M \\ " + tag});
+            break;
+        case PropertyKind::NUMBER:
+            all.push_back({{&row, 0}, std::u16string(1, static_cast<char16_t>(u'0' + index))});
+            break;
+        case PropertyKind::FLAG:
+            all.push_back({{&row, 0}, u"1"});
+            break;
+        case PropertyKind::LEVEL_NAME:
+            for (int level = 0; level < LEVEL_COUNT; ++level) {
+                all.push_back(
+                    {{&row, level}, u"L" + std::u16string(1, static_cast<char16_t>(u'0' + level))});
+            }
+            break;
+        }
+    }
+    return all;
+}
+
+std::u16string read(const LoggerSettings& settings, const PropertyName& property) {
+    char16_t buffer[64];
+    read_property(settings, property, buffer, 64);
+    return buffer;
+}
+
+TEST_F(PropertyTable, EveryRowAnswersItsOwnValueByNameAfterASaveAndALoad) {
+    const std::vector<Addressed> all = every_property();
+    LoggerSettings written;
+    for (const Addressed& each : all) {
+        write_property(written, each.property, each.value.c_str());
+    }
+    for (const Addressed& each : all) {
+        EXPECT_EQ(read(written, each.property), each.value) << u8(each.property.row->name);
+    }
+
+    save_settings(written, u"saved");
+    LoggerSettings loaded;
+    load_settings(loaded, u"saved");
+    for (const Addressed& each : all) {
+        EXPECT_EQ(read(loaded, each.property), each.value) << u8(each.property.row->name);
+    }
+    EXPECT_EQ(sent_reports(), SentReports{});
+}
+
+TEST_F(PropertyTable, NamesFindTheirRows) {
+    for (const PropertyRow& row : PROPERTY_TABLE) {
+        const std::u16string name =
+            row.kind == PropertyKind::LEVEL_NAME ? std::u16string(row.name) + u"L7" : row.name;
+        const PropertyName found = match_property_name(name.c_str());
+        EXPECT_EQ(found.row, &row) << u8(name);
+        EXPECT_EQ(found.level, row.kind == PropertyKind::LEVEL_NAME ? 7 : 0) << u8(name);
+    }
+    EXPECT_EQ(match_property_name(u"levels/10").row, nullptr);
+    EXPECT_EQ(match_property_name(u"Ident").row, nullptr);
+}
+
+} // namespace
+} // namespace vidiv
