@@ -1,7 +1,7 @@
 // The object frame's narrow-text slots: each widens the texts of the host's narrow record, calls
 // the object's own wide slot beside it and, for a read, narrows the answer into the host's
 // buffer. The call entry runs them under the object's lock for the "_A" object codes.
-#include "base/memory.h"
+#include "base/scratch_buffer.h"
 #include "base/text.h"
 #include "hostlink/report.h"
 #include "module/module_handle.h"
@@ -23,58 +23,41 @@ int reported_bytes(std::size_t units) {
     return static_cast<int>(std::min<std::size_t>(units * sizeof(char16_t), INT_MAX));
 }
 
-// Wide units for one text of a call: the caller's fixed buffer while it is big enough, otherwise
-// the heap until the call ends.
-class WideBuffer {
-public:
-    WideBuffer() = default;
-    WideBuffer(const WideBuffer&) = delete;
-    WideBuffer& operator=(const WideBuffer&) = delete;
-    ~WideBuffer() { vq_free(heap_); }
-
-    // False, with the size asked for reported, when the heap cannot give the units.
-    bool take(char16_t* fixed, std::size_t fixedUnits, std::size_t units) {
-        if (units <= fixedUnits) {
-            units_ = fixed;
-            return true;
-        }
-        heap_ = static_cast<char16_t*>(vq_alloc(units * sizeof(char16_t)));
-        if (heap_ == nullptr) {
-            report_error(ENOMEM, u"(%i bytes)", reported_bytes(units));
-            return false;
-        }
-        units_ = heap_;
+// Room for `units` wide units for one text of a call; false, with the size asked for reported,
+// when the heap cannot give it.
+template <std::size_t LocalUnits>
+bool reserve(ScratchBuffer<char16_t, LocalUnits>& buffer, std::size_t units) {
+    if (buffer.reserve(units)) {
         return true;
     }
-    char16_t* units() const { return units_; }
-
-private:
-    char16_t* units_ = nullptr;
-    char16_t* heap_ = nullptr;
-};
+    report_error(ENOMEM, u"(%i bytes)", reported_bytes(units));
+    return false;
+}
 
 // A narrow text of the current locale widened for the call; null stays null. A text that the
 // locale cannot convert arrives empty.
-class WidenedText {
+template <std::size_t LocalUnits> class WidenedText {
 public:
     // False (reported) when the heap cannot give the room.
-    bool widen(const char* text, char16_t* fixed, std::size_t fixedUnits) {
+    bool widen(const char* text) {
         if (text == nullptr) {
             return true;
         }
         const std::size_t length = std::strlen(text);
-        if (!buffer_.take(fixed, fixedUnits, length + 1)) {
+        if (!reserve(buffer_, length + 1)) {
             return false;
         }
-        char16_t* out = buffer_.units();
+        char16_t* out = buffer_.get();
         const std::ptrdiff_t written = platform::widen_text(text, length, out, length + 1);
         out[written < 0 ? 0 : written] = u'\0';
+        text_ = out;
         return true;
     }
-    const char16_t* text() const { return buffer_.units(); }
+    const char16_t* text() const { return text_; }
 
 private:
-    WideBuffer buffer_;
+    ScratchBuffer<char16_t, LocalUnits> buffer_;
+    const char16_t* text_ = nullptr;
 };
 
 // The wide answer in the host's buffer: at most capacity - 1 bytes of whole characters and a NUL.
@@ -88,20 +71,18 @@ void narrow_answer(const char16_t* answer, char* buffer, int capacity) {
 } // namespace
 
 bool vqModuleHandle::getPropertyA(ValueQueryA* query) {
-    char16_t fixedName[NAME_UNITS];
-    WidenedText name;
-    if (!name.widen(query->name, fixedName, NAME_UNITS)) {
+    WidenedText<NAME_UNITS> name;
+    if (!name.widen(query->name)) {
         return false;
     }
     ValueQuery wide{name.text(), nullptr, 0, 0};
-    char16_t fixedValue[VALUE_UNITS];
-    WideBuffer value;
+    ScratchBuffer<char16_t, VALUE_UNITS> value;
     const bool answered = query->buffer != nullptr && query->capacity > 0;
     if (answered) {
-        if (!value.take(fixedValue, VALUE_UNITS, static_cast<std::size_t>(query->capacity) + 1)) {
+        if (!reserve(value, static_cast<std::size_t>(query->capacity) + 1)) {
             return false;
         }
-        wide.buffer = value.units();
+        wide.buffer = value.get();
         wide.capacity = query->capacity;
     }
     const bool done = getProperty(&wide);
@@ -112,12 +93,9 @@ bool vqModuleHandle::getPropertyA(ValueQueryA* query) {
 }
 
 bool vqModuleHandle::setPropertyA(ValueAssignA* assignment) {
-    char16_t fixedName[NAME_UNITS];
-    char16_t fixedValue[VALUE_UNITS];
-    WidenedText name;
-    WidenedText value;
-    if (!name.widen(assignment->name, fixedName, NAME_UNITS) ||
-        !value.widen(assignment->value, fixedValue, VALUE_UNITS)) {
+    WidenedText<NAME_UNITS> name;
+    WidenedText<VALUE_UNITS> value;
+    if (!name.widen(assignment->name) || !value.widen(assignment->value)) {
         return false;
     }
     ValueAssign wide{name.text(), value.text()};
@@ -125,9 +103,8 @@ bool vqModuleHandle::setPropertyA(ValueAssignA* assignment) {
 }
 
 bool vqModuleHandle::saveSettingsA(SaveArgsA* save) {
-    char16_t fixedPath[NAME_UNITS];
-    WidenedText root;
-    if (!root.widen(save->path, fixedPath, NAME_UNITS)) {
+    WidenedText<NAME_UNITS> root;
+    if (!root.widen(save->path)) {
         return false;
     }
     SaveArgs wide{root.text(), save->reserved, 0};
