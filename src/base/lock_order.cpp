@@ -13,7 +13,7 @@ constexpr const char* RANK_NAMES[RANK_COUNT] = {"object", "file turn", "file", "
 constinit thread_local int held[RANK_COUNT] = {};
 
 [[noreturn]] void broken(const char* step, LockRank rank, const char* state, const char* other) {
-    std::fprintf(stderr, "vidiv: lock order broken: %s a %s lock %s%s\n", step,
+    std::fprintf(stderr, "vidiv: lock order broken: %s a lock of rank %s %s%s\n", step,
                  RANK_NAMES[static_cast<int>(rank)], state, other);
     std::abort();
 }
@@ -24,7 +24,7 @@ void lock_rank_check_enter(LockRank rank) {
     const int taken = static_cast<int>(rank);
     for (int other = taken; other < RANK_COUNT; ++other) {
         if (held[other] != 0) {
-            broken("taking", rank, "while holding a lock of rank ", RANK_NAMES[other]);
+            broken("taking", rank, "while holding one of rank ", RANK_NAMES[other]);
         }
     }
     ++held[taken];

@@ -1,4 +1,4 @@
-// Unit tests of the call entry's object creation (src/module/entry.cpp), called in-process so that
+// Unit tests of the call entry's object creation (src/entry/entry.cpp), called in-process so that
 // the new object's settings path can be read and allocations can be made to fail.
 #include "entry/entry.h"
 #include "logger/logger.h"

@@ -1,6 +1,6 @@
 // Unit tests of the record writer and the file sink (src/writer/record_writer.cpp, file_sink.cpp,
-// file_wait.cpp, log_calls.cpp): the logger's fields set directly, records through customCall,
-// the files read back from a temporary directory, reports from the reference host.
+// file_wait.cpp; src/logger/log_calls.cpp): the logger's settings set directly, records through
+// customCall, the files read back from a temporary directory, reports from the reference host.
 #include "base/memory.h"
 #include "base/text.h"
 #include "logger/logger.h"
