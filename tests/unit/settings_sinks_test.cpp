@@ -46,7 +46,7 @@ protected:
         logger->unlock();
         return done;
     }
-    void count_waits() {
+    void countWaits() {
         logger->waitCount = 3;
         logger->waitMax = 15;
         logger->waitTotal = 36;
@@ -97,7 +97,7 @@ TEST_F(SettingsSinks, IdentityOrFileChangeWritesTheStatisticsOnceIntoTheOldSink)
         ASSERT_TRUE(set(u"file", before.c_str()));
         logger->filter = test.filter;
         if (test.fileBefore != nullptr) {
-            count_waits();
+            countWaits();
         }
         const std::u16string value =
             std::u16string(test.property) == u"file" && test.value[0] != u'\0'
