@@ -15,7 +15,7 @@ using namespace vidiv::test;
 class HostConfigFileTest : public HostTest {
 protected:
     std::string path(std::u16string_view name) const { return u8(directory.join(name)); }
-    std::string file_text(const std::string& name) const { return directory.files().at(name); }
+    std::string fileText(const std::string& name) const { return directory.files().at(name); }
 
     TempDir directory;
 };
@@ -55,7 +55,7 @@ TEST_F(HostConfigFileTest, EveryTreeSurvivesASaveAndALoad) {
 TEST_F(HostConfigFileTest, KeyThatBeginsWithAByteOrderMarkKeepsItAtTheStartOfTheFile) {
     host_config_put(u"\uFEFFkey", u"\uFEFFvalue");
     ASSERT_TRUE(host_config_save(path(u"tree.txt")));
-    EXPECT_EQ(file_text("tree.txt"), "\\uFEFFkey=\xEF\xBB\xBFvalue\n");
+    EXPECT_EQ(fileText("tree.txt"), "\\uFEFFkey=\xEF\xBB\xBFvalue\n");
 
     host_reset();
     ASSERT_TRUE(host_config_load(path(u"tree.txt"))) << host_config_error();
@@ -68,18 +68,18 @@ TEST_F(HostConfigFileTest, SavedFileHasOneEscapedLinePerKey) {
     host_config_put(u"x/log/format", u"a\\b\r\n");
     host_config_put(u"#x=y", u"\xD800=");
     ASSERT_TRUE(host_config_save(path(u"tree.txt")));
-    EXPECT_EQ(file_text("tree.txt"), "\\#x\\=y=\\uD800=\n"
-                                     "x/log/format=a\\\\b\\r\\n\n"
-                                     "x/log/ident=app\n");
+    EXPECT_EQ(fileText("tree.txt"), "\\#x\\=y=\\uD800=\n"
+                                    "x/log/format=a\\\\b\\r\\n\n"
+                                    "x/log/ident=app\n");
 }
 
 // What a person writes by hand: a byte order mark, comments, blank lines, CR LF, the tab escape.
 TEST_F(HostConfigFileTest, HandWrittenFilesAreRead) {
-    directory.write_file(u"hand.txt", "\xEF\xBB\xBF# settings of the demo\r\n"
-                                      "\r\n"
-                                      "demo/log/file=logs/app.log\r\n"
-                                      "demo/log/format=$M\\t\\u00e9\\n\n"
-                                      "other\\=key=a=b");
+    directory.writeFile(u"hand.txt", "\xEF\xBB\xBF# settings of the demo\r\n"
+                                     "\r\n"
+                                     "demo/log/file=logs/app.log\r\n"
+                                     "demo/log/format=$M\\t\\u00e9\\n\n"
+                                     "other\\=key=a=b");
     ASSERT_TRUE(host_config_load(path(u"hand.txt"))) << host_config_error();
     EXPECT_EQ(host_config_find(u"demo/log/file"), u"logs/app.log");
     EXPECT_EQ(host_config_find(u"demo/log/format"), u"$M\t\u00e9\n");
@@ -109,7 +109,7 @@ TEST_F(HostConfigFileTest, MalformedFilesAreRefusedWithFileAndLine) {
     };
     host_config_put(u"kept", u"1");
     for (const MalformedCase& test : cases) {
-        directory.write_file(u"bad.txt", test.content);
+        directory.writeFile(u"bad.txt", test.content);
         EXPECT_FALSE(host_config_load(path(u"bad.txt"))) << test.where;
         EXPECT_EQ(host_config_error(), path(u"bad.txt") + test.where);
         EXPECT_EQ(host_config_find(u"kept"), u"1") << test.where;

@@ -1,6 +1,6 @@
-# The static checks of the repository's .clang-tidy over the module's and the reference host's
-# sources (src/, host/ without its tests), as the build compiles them: fails on any warning,
-# printing each one. Without clang-tidy it says so and the test counts as skipped.
+# The static checks of the repository's .clang-tidy over the module's, the reference host's, the
+# tools' and the tests' sources (src/, host/, tools/, tests/), as the build compiles them: fails on
+# any warning, printing each one. Without clang-tidy it says so and the test counts as skipped.
 # cmake -DSOURCE_DIR=<repository> -DBUILD_DIR=<build tree with compile_commands.json> -P this
 cmake_minimum_required(VERSION 3.25)
 
@@ -17,11 +17,37 @@ if(NOT CLANG_TIDY OR NOT RUN_CLANG_TIDY)
   return()
 endif()
 
+# clang-tidy checks a file once for each of its compile commands, and every test program builds
+# the test support sources again with the same definitions. One command is kept for each file and
+# set of definitions (the host's variants differ in theirs), in a database of the check's own.
+file(READ ${BUILD_DIR}/compile_commands.json database)
+string(JSON last LENGTH "${database}")
+math(EXPR last "${last} - 1")
+set(seen)
+set(kept "")
+foreach(index RANGE ${last})
+  string(JSON entry GET "${database}" ${index})
+  string(JSON source GET "${entry}" file)
+  string(JSON command GET "${entry}" command)
+  string(REGEX MATCHALL " -D[^ ]+" definitions "${command}")
+  list(SORT definitions)
+  string(SHA1 key "${source}${definitions}")
+  if(NOT key IN_LIST seen)
+    list(APPEND seen ${key})
+    if(kept)
+      string(APPEND kept ",\n")
+    endif()
+    string(APPEND kept "${entry}")
+  endif()
+endforeach()
+file(WRITE ${BUILD_DIR}/clang-tidy/compile_commands.json "[\n${kept}\n]\n")
+
 # The translation units and headers of the repository's own code, by full path.
 string(REGEX REPLACE "([][.*+?^$(){}|\\\\])" "\\\\\\1" root "${SOURCE_DIR}")
 execute_process(
-  COMMAND ${RUN_CLANG_TIDY} -quiet -clang-tidy-binary ${CLANG_TIDY} -p ${BUILD_DIR}
-          "-header-filter=^${root}/(src|host|include)/" "^${root}/(src|host/src)/"
+  COMMAND ${RUN_CLANG_TIDY} -quiet -clang-tidy-binary ${CLANG_TIDY} -p ${BUILD_DIR}/clang-tidy
+          "-header-filter=^${root}/(src|host|include|tests|tools)/"
+          "^${root}/(src|host|tests|tools)/"
   WORKING_DIRECTORY ${SOURCE_DIR}
   OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
 

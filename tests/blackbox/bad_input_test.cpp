@@ -120,7 +120,7 @@ protected:
         return created;
     }
     // The keys of the save's writes.
-    static std::vector<std::u16string> saved_keys() {
+    static std::vector<std::u16string> savedKeys() {
         std::vector<std::u16string> keys;
         for (const ConfigWrite& write : config_writes()) {
             keys.push_back(write.first);
@@ -302,7 +302,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     },
                     1,
                     {},
-                    [&] { EXPECT_EQ(saved_keys(), keys_under(u"")); }});
+                    [&] { EXPECT_EQ(savedKeys(), keys_under(u"")); }});
     rows.push_back({"save under an empty root",
                     [&] {
                         const vq_wchar* root = u"";
@@ -310,7 +310,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     },
                     1,
                     {},
-                    [&] { EXPECT_EQ(saved_keys(), keys_under(u"")); }});
+                    [&] { EXPECT_EQ(savedKeys(), keys_under(u"")); }});
     rows.push_back({"save by path without a root",
                     [&] {
                         const vq_wchar* root = nullptr;
@@ -318,7 +318,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     },
                     1,
                     {},
-                    [&] { EXPECT_EQ(saved_keys(), keys_under(u"")); }});
+                    [&] { EXPECT_EQ(savedKeys(), keys_under(u"")); }});
     rows.push_back({"narrow save without a root",
                     [&] {
                         SaveArgsA save{nullptr, 0, 0};
@@ -326,7 +326,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     },
                     1,
                     {},
-                    [&] { EXPECT_EQ(saved_keys(), keys_under(u"")); }});
+                    [&] { EXPECT_EQ(savedKeys(), keys_under(u"")); }});
     rows.push_back({"narrow save by path without a root",
                     [&] {
                         const char* root = nullptr;
@@ -334,7 +334,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     },
                     1,
                     {},
-                    [&] { EXPECT_EQ(saved_keys(), keys_under(u"")); }});
+                    [&] { EXPECT_EQ(savedKeys(), keys_under(u"")); }});
     rows.push_back({"record without a source, a function or a format",
                     [&] {
                         EXPECT_EQ(setValue(u"format", u"{$F:$I:$P} $M"), 1);
@@ -457,7 +457,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     },
                     1,
                     {},
-                    [&] { EXPECT_EQ(saved_keys(), keys_under(longName)); }});
+                    [&] { EXPECT_EQ(savedKeys(), keys_under(longName)); }});
     rows.push_back({"narrow save under a root of 100,000 bytes",
                     [&] {
                         SaveArgsA save{longNameA.c_str(), 0, 0};
@@ -465,7 +465,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     },
                     1,
                     {},
-                    [&] { EXPECT_EQ(saved_keys(), keys_under(longName)); }});
+                    [&] { EXPECT_EQ(savedKeys(), keys_under(longName)); }});
 
     // Unpaired surrogates: written as U+FFFD, given to a narrow reader as no text.
     rows.push_back({"create with an unpaired surrogate in the name",
@@ -535,7 +535,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     },
                     1,
                     {},
-                    [&] { EXPECT_EQ(saved_keys(), keys_under(u"")); },
+                    [&] { EXPECT_EQ(savedKeys(), keys_under(u"")); },
                     true});
     rows.push_back({"narrow create with an unconvertible name",
                     [&] {

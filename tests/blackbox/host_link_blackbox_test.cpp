@@ -14,7 +14,7 @@ using namespace vidiv::test;
 class HostLinkBlackBoxTest : public HostTest {
 protected:
     // An object call on target 0 fails the object test, which the entry reports to the host.
-    void make_the_module_report() {
+    void makeTheModuleReport() {
         std::array<char16_t, 8> buffer{};
         ValueQuery query{u"file", buffer.data(), 8, 0};
         EXPECT_EQ(module.call(0, CALL_OBJ_GET, &query), 0);
@@ -25,8 +25,8 @@ protected:
 
 TEST_F(HostLinkBlackBoxTest, FirstReportLinksAndUnloadSendsTheNoticeLast) {
     ASSERT_TRUE(module.loaded());
-    make_the_module_report();
-    make_the_module_report();
+    makeTheModuleReport();
+    makeTheModuleReport();
     module.unload();
 
     std::vector<HostCall> calls = host_calls();

@@ -158,7 +158,7 @@ TEST_F(IoFaults, BackupsThatCannotMoveLeaveTheLinesInTheLiveFile) {
     const std::u16string live = dir.join(u"app.log");
     for (const char16_t* backup : {u"app.log.1", u"app.log.2"}) {
         fs::create_directory(fs::path(dir.join(backup)));
-        dir.write_file(std::u16string(backup) + u"/inside", "kept");
+        dir.writeFile(std::u16string(backup) + u"/inside", "kept");
     }
     const auto before = dir.entries();
     ASSERT_TRUE(useFile(live));
@@ -179,7 +179,7 @@ TEST_F(IoFaults, BackupsThatCannotMoveLeaveTheLinesInTheLiveFile) {
 // open files freely, so the rotation goes on as ever. Either way no record is lost or reported.
 TEST_F(IoFaults, BackupHeldOpenByAnotherProgram) {
     const std::u16string live = dir.join(u"app.log");
-    dir.write_file(u"app.log.1", "old\n");
+    dir.writeFile(u"app.log.1", "old\n");
     std::ofstream holder(fs::path(dir.join(u"app.log.1")), std::ios::app);
     ASSERT_TRUE(holder.is_open());
     ASSERT_TRUE(useFile(live));

@@ -24,7 +24,7 @@ protected:
         std::setlocale(LC_ALL, "C");
         LoggerTest::TearDown();
     }
-    bool use_sample_locale() { return std::setlocale(LC_ALL, MULTIBYTE_SAMPLE.locale) != nullptr; }
+    bool useSampleLocale() { return std::setlocale(LC_ALL, MULTIBYTE_SAMPLE.locale) != nullptr; }
 
     bool setA(const char* name, const char* value) {
         ValueAssignA assignment{name, value};
@@ -93,7 +93,7 @@ TEST_F(LoggerNarrow, LongTextsAndCapacitiesGiveTheSameAnswers) {
 
 // A cut answer ends on a whole character of the locale, never in the middle of one.
 TEST_F(LoggerNarrow, CutAnswersEndOnAWholeCharacter) {
-    if (!use_sample_locale()) {
+    if (!useSampleLocale()) {
         GTEST_SKIP() << "no locale " << MULTIBYTE_SAMPLE.locale;
     }
     const std::string narrow =
@@ -115,7 +115,7 @@ TEST_F(LoggerNarrow, CutAnswersEndOnAWholeCharacter) {
 TEST_F(LoggerNarrow, UnconvertibleTextsArriveEmpty) {
     ASSERT_TRUE(set(logger, u"ident", u"a\u0100b"));
     EXPECT_EQ(getA("ident", 16), std::make_pair(true, std::string()));
-    if (!use_sample_locale()) {
+    if (!useSampleLocale()) {
         GTEST_SKIP() << "no locale " << MULTIBYTE_SAMPLE.locale;
     }
     EXPECT_TRUE(setA("ident", "a\xFF"

@@ -318,12 +318,12 @@ TEST_F(LoggerThreads, SixteenThreadsOnSharedLoggersLoseNoAcceptedRecord) {
         return runThreads(std::filesystem::path(child_argument()));
     }
     TempDir directory;
-    ChildProcess child(ChildSetup{"threads", directory.path(), ChildOutput::pipe, u""});
+    ChildProcess child(ChildSetup{"threads", directory.path(), ChildOutput::PIPE, u""});
     ASSERT_TRUE(child.started());
     // Among the child's own lines, the console logger's are those of its records alone.
     std::map<std::string, int> written;
     std::string childLines;
-    for (std::string line : lines_of(child.read_output())) {
+    for (std::string line : lines_of(child.readOutput())) {
         if (line.ends_with('\r')) {
             line.pop_back();
         }

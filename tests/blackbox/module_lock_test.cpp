@@ -65,21 +65,21 @@ protected:
     }
 
     // Property calls with an unknown name: the object reports the name from inside the lock.
-    void start_read(int which) {
+    void startRead(int which) {
         threads.emplace_back([this, which] {
-            std::u16string name = to_name(held.markers[which]);
+            std::u16string name = toName(held.markers[which]);
             ValueQuery query{name.c_str(), nullptr, 0, 0};
             module.call(logger, CALL_OBJ_GET, &query);
         });
     }
-    void start_write(int which) {
+    void startWrite(int which) {
         threads.emplace_back([this, which] {
-            std::u16string name = to_name(held.markers[which]);
+            std::u16string name = toName(held.markers[which]);
             ValueAssign assignment{name.c_str(), u"1"};
             module.call(logger, CALL_OBJ_SET, &assignment);
         });
     }
-    static std::u16string to_name(const char* marker) {
+    static std::u16string toName(const char* marker) {
         return std::u16string(marker, marker + std::char_traits<char>::length(marker));
     }
 
@@ -91,14 +91,14 @@ protected:
 };
 
 TEST_F(ModuleLocking, ReadsShareTheObjectAndAWriteWaitsForThemAndIsPreferred) {
-    start_read(FIRST_READER);
-    start_read(SECOND_READER);
+    startRead(FIRST_READER);
+    startRead(SECOND_READER);
     ASSERT_TRUE(becomes_true(held.arrived[FIRST_READER]));
     ASSERT_TRUE(becomes_true(held.arrived[SECOND_READER]));
 
-    start_write(WRITER);
+    startWrite(WRITER);
     EXPECT_TRUE(stays_false(held.arrived[WRITER]));
-    start_read(LATE_READER);
+    startRead(LATE_READER);
     EXPECT_TRUE(stays_false(held.arrived[LATE_READER]));
 
     held.released[FIRST_READER] = true;
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(ObjectCodes, ModuleLockMode,
 
 // An unknown code goes to the object's custom call while a write holds the object.
 TEST_F(ModuleLocking, CustomCallsDoNotWaitForTheLock) {
-    start_write(WRITER);
+    startWrite(WRITER);
     ASSERT_TRUE(becomes_true(held.arrived[WRITER]));
     threads.emplace_back([this] {
         EXPECT_EQ(module.call(logger, 0x10030003, nullptr), 0);

@@ -206,15 +206,15 @@ TEST_F(Writer, StatisticsGoIntoTheSinkTheyCountOnceEachChange) {
     const fs::path second = file(u"second.log");
     set(u"file", first.u16string());
     set(u"filter", u"6");
-    const auto wait_once = [&](const fs::path& path) {
+    const auto waitOnce = [&](const fs::path& path) {
         auto holder = hold_in_child(path, 100);
         EXPECT_EQ(module.log(logger, 5, u"lost"), 0);
         EXPECT_EQ(holder->wait(), 0);
     };
-    wait_once(first);
+    waitOnce(first);
     set(u"ident", u"renamed");
     set(u"ident", u"again");
-    wait_once(first);
+    waitOnce(first);
     set(u"file", second.u16string());
     set(u"file", first.u16string());
     destroy();
@@ -234,7 +234,7 @@ TEST_F(Writer, RotatedFilesKeepTheNewestLinesInOrder) {
     for (int i = 0; i < 30; ++i) {
         ASSERT_EQ(module.log(logger, 5, u"line %02d of the rotation test", i), 1);
     }
-    const auto lines_of = [](int first, int count) {
+    const auto linesOf = [](int first, int count) {
         std::string text;
         for (int i = first; i < first + count; ++i) {
             text += "line " + std::string(i < 10 ? "0" : "") + std::to_string(i) +
@@ -242,9 +242,9 @@ TEST_F(Writer, RotatedFilesKeepTheNewestLinesInOrder) {
         }
         return text;
     };
-    EXPECT_EQ(read_file(file(u"logs/app.log.2")), lines_of(20, 4));
-    EXPECT_EQ(read_file(file(u"logs/app.log.1")), lines_of(24, 4));
-    EXPECT_EQ(read_file(path), lines_of(28, 2));
+    EXPECT_EQ(read_file(file(u"logs/app.log.2")), linesOf(20, 4));
+    EXPECT_EQ(read_file(file(u"logs/app.log.1")), linesOf(24, 4));
+    EXPECT_EQ(read_file(path), linesOf(28, 2));
     EXPECT_FALSE(fs::exists(file(u"logs/app.log.3")));
 }
 
@@ -278,8 +278,8 @@ TEST_F(Writer, RedirectedConsoleGetsTheUtf8LinesWithoutColours) {
     if (vidiv::test::child_role() == "console") {
         return log_levels_to_console(*this);
     }
-    ChildProcess child(ChildSetup{"console", u"", ChildOutput::pipe, u""});
-    const std::string output = child.read_output();
+    ChildProcess child(ChildSetup{"console", u"", ChildOutput::PIPE, u""});
+    const std::string output = child.readOutput();
     EXPECT_EQ(child.wait(), 0);
     EXPECT_NE(output.find("level -1 \xC3\xA9\r\nlevel 2 \xC3\xA9\r\nlevel 4 \xC3\xA9\r\n"
                           "level 6 \xC3\xA9\r\nlevel 9 \xC3\xA9\r\n"),

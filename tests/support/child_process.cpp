@@ -134,16 +134,16 @@ ChildProcess::ChildProcess(const ChildSetup& setup) {
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     HANDLE childOutput = nullptr;
-    if (setup.output == ChildOutput::file) {
+    if (setup.output == ChildOutput::FILE) {
         childOutput = create_inheritable_file(setup.outputFile);
-    } else if (setup.output == ChildOutput::pipe) {
+    } else if (setup.output == ChildOutput::PIPE) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         HANDLE reader = nullptr;
         if (CreatePipe(&reader, &childOutput, &inherit, 0)) {
             SetHandleInformation(reader, HANDLE_FLAG_INHERIT, 0);
             outputReader_ = reinterpret_cast<std::intptr_t>(reader);
         }
-    } else if (setup.output == ChildOutput::terminal) {
+    } else if (setup.output == ChildOutput::TERMINAL) {
         return;
     }
     if (childOutput != nullptr && childOutput != INVALID_HANDLE_VALUE) {
@@ -165,7 +165,7 @@ ChildProcess::ChildProcess(const ChildSetup& setup) {
     }
 }
 
-std::string ChildProcess::read_output() {
+std::string ChildProcess::readOutput() {
     std::string output;
     if (outputReader_ == -1) {
         return output;
@@ -216,16 +216,16 @@ ChildProcess::ChildProcess(const ChildSetup& setup) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     int childOutput = -1;
-    if (setup.output == ChildOutput::file) {
+    if (setup.output == ChildOutput::FILE) {
         childOutput =
             open(utf8(setup.outputFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    } else if (setup.output == ChildOutput::pipe) {
+    } else if (setup.output == ChildOutput::PIPE) {
         int ends[2];
         if (pipe2(ends, O_CLOEXEC) == 0) {
             outputReader_ = ends[0];
             childOutput = ends[1];
         }
-    } else if (setup.output == ChildOutput::terminal) {
+    } else if (setup.output == ChildOutput::TERMINAL) {
         int master = -1;
         childOutput = open_terminal(master);
         outputReader_ = master;
@@ -233,7 +233,7 @@ ChildProcess::ChildProcess(const ChildSetup& setup) {
     if (childOutput >= 0) {
         posix_spawn_file_actions_adddup2(&actions, childOutput, STDOUT_FILENO);
     }
-    bool ready = setup.output == ChildOutput::inherited || childOutput >= 0;
+    bool ready = setup.output == ChildOutput::INHERITED || childOutput >= 0;
     std::vector<std::string> environment =
         child_environment({{ROLE_VARIABLE, setup.role}, {ARGUMENT_VARIABLE, utf8(setup.argument)}});
     std::vector<char*> environmentPointers;
@@ -255,7 +255,7 @@ ChildProcess::ChildProcess(const ChildSetup& setup) {
     }
 }
 
-std::string ChildProcess::read_output() {
+std::string ChildProcess::readOutput() {
     std::string output;
     if (outputReader_ == -1) {
         return output;

@@ -17,16 +17,16 @@
 namespace vidiv::test {
 
 enum class ChildOutput {
-    inherited,
-    file,     // the file `outputFile`, created or emptied
-    pipe,     // read with read_output()
-    terminal, // a pseudo-terminal in raw mode, read with read_output() (POSIX only)
+    INHERITED,
+    FILE,     // the file `outputFile`, created or emptied
+    PIPE,     // read with readOutput()
+    TERMINAL, // a pseudo-terminal in raw mode, read with readOutput() (POSIX only)
 };
 
 struct ChildSetup {
     std::string role;
     std::u16string argument; // child_argument() in the child
-    ChildOutput output = ChildOutput::inherited;
+    ChildOutput output = ChildOutput::INHERITED;
     std::u16string outputFile;
 };
 
@@ -40,7 +40,7 @@ public:
 
     bool started() const { return started_; }
     // Everything the child writes to a pipe or terminal output, up to its end.
-    std::string read_output();
+    std::string readOutput();
     // The exit code, once the child has ended; -1 when it did not start.
     int wait();
 

@@ -21,7 +21,7 @@ std::string failure(const char* what) {
 
 // Made once: the calling thread's own mount namespace, whose mounts do not reach the system's.
 const std::string& enter_private_namespace() {
-    static const std::string refusal = []() -> std::string {
+    static const std::string REFUSAL = []() -> std::string {
         if (geteuid() != 0) {
             return "mounting needs root";
         }
@@ -33,7 +33,7 @@ const std::string& enter_private_namespace() {
         }
         return "";
     }();
-    return refusal;
+    return REFUSAL;
 }
 #endif
 

@@ -38,7 +38,7 @@ std::u16string TempDir::join(std::u16string_view relative) const {
     return (fs::path(path_) / fs::path(relative)).make_preferred().u16string();
 }
 
-void TempDir::write_file(std::u16string_view relative, std::string_view content) const {
+void TempDir::writeFile(std::u16string_view relative, std::string_view content) const {
     std::ofstream file(fs::path(join(relative)), std::ios::binary);
     file.write(content.data(), static_cast<std::streamsize>(content.size()));
     if (!file) {

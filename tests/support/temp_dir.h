@@ -21,7 +21,7 @@ public:
     // `relative` (with "/" between its levels) under the directory, in the platform's form.
     std::u16string join(std::u16string_view relative) const;
 
-    void write_file(std::u16string_view relative, std::string_view content) const;
+    void writeFile(std::u16string_view relative, std::string_view content) const;
     // Every entry below the directory, named relative to it with "/" between levels; directories
     // end in "/".
     std::set<std::string> entries() const;

@@ -80,18 +80,18 @@ TEST(Console, RedirectedOutputGetsUtf8BytesWithoutColours) {
         write_lines();
         return;
     }
-    for (ChildOutput output : {ChildOutput::file, ChildOutput::pipe}) {
-        SCOPED_TRACE(output == ChildOutput::file ? "file" : "pipe");
+    for (ChildOutput output : {ChildOutput::FILE, ChildOutput::PIPE}) {
+        SCOPED_TRACE(output == ChildOutput::FILE ? "file" : "pipe");
         TempDir dir;
         test::ChildSetup setup{"write", {}, output, dir.join(u"stdout.txt")};
         std::string captured;
         {
             ChildProcess child(setup);
             ASSERT_TRUE(child.started());
-            captured = child.read_output();
+            captured = child.readOutput();
             EXPECT_EQ(child.wait(), 0);
         }
-        if (output == ChildOutput::file) {
+        if (output == ChildOutput::FILE) {
             captured = read_file(setup.outputFile);
         }
         EXPECT_NE(captured.find(plain_bytes()), std::string::npos) << captured;
@@ -110,9 +110,9 @@ TEST(Console, TerminalShowsEachColour) {
         const bool coloured = line.colour != NONE && !line.sequence.empty();
         expected += line.sequence + line.bytes + (coloured ? "\x1b[0m" : "");
     }
-    ChildProcess child({"write", {}, ChildOutput::terminal, {}});
+    ChildProcess child({"write", {}, ChildOutput::TERMINAL, {}});
     ASSERT_TRUE(child.started());
-    const std::string captured = child.read_output();
+    const std::string captured = child.readOutput();
     EXPECT_EQ(child.wait(), 0);
     EXPECT_NE(captured.find(expected), std::string::npos) << captured;
 }

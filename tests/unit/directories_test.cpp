@@ -77,7 +77,7 @@ TEST(MakeDirs, RelativePathIsCreatedInTheCurrentDirectory) {
 TEST(MakeDirs, FileInTheWayGivesENOTDIRAndCreatesNothing) {
     for (const char16_t* relative : {u"f", u"f/b", u"f/b/c"}) {
         TempDir dir;
-        dir.write_file(u"f", "x");
+        dir.writeFile(u"f", "x");
         errno = 0;
         EXPECT_FALSE(make_dirs(dir.join(relative).c_str()))
             << testing::PrintToString(std::u16string(relative));
@@ -130,7 +130,7 @@ TEST(MakeDirs, PathBeyondThePlatformLimitGivesENAMETOOLONGAndCreatesNothing) {
 // A path of exactly the limit is walked: the file above its last level is what stops it.
 TEST(MakeDirs, PathAtThePlatformLimitIsWalked) {
     TempDir dir;
-    dir.write_file(u"f", "x");
+    dir.writeFile(u"f", "x");
     std::u16string path = dir.join(u"f");
     path += SEPARATOR;
     path.resize(platform::MAX_PATH_UNITS, u'n');

@@ -12,7 +12,7 @@
 namespace vidiv::test {
 
 // 100-nanosecond units since 1601-01-01 of a UTC date and time given as a chrono time point.
-inline std::int64_t fileTimeOf(std::chrono::sys_time<std::chrono::microseconds> utc) {
+inline std::int64_t file_time_of(std::chrono::sys_time<std::chrono::microseconds> utc) {
     return (utc.time_since_epoch().count() + platform::SECONDS_1601_TO_1970 * 1000000) * 10;
 }
 
@@ -45,7 +45,7 @@ public:
     FakeClock& operator=(const FakeClock&) = delete;
 
     void setUtc(std::chrono::sys_time<std::chrono::microseconds> utc) {
-        now100ns = fileTimeOf(utc);
+        now100ns = file_time_of(utc);
     }
     void advance(std::chrono::microseconds step) { now100ns += step.count() * 10; }
 

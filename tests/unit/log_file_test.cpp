@@ -101,7 +101,7 @@ TEST(LogFile, FileHeldByAnotherProcessIsBusy) {
 TEST(LogFile, BytesArriveExactlyAndTheSizeFollows) {
     TempDir dir;
     const std::u16string path = dir.join(u"app.log");
-    dir.write_file(u"app.log", "old\n");
+    dir.writeFile(u"app.log", "old\n");
     const std::string bytes("line\r\n\0\xC3\xA9\xFF\n", 11);
     LogFile file{};
     ASSERT_TRUE(platform::log_file_open(path.c_str(), file));
@@ -146,7 +146,7 @@ TEST(LogFile, RenameNeverReplacesAnExistingFile) {
     TempDir dir;
     const std::u16string path = dir.join(u"app.log");
     const std::u16string backup = dir.join(u"app.log.1");
-    dir.write_file(u"app.log.1", "backup");
+    dir.writeFile(u"app.log.1", "backup");
     LogFile file{};
     ASSERT_TRUE(platform::log_file_open(path.c_str(), file));
     EXPECT_TRUE(write_text(file, "live"));
@@ -176,7 +176,7 @@ TEST(LogFile, HeldFileCanBeDeletedAndIsGoneOnceClosed) {
 TEST(LogFile, OpenFailsWithTheSystemsReason) {
     TempDir dir;
     std::filesystem::create_directory(fs::path(dir.join(u"directory")));
-    dir.write_file(u"file", "");
+    dir.writeFile(u"file", "");
     struct Case {
         std::u16string relative;
         int error;

@@ -21,7 +21,7 @@ class ModuleEntryCreation : public HostTest {
 protected:
     // The settings path of the object that a create call made, which it then destroys; "<none>"
     // when the call failed.
-    static std::u16string created_path(std::uint32_t code, ObjCreateArgs record) {
+    static std::u16string createdPath(std::uint32_t code, ObjCreateArgs record) {
         record.handle = UNTOUCHED;
         if (ModuleEntry(0, code, &record, 0) != 1) {
             return u"<none>";
@@ -43,7 +43,7 @@ protected:
         return record;
     }
 
-    static long allocations_of_an_object() {
+    static long allocationsOfAnObject() {
         test::CountAllocations counting;
         delete libvqLog::create();
         return counting.count();
@@ -51,13 +51,13 @@ protected:
 };
 
 TEST_F(ModuleEntryCreation, TheNameBecomesTheSettingsPath) {
-    EXPECT_EQ(created_path(CALL_OBJ_CREATE, wide(nullptr)), u"default");
-    EXPECT_EQ(created_path(CALL_OBJ_CREATE, wide(u"")), u"default");
-    EXPECT_EQ(created_path(CALL_OBJ_CREATE, wide(u"abc")), u"abc");
-    EXPECT_EQ(created_path(CALL_OBJ_CREATE_A, narrow(nullptr)), u"default");
-    EXPECT_EQ(created_path(CALL_OBJ_CREATE_A, narrow("")), u"default");
-    EXPECT_EQ(created_path(CALL_OBJ_CREATE_A, narrow("abc")), u"abc");
-    EXPECT_EQ(created_path(CALL_OBJ_CREATE_A, narrow("apps/web server")), u"apps/web server");
+    EXPECT_EQ(createdPath(CALL_OBJ_CREATE, wide(nullptr)), u"default");
+    EXPECT_EQ(createdPath(CALL_OBJ_CREATE, wide(u"")), u"default");
+    EXPECT_EQ(createdPath(CALL_OBJ_CREATE, wide(u"abc")), u"abc");
+    EXPECT_EQ(createdPath(CALL_OBJ_CREATE_A, narrow(nullptr)), u"default");
+    EXPECT_EQ(createdPath(CALL_OBJ_CREATE_A, narrow("")), u"default");
+    EXPECT_EQ(createdPath(CALL_OBJ_CREATE_A, narrow("abc")), u"abc");
+    EXPECT_EQ(createdPath(CALL_OBJ_CREATE_A, narrow("apps/web server")), u"apps/web server");
     EXPECT_EQ(sent_reports(), SentReports{});
 }
 
@@ -69,7 +69,7 @@ struct FailedCreation {
 };
 
 TEST_F(ModuleEntryCreation, FailedCreationLeavesNullInTheHandle) {
-    const long objectAllocations = allocations_of_an_object();
+    const long objectAllocations = allocationsOfAnObject();
     const FailedCreation cases[] = {
         {"object memory", CALL_OBJ_CREATE, -1, {{ENOMEM, u"[vqmodule]"}}},
         {"object memory, narrow", CALL_OBJ_CREATE_A, -1, {{ENOMEM, u"[vqmodule]"}}},

@@ -22,7 +22,7 @@ using namespace vidiv::test;
 class RecordingFrame : public vqModuleHandle {
 public:
     bool getProperty(ValueQuery* query) override {
-        name = text_of(query->name);
+        name = textOf(query->name);
         bufferGiven = query->buffer != nullptr;
         capacity = query->capacity;
         if (query->buffer != nullptr) {
@@ -33,17 +33,17 @@ public:
         return result;
     }
     bool setProperty(ValueAssign* assignment) override {
-        name = text_of(assignment->name);
-        value = text_of(assignment->value);
+        name = textOf(assignment->name);
+        value = textOf(assignment->value);
         return result;
     }
     bool saveSettings(SaveArgs* save) override {
-        name = text_of(save->path);
+        name = textOf(save->path);
         reserved = save->reserved;
         return result;
     }
 
-    static std::optional<std::u16string> text_of(const char16_t* text) {
+    static std::optional<std::u16string> textOf(const char16_t* text) {
         return text != nullptr ? std::optional<std::u16string>(text) : std::nullopt;
     }
 
@@ -59,7 +59,7 @@ public:
 class NarrowAdapters : public HostTest {
 protected:
     // The allocations that call makes.
-    template <typename Call> long allocations_of(Call call) {
+    template <typename Call> long allocationsOf(Call call) {
         const test::CountAllocations counted;
         call();
         return counted.count();
@@ -159,7 +159,7 @@ TEST_F(NarrowAdapters, FixedBuffersEndAt32And64) {
     };
     for (const BoundaryCase& test : cases) {
         std::string buffer(100, '#');
-        EXPECT_EQ(allocations_of([&] { EXPECT_TRUE(test.call(buffer.data())); }), test.heapCopies)
+        EXPECT_EQ(allocationsOf([&] { EXPECT_TRUE(test.call(buffer.data())); }), test.heapCopies)
             << test.what;
 
         host_reset();

@@ -18,7 +18,7 @@ using namespace std::chrono;
 constexpr std::int64_t MICROS_PER_DAY = 86400000000;
 constexpr sys_days FIRST_DAY = year{1} / January / 1;
 
-PackedTime atMidnightOf(year_month_day date) {
+PackedTime at_midnight_of(year_month_day date) {
     PackedTime stamp;
     stamp.setFromMicros((sys_days{date} - FIRST_DAY).count() * MICROS_PER_DAY);
     return stamp;
@@ -65,7 +65,7 @@ TEST(PackedTime, CenturyAndYearInCenturyAroundCenturiesAndLeapDays) {
         {year{2400} / 1 / 2, 24, 0, 2400},
     };
     for (const Case& c : cases) {
-        const PackedTime stamp = atMidnightOf(c.date);
+        const PackedTime stamp = at_midnight_of(c.date);
         SCOPED_TRACE(::testing::Message()
                      << static_cast<int>(c.date.year()) << "-" << unsigned{c.date.month()} << "-"
                      << unsigned{c.date.day()});
@@ -112,7 +112,7 @@ TEST(PackedTime, NegativeCenturyFieldIsSignExtended) {
 
 // Before the calendar's first day there is no date to give; the first moment stands in.
 TEST(PackedTime, TimeBeforeTheFirstDayReadsAsItsFirstMoment) {
-    const std::uint64_t first = atMidnightOf(year{1} / 1 / 1).bits();
+    const std::uint64_t first = at_midnight_of(year{1} / 1 / 1).bits();
     for (const std::int64_t n :
          {std::int64_t{-1}, -400 * MICROS_PER_DAY, std::int64_t{INT64_MIN}}) {
         PackedTime stamp;

@@ -237,7 +237,7 @@ TEST_F(RecordWriter, FileHeldForAMomentIsWrittenAfterTheWait) {
 }
 
 TEST_F(RecordWriter, FileThatCannotBeOpenedIsReportedWithoutWaiting) {
-    directory.write_file(u"plain", "a file, not a directory");
+    directory.writeFile(u"plain", "a file, not a directory");
     useFile(u"plain/app.log");
     EXPECT_FALSE(log(5, u"nowhere"));
     EXPECT_EQ(logger->writer.fileSink().waits().count, 0);

@@ -33,7 +33,7 @@ struct RotationCase {
 
 void write_all(const TempDir& dir, const Files& files) {
     for (const auto& [name, content] : files) {
-        dir.write_file(std::u16string(name.begin(), name.end()), content);
+        dir.writeFile(std::u16string(name.begin(), name.end()), content);
     }
 }
 

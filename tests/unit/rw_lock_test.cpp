@@ -26,7 +26,7 @@ struct LockUnderTest {
     std::atomic<int> overlaps{0}; // a writer beside anyone, or a reader beside a writer
 };
 
-enum class Mode { shared, exclusive };
+enum class Mode { SHARED, EXCLUSIVE };
 
 // A thread that asks for the lock at once and holds it until leave() is called.
 class Holder {
@@ -51,7 +51,7 @@ public:
 private:
     void run() {
         asking = true;
-        if (mode_ == Mode::exclusive) {
+        if (mode_ == Mode::EXCLUSIVE) {
             subject_.lock.lockExclusive();
             if (subject_.writersInside++ != 0 || subject_.readersInside != 0) {
                 ++subject_.overlaps;
@@ -69,7 +69,7 @@ private:
             std::this_thread::sleep_for(1ms);
         }
         inside = false;
-        --(mode_ == Mode::exclusive ? subject_.writersInside : subject_.readersInside);
+        --(mode_ == Mode::EXCLUSIVE ? subject_.writersInside : subject_.readersInside);
         subject_.lock.unlock();
     }
 
@@ -81,21 +81,21 @@ private:
 
 TEST(RWLock, ReadersHoldTheLockTogether) {
     LockUnderTest subject;
-    Holder first(subject, Mode::shared);
+    Holder first(subject, Mode::SHARED);
     ASSERT_TRUE(becomes_true(first.inside));
-    Holder second(subject, Mode::shared);
+    Holder second(subject, Mode::SHARED);
     EXPECT_TRUE(becomes_true(second.inside));
     EXPECT_EQ(subject.readersInside.load(), 2);
 }
 
 TEST(RWLock, WriterWaitsUntilEveryReaderHasLeft) {
     LockUnderTest subject;
-    Holder first(subject, Mode::shared);
-    Holder second(subject, Mode::shared);
+    Holder first(subject, Mode::SHARED);
+    Holder second(subject, Mode::SHARED);
     ASSERT_TRUE(becomes_true(first.inside));
     ASSERT_TRUE(becomes_true(second.inside));
 
-    Holder writer(subject, Mode::exclusive);
+    Holder writer(subject, Mode::EXCLUSIVE);
     ASSERT_TRUE(becomes_true(writer.asking));
     EXPECT_TRUE(stays_false(writer.inside));
     first.leave();
@@ -108,13 +108,13 @@ TEST(RWLock, WriterWaitsUntilEveryReaderHasLeft) {
 
 TEST(RWLock, ReaderArrivingBehindWaitingWriterWaitsForIt) {
     LockUnderTest subject;
-    Holder reader(subject, Mode::shared);
+    Holder reader(subject, Mode::SHARED);
     ASSERT_TRUE(becomes_true(reader.inside));
-    Holder writer(subject, Mode::exclusive);
+    Holder writer(subject, Mode::EXCLUSIVE);
     ASSERT_TRUE(becomes_true(writer.asking));
     ASSERT_TRUE(stays_false(writer.inside));
 
-    Holder late(subject, Mode::shared);
+    Holder late(subject, Mode::SHARED);
     ASSERT_TRUE(becomes_true(late.asking));
     EXPECT_TRUE(stays_false(late.inside)) << "a waiting writer must hold back new readers";
     reader.leave();
@@ -129,19 +129,19 @@ TEST(RWLock, ReaderArrivingBehindWaitingWriterWaitsForIt) {
 // After a writer, the lock is free again for a writer and for readers that follow.
 TEST(RWLock, WriterLeavingLetsTheNextWaiterThrough) {
     LockUnderTest subject;
-    Holder first(subject, Mode::exclusive);
+    Holder first(subject, Mode::EXCLUSIVE);
     ASSERT_TRUE(becomes_true(first.inside));
-    Holder second(subject, Mode::exclusive);
+    Holder second(subject, Mode::EXCLUSIVE);
     ASSERT_TRUE(becomes_true(second.asking));
     EXPECT_TRUE(stays_false(second.inside));
     first.leave();
     EXPECT_TRUE(becomes_true(second.inside));
     second.leave();
 
-    Holder reader(subject, Mode::shared);
+    Holder reader(subject, Mode::SHARED);
     EXPECT_TRUE(becomes_true(reader.inside));
     reader.leave();
-    Holder third(subject, Mode::exclusive);
+    Holder third(subject, Mode::EXCLUSIVE);
     EXPECT_TRUE(becomes_true(third.inside));
     third.leave();
     EXPECT_EQ(subject.overlaps.load(), 0);
@@ -149,10 +149,10 @@ TEST(RWLock, WriterLeavingLetsTheNextWaiterThrough) {
 
 TEST(RWLock, ManyThreadsNeverOverlapAWriter) {
     LockUnderTest subject;
-    constexpr int rounds = 2000;
+    constexpr int ROUNDS = 2000;
     auto take = [&subject](Mode mode) {
-        for (int round = 0; round < rounds; ++round) {
-            if (mode == Mode::exclusive) {
+        for (int round = 0; round < ROUNDS; ++round) {
+            if (mode == Mode::EXCLUSIVE) {
                 subject.lock.lockExclusive();
                 if (subject.writersInside++ != 0 || subject.readersInside != 0) {
                     ++subject.overlaps;
@@ -170,7 +170,7 @@ TEST(RWLock, ManyThreadsNeverOverlapAWriter) {
         }
     };
     std::vector<std::thread> threads;
-    for (Mode mode : {Mode::shared, Mode::exclusive, Mode::shared, Mode::exclusive, Mode::shared}) {
+    for (Mode mode : {Mode::SHARED, Mode::EXCLUSIVE, Mode::SHARED, Mode::EXCLUSIVE, Mode::SHARED}) {
         threads.emplace_back(take, mode);
     }
     for (std::thread& thread : threads) {

@@ -45,7 +45,7 @@ protected:
         const ExclusiveGuard guard(*logger);
         return logger->setProperty(&assignment);
     }
-    void count_waits() {
+    void countWaits() {
         logger->writer.fileSink().waits().count = 3;
         logger->writer.fileSink().waits().longest = 15;
         logger->writer.fileSink().waits().total = 36;
@@ -96,7 +96,7 @@ TEST_F(SettingsSinks, IdentityOrFileChangeWritesTheStatisticsOnceIntoTheOldSink)
         ASSERT_TRUE(set(u"file", before.c_str()));
         logger->settings.filter = test.filter;
         if (test.fileBefore != nullptr) {
-            count_waits();
+            countWaits();
         }
         const std::u16string value =
             std::u16string(test.property) == u"file" && test.value[0] != u'\0'

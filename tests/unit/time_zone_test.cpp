@@ -258,7 +258,7 @@ TEST(TimeZoneCache, ThreadsMeetingAStaleReadingQueryOnce) {
 }
 
 TEST(PlatformClock, SystemTimeIsTheWallClockSince1601) {
-    const std::int64_t expected = fileTimeOf(time_point_cast<microseconds>(system_clock::now()));
+    const std::int64_t expected = file_time_of(time_point_cast<microseconds>(system_clock::now()));
     const std::int64_t actual = platform::system_time_100ns();
     EXPECT_LT(std::llabs(actual - expected), 20000000LL); // 2 s
 }

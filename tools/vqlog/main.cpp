@@ -67,11 +67,11 @@ public:
         case Action::HELP:
             return print(HELP_TEXT) ? EXIT_OK : EXIT_SYSTEM;
         case Action::SYSLOG_CONFIG:
-            return syslog_config();
+            return syslogConfig();
         default:
             break;
         }
-        if (!load_configuration()) {
+        if (!loadConfiguration()) {
             return EXIT_SYSTEM;
         }
         print_reports();
@@ -87,14 +87,14 @@ public:
             return version(path);
         case Action::REGISTER_EVENT_SOURCE:
         case Action::UNREGISTER_EVENT_SOURCE:
-            return event_source(path);
+            return eventSource(path);
         default:
-            return with_logger();
+            return withLogger();
         }
     }
 
 private:
-    int syslog_config() {
+    int syslogConfig() {
         std::string rule;
         std::string error;
         if (!syslog_rule(options_.syslogFile, rule, error)) {
@@ -104,7 +104,7 @@ private:
     }
 
     // A file that does not exist yet is an empty tree, which --save then creates.
-    bool load_configuration() {
+    bool loadConfiguration() {
         const std::string& file = options_.configPath;
         if (file.empty() || !sys::file_exists(file) || vqhost_config_load(file.c_str()) != 0) {
             return true;
@@ -121,7 +121,7 @@ private:
                    : EXIT_SYSTEM;
     }
 
-    int event_source(const std::string& path) {
+    int eventSource(const std::string& path) {
         if constexpr (!sys::HAS_EVENT_LOG_REGISTRY) {
             return EXIT_USAGE; // the options are refused on this system
 
@@ -146,7 +146,7 @@ private:
         }
     }
 
-    int with_logger() {
+    int withLogger() {
         const std::u16string name = to_utf16(options_.name);
         Logger logger(*module_, name);
         if (logger.handle() == 0) {
@@ -158,9 +158,9 @@ private:
             if (options_.get) {
                 status = get(logger);
             } else if (!options_.messages.empty()) {
-                status = log_messages(logger);
+                status = logMessages(logger);
             } else if (!options_.save) {
-                status = log_input(logger);
+                status = logInput(logger);
             }
         }
         if (status == EXIT_OK && options_.save) {
@@ -192,7 +192,7 @@ private:
         return print(to_utf8(value) + "\n") ? EXIT_OK : EXIT_SYSTEM;
     }
 
-    LogRecord record_template() {
+    LogRecord recordTemplate() {
         sourceFile_ = sys::locale_text(options_.sourceFile);
         sourceFunction_ = sys::locale_text(options_.sourceFunction);
         LogRecord record{};
@@ -202,8 +202,8 @@ private:
         return record;
     }
 
-    int log_messages(Logger& logger) {
-        const LogRecord source = record_template();
+    int logMessages(Logger& logger) {
+        const LogRecord source = recordTemplate();
         bool allLogged = true;
         std::u16string text;
         for (const std::string& message : options_.messages) {
@@ -216,8 +216,8 @@ private:
         return allLogged ? EXIT_OK : EXIT_CALL_FAILED;
     }
 
-    int log_input(Logger& logger) {
-        const LogRecord source = record_template();
+    int logInput(Logger& logger) {
+        const LogRecord source = recordTemplate();
         LineReader reader(sys::read_input);
         bool allLogged = true;
         std::u16string text;

@@ -27,13 +27,13 @@ struct Parser {
         return false;
     }
 
-    void note_logging(const std::string& argument) {
+    void noteLogging(const std::string& argument) {
         if (firstLoggingArgument.empty()) {
             firstLoggingArgument = argument;
         }
     }
 
-    bool set_action(Action action, const std::string& argument) {
+    bool setAction(Action action, const std::string& argument) {
         if (options.action != Action::LOG && options.action != action) {
             return fail("'" + argument + "' cannot be combined with '" + actionArgument + "'");
         }
@@ -43,8 +43,8 @@ struct Parser {
     }
 
     // The value of an option: after "=" in the same argument, or the next argument.
-    bool value_of(const std::string& option, const std::optional<std::string>& attached,
-                  std::string& value) {
+    bool valueOf(const std::string& option, const std::optional<std::string>& attached,
+                 std::string& value) {
         if (attached) {
             value = *attached;
             return true;
@@ -56,7 +56,7 @@ struct Parser {
         return true;
     }
 
-    bool parse_write(const std::string& text) {
+    bool parseWrite(const std::string& text) {
         const std::size_t equals = text.find('=');
         if (equals == std::string::npos || equals == 0) {
             return fail("-o needs NAME=VALUE, not '" + text + "'");
@@ -67,7 +67,7 @@ struct Parser {
 
     // FILE:LINE:FUNCTION, split at the first ":LINE:" so that a drive letter in the file and a
     // "::" in the function survive.
-    bool parse_source(const std::string& text) {
+    bool parseSource(const std::string& text) {
         for (std::size_t colon = text.find(':'); colon != std::string::npos;
              colon = text.find(':', colon + 1)) {
             const std::size_t next = text.find(':', colon + 1);
@@ -85,7 +85,7 @@ struct Parser {
         return fail("--source needs FILE:LINE:FUNCTION, not '" + text + "'");
     }
 
-    bool parse_long(const std::string& argument) {
+    bool parseLong(const std::string& argument) {
         const std::size_t equals = argument.find('=');
         const std::string option = argument.substr(0, equals);
         std::optional<std::string> attached;
@@ -100,10 +100,10 @@ struct Parser {
         };
         std::string value;
         if (option == "--version") {
-            return flag([&] { return set_action(Action::VERSION, option); });
+            return flag([&] { return setAction(Action::VERSION, option); });
         }
         if (option == "--save") {
-            note_logging(option);
+            noteLogging(option);
             return flag([&] {
                 options.save = true;
                 return true;
@@ -115,10 +115,10 @@ struct Parser {
                             "' is an option of vqlog on Windows; see --syslog-config");
             }
             return flag([&] {
-                return set_action(option == "--register-event-source"
-                                      ? Action::REGISTER_EVENT_SOURCE
-                                      : Action::UNREGISTER_EVENT_SOURCE,
-                                  option);
+                return setAction(option == "--register-event-source"
+                                     ? Action::REGISTER_EVENT_SOURCE
+                                     : Action::UNREGISTER_EVENT_SOURCE,
+                                 option);
             });
         }
         if (option == "--syslog-config") {
@@ -127,59 +127,59 @@ struct Parser {
                     "'" + option +
                     "' is an option of vqlog on POSIX systems; see --register-event-source");
             }
-            return value_of(option, attached, options.syslogFile) &&
-                   set_action(Action::SYSLOG_CONFIG, option);
+            return valueOf(option, attached, options.syslogFile) &&
+                   setAction(Action::SYSLOG_CONFIG, option);
         }
         if (option == "--module") {
-            return value_of(option, attached, options.modulePath);
+            return valueOf(option, attached, options.modulePath);
         }
         if (option == "--config") {
-            note_logging(option);
-            return value_of(option, attached, options.configPath);
+            noteLogging(option);
+            return valueOf(option, attached, options.configPath);
         }
         if (option == "--name") {
-            note_logging(option);
-            return value_of(option, attached, options.name);
+            noteLogging(option);
+            return valueOf(option, attached, options.name);
         }
         if (option == "--get") {
-            note_logging(option);
-            if (!value_of(option, attached, value)) {
+            noteLogging(option);
+            if (!valueOf(option, attached, value)) {
                 return false;
             }
             options.get = value;
             return true;
         }
         if (option == "--level") {
-            note_logging(option);
-            if (!value_of(option, attached, value)) {
+            noteLogging(option);
+            if (!valueOf(option, attached, value)) {
                 return false;
             }
             return parse_int32(value, options.level) ||
                    fail("--level needs a whole number, not '" + value + "'");
         }
         if (option == "--source") {
-            note_logging(option);
-            return value_of(option, attached, value) && parse_source(value);
+            noteLogging(option);
+            return valueOf(option, attached, value) && parseSource(value);
         }
         return fail("unknown option '" + option + "'");
     }
 
-    bool parse_short(const std::string& argument) {
+    bool parseShort(const std::string& argument) {
         if (argument.rfind("-o", 0) == 0) {
-            note_logging("-o");
+            noteLogging("-o");
             std::string value;
             if (argument.size() > 2) {
                 value = argument.substr(2);
-            } else if (!value_of("-o", std::nullopt, value)) {
+            } else if (!valueOf("-o", std::nullopt, value)) {
                 return false;
             }
-            return parse_write(value);
+            return parseWrite(value);
         }
         return fail("unknown option '" + argument + "'");
     }
 
     // Help wins over everything else on the line, mistakes included.
-    bool asks_for_help() const {
+    bool asksForHelp() const {
         for (const std::string& argument : arguments) {
             if (argument == "--") {
                 break;
@@ -192,7 +192,7 @@ struct Parser {
     }
 
     bool run() {
-        if (asks_for_help()) {
+        if (asksForHelp()) {
             options.action = Action::HELP;
             return true;
         }
@@ -201,14 +201,14 @@ struct Parser {
             const std::string& argument = arguments[at];
             bool ok = true;
             if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-                note_logging(argument);
+                noteLogging(argument);
                 options.messages.push_back(argument);
             } else if (argument == "--") {
                 optionsEnded = true;
             } else if (argument[1] == '-') {
-                ok = parse_long(argument);
+                ok = parseLong(argument);
             } else {
-                ok = parse_short(argument);
+                ok = parseShort(argument);
             }
             if (!ok) {
                 return false;

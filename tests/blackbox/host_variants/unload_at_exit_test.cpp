@@ -68,10 +68,10 @@ TEST_P(UnloadAtExit, NoticeReachesTheHostOnceWhileItIsWholeAndOnlyAfterALink) {
     if (child_role() == ending.name) {
         end_the_process(ending);
     }
-    ChildProcess child(ChildSetup{ending.name, u"", ChildOutput::pipe, u""});
+    ChildProcess child(ChildSetup{ending.name, u"", ChildOutput::PIPE, u""});
     ASSERT_TRUE(child.started());
     std::vector<unsigned> heard;
-    std::istringstream lines(child.read_output());
+    std::istringstream lines(child.readOutput());
     for (std::string line; std::getline(lines, line);) {
         if (line.starts_with(HEARD)) {
             heard.push_back(
