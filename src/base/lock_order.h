@@ -7,6 +7,7 @@ namespace vidiv {
 
 // Outermost first.
 enum class LockRank : int {
+    REGISTRY,  // the registry of live objects: taken alone, but for fork()
     OBJECT,    // a module object's reader-writer lock
     FILE_TURN, // the turn of this process's writers at a log file
     FILE,      // a held log file (the unshared open)

@@ -1,37 +1,18 @@
 // The call entry: answers the module-level codes itself and hands every object code to the
-// addressed object, under its lock where the code needs one. Reached only through the
-// descriptor (descriptor.cpp).
+// addressed object once the registry has found it live. Reached only through the descriptor
+// (descriptor.cpp).
 #include "entry/entry.h"
 
 #include "base/owned.h"
 #include "format/widened_text.h"
 #include "hostlink/report.h"
 #include "logger/logger.h"
-#include "module/object_guard.h"
+#include "module/object_registry.h"
 
 #include <cerrno>
 
 namespace vidiv {
 namespace {
-
-// Pseudo-handles: never addresses of objects, never read.
-bool is_pseudo_handle(ObjectHandle target) {
-    const std::uint64_t value = target;
-    return value < 0x10000 || (value >= 0xFFFF0000u && value <= 0xFFFFFFFFu);
-}
-
-// The object a handle addresses, or null when it fails the object test.
-vqModuleHandle* live_object(ObjectHandle target) {
-    if (is_pseudo_handle(target)) {
-        return nullptr;
-    }
-    auto* object = reinterpret_cast<vqModuleHandle*>(target);
-    return object->signature == OBJECT_SIGNATURE ? object : nullptr;
-}
-
-ObjectHandle handle_of(vqModuleHandle* object) {
-    return reinterpret_cast<ObjectHandle>(object);
-}
 
 // A logger named by the record's wide or narrow name: its handle is in the record, or null and
 // reported. An object that could not be named goes again; the naming has reported its failure.
@@ -58,20 +39,24 @@ std::int32_t create_object(ObjCreateArgs* record, bool narrowName) {
         delete object;
         return 0;
     }
+    if (!registry_add(object)) {
+        record->handle = 0;
+        delete object;
+        report_error_plain(ENOMEM, u"[vqmodule]");
+        return 0;
+    }
     return 1;
 }
 
-// The destructor takes the object's lock itself for the last steps of its teardown.
+// The object goes now, or when the last call in flight on it lets go.
 std::int32_t destroy_object(const ObjectHandle* slot) {
     if (slot == nullptr) {
         return 0;
     }
-    vqModuleHandle* object = live_object(*slot);
-    if (object == nullptr) {
+    if (!registry_remove(*slot)) {
         report_error_plain(EINVAL, u"[vqmodule]");
         return 0;
     }
-    delete object;
     return 1;
 }
 
@@ -112,24 +97,14 @@ bool run_object_operation(vqModuleHandle& object, std::uint32_t code, void* args
     }
 }
 
-// Only the reserved calls take no record.
-std::int32_t run_under_lock(vqModuleHandle& object, std::uint32_t code, void* args) {
+// The codes from CALL_OBJ_GET to CALL_OBJ_RESERVED2; only the reserved calls take no record. Each
+// operation takes the object's lock itself for as long as it needs it.
+std::int32_t object_call(vqModuleHandle& object, std::uint32_t code, void* args) {
     if (args == nullptr && code != CALL_OBJ_RESERVED1 && code != CALL_OBJ_RESERVED2) {
         report_error(EINVAL, nullptr);
         return 0;
     }
     return run_object_operation(object, code, args) ? 1 : 0;
-}
-
-// The codes from CALL_OBJ_GET to CALL_OBJ_RESERVED2: reads share the lock, everything else holds
-// it alone.
-std::int32_t object_call(vqModuleHandle& object, std::uint32_t code, void* args) {
-    if (code == CALL_OBJ_GET || code == CALL_OBJ_GET_A) {
-        const SharedGuard guard(object);
-        return run_under_lock(object, code, args);
-    }
-    const ExclusiveGuard guard(object);
-    return run_under_lock(object, code, args);
 }
 
 } // namespace
@@ -148,7 +123,8 @@ std::int32_t ModuleEntry(ObjectHandle target, std::uint32_t code, void* args,
     default:
         break;
     }
-    vqModuleHandle* object = live_object(target);
+    const ObjectCall call(target);
+    vqModuleHandle* object = call.object();
     if (object == nullptr) {
         report_error_plain(EINVAL, u"[vqmodule] (!obj)");
         return 0;

@@ -135,6 +135,14 @@ void send_unload_notice() {
     }
 }
 
+void host_link_hold() {
+    linking.lock();
+}
+
+void host_link_release() {
+    linking.unlock();
+}
+
 void set_link_action(void (*action)()) {
     linkAction.store(action);
 }

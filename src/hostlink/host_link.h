@@ -19,6 +19,10 @@ std::int32_t host_call(ObjectHandle target, std::uint32_t code, void* args);
 bool host_is_linked();
 // Sends the unload notice when the module has linked; sends nothing otherwise.
 void send_unload_notice();
+// For fork(): holds the link's lock, so that no link is half made in a child, and lets it go in
+// the parent and in the child alike.
+void host_link_hold();
+void host_link_release();
 // Runs `action` once, right after the first successful link has been announced, on the thread
 // that linked and before any other thread sees the link. Set it before any call can link.
 void set_link_action(void (*action)());

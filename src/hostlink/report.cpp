@@ -4,6 +4,7 @@
 
 #include "base/memory.h"
 #include "base/text.h"
+#include "hostlink/due_report.h"
 #include "hostlink/host_link.h"
 
 #include <cerrno>
@@ -35,9 +36,51 @@ char16_t* prefixed_copy(const char16_t* text) {
     return copy;
 }
 
+// The kind of value that the first conversion of a report's text takes: the module's texts have
+// at most one, a wide text ("%ls") or a 32-bit number.
+DueReport::Value value_of(const char16_t* text) {
+    for (; text != nullptr && *text != u'\0'; ++text) {
+        if (*text != u'%') {
+            continue;
+        }
+        ++text;
+        while (*text >= u'0' && *text <= u'9') {
+            ++text;
+        }
+        if (*text == u'%') {
+            continue;
+        }
+        return *text == u'l' ? DueReport::Value::TEXT : DueReport::Value::NUMBER;
+    }
+    return DueReport::Value::NONE;
+}
+
+// Taken as the host would take it: the collection sends it later.
+std::int32_t collect(DueReports& collection, std::int32_t code, const char16_t* text,
+                     va_list values) {
+    DueReport& report = collection.next();
+    report.code = code;
+    report.text = text;
+    report.value = value_of(text);
+    if (report.value == DueReport::Value::TEXT) {
+        report.textValue = va_arg(values, const char16_t*);
+    } else if (report.value == DueReport::Value::NUMBER) {
+        report.number = va_arg(values, std::int32_t);
+    }
+    report.due = true;
+    return code;
+}
+
 } // namespace
 
 std::int32_t report_error(std::int32_t code, const char16_t* text, ...) {
+    if (DueReports* collection = collecting_reports()) {
+        va_list values;
+        va_start(values, text);
+        const std::int32_t result = collect(*collection, code, text, values);
+        va_end(values);
+        return result;
+    }
     std::int32_t result = 0;
     if (text == nullptr) {
         result = report_error_plain(code, u"[vqlog]");

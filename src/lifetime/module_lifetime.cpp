@@ -2,10 +2,34 @@
 // platform's hooks (src/platform/<os>/load_hooks.cpp). It stands above every other layer, since
 // it may reach any of them.
 #include "hostlink/host_link.h"
+#include "module/object_registry.h"
 #include "platform/platform.h"
 #include "writer/console_sink.h"
 
 namespace vidiv::platform {
+
+namespace {
+
+// A child of a fork has only the forking thread: every lock that another thread held would stay
+// held in it for ever. So the link, the registry and every live object are held across the fork
+// (the file turns and the console are taken only under an object's lock and are free then); the
+// parent releases them, the child renews the objects' locks.
+void before_fork() {
+    host_link_hold();
+    registry_lock_all();
+}
+
+void after_fork_in_parent() {
+    registry_unlock_all();
+    host_link_release();
+}
+
+void after_fork_in_child() {
+    registry_renew_all();
+    host_link_release();
+}
+
+} // namespace
 
 // The host is linked on first need, not at load; the unload notice is arranged then, so that a
 // module that never reached the host never calls it, and one that did takes leave while the host
@@ -13,6 +37,7 @@ namespace vidiv::platform {
 void on_module_load() {
     console_semaphore_create();
     set_link_action([] { at_module_unload(&send_unload_notice); });
+    at_fork(&before_fork, &after_fork_in_parent, &after_fork_in_child);
 }
 
 void on_module_unload() {

@@ -1,10 +1,13 @@
 // The logger object: its property and settings slots, over the property table of src/settings/.
-// The call entry holds the object's lock around them: shared for reads, exclusive for the rest.
+// Each takes the object's lock for as long as it touches the settings: shared to read, exclusive to
+// write; an unknown name is reported without it, and a save writes to the host after releasing it.
 #include "hostlink/report.h"
 #include "logger/logger.h"
+#include "module/object_guard.h"
 #include "settings/properties.h"
 #include "settings/settings_load.h"
 #include "settings/settings_save.h"
+#include "settings/settings_snapshot.h"
 
 #include <cerrno>
 
@@ -25,6 +28,7 @@ bool libvqLog::getProperty(ValueQuery* query) {
         return false;
     }
     if (query->buffer != nullptr && query->capacity >= 1) {
+        const SharedGuard guard(*this);
         read_property(settings, property, query->buffer, query->capacity);
     }
     return true;
@@ -38,12 +42,13 @@ bool libvqLog::setProperty(ValueAssign* assignment) {
         report_unknown(assignment->name);
         return false;
     }
+    ExclusiveGuard guard(*this);
     if (property.row->reselectsSinks) {
-        writer.closeSinks(dueReport);
+        writer.closeSinks(guard.report());
     }
     write_property(settings, property, assignment->value);
     if (property.row->reselectsSinks) {
-        writer.resetSinks(dueReport);
+        writer.resetSinks(guard.report());
     }
     return true;
 }
@@ -51,14 +56,25 @@ bool libvqLog::setProperty(ValueAssign* assignment) {
 // At creation, before any other thread knows the object.
 bool libvqLog::loadSettings() {
     load_settings(settings, path);
-    writer.resetSinks(dueReport);
-    send_due_report(dueReport);
+    DueReports reports;
+    writer.resetSinks(reports.next());
     return true;
 }
 
-// A null path saves under the empty root.
+// A null path saves under the empty root. The host's configuration handler may call back into
+// this logger, so it is written from a copy taken under the lock.
 bool libvqLog::saveSettings(SaveArgs* save) {
-    save_settings(settings, save->path);
+    LoggerSettings copy;
+    bool copied = false;
+    {
+        const SharedGuard guard(*this);
+        copied = copy_settings(settings, copy);
+    }
+    if (!copied) {
+        report_error(ENOMEM, nullptr);
+        return false;
+    }
+    save_settings(copy, save->path);
     return true;
 }
 

@@ -20,6 +20,10 @@ public:
 
     std::uint32_t signature = OBJECT_SIGNATURE;
     char16_t* path = nullptr;
+    // The calls that found the object in the registry and have not let go of it, and whether a
+    // destroy took it out; both guarded by the registry's lock (object_registry.h).
+    std::int32_t callsInFlight = 0;
+    bool removed = false;
 };
 
 } // namespace vidiv

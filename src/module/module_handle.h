@@ -2,7 +2,6 @@
 // operations and the default of each. The call entry (entry.cpp) is the caller of the slots.
 #pragma once
 
-#include "hostlink/due_report.h"
 #include "module/module_core.h"
 #include "module/rw_lock.h"
 #include "vqlog/vqlog.h"
@@ -35,10 +34,6 @@ public:
     // the new-expression yield null.
     static void* operator new(std::size_t bytes) noexcept;
     static void operator delete(void* block) noexcept;
-
-    // The report that became due while the lock was held exclusively; the exclusive guard sends
-    // it after the release (object_guard.h).
-    DueReport dueReport;
 };
 
 } // namespace vidiv

@@ -1,18 +1,10 @@
-// The exclusive guard's release (object_guard.h): the due report is taken out while the lock is
-// still held, since the next holder may make one of its own.
+// The report slot of the current hold (object_guard.h).
 #include "module/object_guard.h"
 
 namespace vidiv {
 
-ExclusiveGuard::~ExclusiveGuard() {
-    if (!object_.dueReport.due) {
-        object_.unlock();
-        return;
-    }
-    DueReport due = object_.dueReport;
-    object_.dueReport.due = false;
-    object_.unlock();
-    send_due_report(due);
+DueReport& held_report() {
+    return collecting_reports()->next();
 }
 
 } // namespace vidiv

@@ -1,32 +1,56 @@
-// Scoped holds of a module object's lock. Nothing calls into the host while the lock is held: a
-// report that becomes due under an exclusive hold waits in the object's due report, and the guard
-// sends it once it has released the lock.
+// Scoped holds of a module object's lock. Nothing calls into the host while the lock is held: the
+// reports made under a hold are collected (hostlink/due_report.h), and the guard sends them once it
+// has released the lock.
 #pragma once
 
+#include "base/lock_order.h"
+#include "hostlink/due_report.h"
 #include "module/module_handle.h"
 
 namespace vidiv {
 
 class SharedGuard {
 public:
-    explicit SharedGuard(vqModuleHandle& object) : object_(object) { object_.lockShared(); }
+    explicit SharedGuard(vqModuleHandle& object) : object_(object) {
+        lock_rank_enter(LockRank::OBJECT);
+        object_.lockShared();
+    }
     SharedGuard(const SharedGuard&) = delete;
     SharedGuard& operator=(const SharedGuard&) = delete;
-    ~SharedGuard() { object_.unlock(); }
+    ~SharedGuard() {
+        object_.unlock();
+        lock_rank_leave(LockRank::OBJECT);
+        reports_.send();
+    }
 
 private:
+    DueReports reports_;
     vqModuleHandle& object_;
 };
 
 class ExclusiveGuard {
 public:
-    explicit ExclusiveGuard(vqModuleHandle& object) : object_(object) { object_.lockExclusive(); }
+    explicit ExclusiveGuard(vqModuleHandle& object) : object_(object) {
+        lock_rank_enter(LockRank::OBJECT);
+        object_.lockExclusive();
+    }
     ExclusiveGuard(const ExclusiveGuard&) = delete;
     ExclusiveGuard& operator=(const ExclusiveGuard&) = delete;
-    ~ExclusiveGuard();
+    ~ExclusiveGuard() {
+        object_.unlock();
+        lock_rank_leave(LockRank::OBJECT);
+        reports_.send();
+    }
+
+    // A report for code under the hold to fill in.
+    DueReport& report() { return reports_.next(); }
 
 private:
+    DueReports reports_;
     vqModuleHandle& object_;
 };
+
+// The report slot of the hold that this thread is in; code that runs only under a guard uses it.
+DueReport& held_report();
 
 } // namespace vidiv

@@ -2,8 +2,6 @@
 // tells a writer when the last reader has left, and a critical section around the reader count.
 #include "module/rw_lock.h"
 
-#include "base/lock_order.h"
-
 namespace vidiv {
 
 vqRWLock::vqRWLock()
@@ -29,7 +27,6 @@ bool vqRWLock::lockReady() const {
 // A reader holds the gate only for a moment, so readers share the lock, and one that arrives
 // while a writer keeps the gate waits for that writer.
 void vqRWLock::lockShared() {
-    lock_rank_enter(LockRank::OBJECT);
     platform::semaphore_wait(gate);
     platform::critical_section_enter(readerGuard);
     ++readerCount;
@@ -41,10 +38,16 @@ void vqRWLock::lockShared() {
 // No reader can come in or leave the count at 0 while the writer keeps the gate and the readers
 // have gone, so the step to -1 needs no readerGuard.
 void vqRWLock::lockExclusive() {
-    lock_rank_enter(LockRank::OBJECT);
     platform::semaphore_wait(gate);
     platform::event_wait(idleEvent);
     --readerCount;
+}
+
+void vqRWLock::renew() {
+    platform::critical_section_renew(readerGuard);
+    platform::semaphore_renew(gate, 1);
+    platform::event_renew(idleEvent, true);
+    readerCount = 0;
 }
 
 void vqRWLock::unlock() {
@@ -59,7 +62,6 @@ void vqRWLock::unlock() {
         }
     }
     platform::critical_section_leave(readerGuard);
-    lock_rank_leave(LockRank::OBJECT);
 }
 
 } // namespace vidiv

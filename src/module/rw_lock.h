@@ -1,6 +1,6 @@
 // The reader-writer lock of each module object: writers preferred, readers together, no
-// re-entry, waits without a time limit. The outermost lock of the module (base/lock_order.h);
-// taken through the guards of object_guard.h.
+// re-entry, waits without a time limit. Taken through the guards of object_guard.h, which check
+// its place in the lock order (base/lock_order.h).
 #pragma once
 
 #include "platform/platform.h"
@@ -22,6 +22,8 @@ public:
     void lockShared();
     void lockExclusive();
     void unlock();
+    // In the child of a fork(): the lock free again, with new system objects.
+    void renew();
 
 private:
     platform::Event* idleEvent;

@@ -76,6 +76,13 @@ void critical_section_enter(CriticalSection* section);
 void critical_section_leave(CriticalSection* section);
 void critical_section_close(CriticalSection* section);
 
+// For the child of a fork(), which has only the forking thread: the object gets new system
+// objects in the state given, whatever a thread of the parent left the old ones in. Windows has no
+// fork and keeps its objects.
+void event_renew(Event* event, bool signalled);
+void semaphore_renew(Semaphore* semaphore, int count);
+void critical_section_renew(CriticalSection* section);
+
 // ---- Time (time.cpp) --------------------------------------------------------------------------
 
 // The zone as the Windows time-zone query reports it: UTC = local time + bias + extra bias.
@@ -222,6 +229,12 @@ bool event_source_report(EventSource source, EventType type, std::uint32_t event
 void event_source_close(EventSource source);
 // A test seam (POSIX): the system log's socket path; null restores "/dev/log".
 void set_system_log_path_for_testing(const char* socketPath);
+
+// ---- Process forks (fork.cpp) -------------------------------------------------------------------
+
+// Has `prepare` run in the forking thread before each fork() of the process, and `parent` and
+// `child` after it in either process. Windows has no fork: nothing is registered.
+void at_fork(void (*prepare)(), void (*parent)(), void (*child)());
 
 // ---- Load and unload hooks (load_hooks.cpp, in the shared module only) ------------------------
 // The platform's loader calls these, implemented by the module's portable code.

@@ -9,6 +9,7 @@
 #include "support/module_reports.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -33,13 +34,6 @@ constexpr const char* MULTIBYTE_LOCALE = ".932";
 #else
 constexpr bool WINDOWS = false;
 constexpr const char* MULTIBYTE_LOCALE = "C.UTF-8";
-#endif
-
-// AddressSanitizer and ThreadSanitizer both stop a read of freed memory.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool FREED_MEMORY_WATCHED = true;
-#else
-constexpr bool FREED_MEMORY_WATCHED = false;
 #endif
 
 constexpr std::size_t LONG_TEXT = 100000;
@@ -173,9 +167,14 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
     const std::string longLine = std::string(1023, 'm') + "\n";
     std::vector<Row> rows;
 
-    // Targets that are no object.
-    for (ObjectHandle target : {ObjectHandle{0}, ObjectHandle{0xFFFF}, CFG_SERVICE,
-                                ObjectHandle{0xFFFF0000u}, ObjectHandle{0xFFFFFFFFu}}) {
+    // Targets that are no object: pseudo-handles, addresses of no mapped memory, and a block of
+    // the host's own that holds a logger's signature throughout.
+    static std::uint32_t forged[64];
+    std::fill(std::begin(forged), std::end(forged), 0x766C6F67u);
+    for (ObjectHandle target :
+         {ObjectHandle{0}, ObjectHandle{0xFFFF}, CFG_SERVICE, ObjectHandle{0xFFFF0000u},
+          ObjectHandle{0xFFFFFFFFu}, ObjectHandle{0x10000}, ObjectHandle{0x100000000},
+          ObjectHandle{0x7FFF00000000}, reinterpret_cast<ObjectHandle>(forged + 16)}) {
         const std::string hex = hex_of(target);
         rows.push_back({"record to the target " + hex,
                         [&, target] {
@@ -637,13 +636,9 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
     std::printf("%d bad inputs answered\n", rowsRun);
 }
 
-// The signature of a destroyed logger is cleared before its memory goes, so a handle to it is
-// refused while nothing has used that memory again: the calls come straight after the destroy,
-// with nothing allocated between.
-TEST_F(BadInput, DestroyedLoggerIsRefusedWhileItsMemoryIsNotReused) {
-    if (FREED_MEMORY_WATCHED) {
-        GTEST_SKIP() << "reading the memory of a destroyed object is what the sanitizer stops";
-    }
+// A destroyed logger is no longer live: its handle is refused without a look at its memory, also
+// when the calls come straight after the destroy.
+TEST_F(BadInput, DestroyedLoggerIsRefused) {
     char16_t buffer[8] = u"kept";
     ValueQuery query{u"ident", buffer, 8, 0};
     for (const std::uint32_t code : {CALL_OBJ_GET, CALL_OBJ_DESTROY}) {

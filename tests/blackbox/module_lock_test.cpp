@@ -1,228 +1,205 @@
-// Black-box tests of the locking at the call entry: reads of one object run together, a write
-// runs alone and is preferred to later reads, each object code takes the lock in its own mode,
-// custom calls take no lock. Each call is held inside the object by the report it sends, in the
-// reference host's report hook.
+// Black-box tests of the rule that the module calls into the host only while it holds none of its
+// locks: a host whose report handler or configuration-write handler calls back into the same
+// logger (reads, writes and logs through it) is answered at once, and every call answers as
+// documented. Each case is one outer call that makes the host hear from the module; the handler
+// calls back from the first call it hears of.
+#include "support/bounded_call.h"
 #include "support/host_fixture.h"
-#include "support/lock_waits.h"
 #include "support/module_loader.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace {
 
 using namespace vidiv::test;
 
-// The calls a test holds, each known by a marker in the report text it causes.
-struct HeldCalls {
-    static constexpr int COUNT = 4;
-    const char* markers[COUNT] = {"first-reader", "second-reader", "the-writer", "late-reader"};
-    std::atomic<bool> arrived[COUNT] = {};
-    std::atomic<bool> released[COUNT] = {};
+struct CallBack {
+    LoadedModule* module = nullptr;
+    ObjectHandle logger = 0;
+    std::atomic<bool> inside{false};
+    std::atomic<bool> armed{false};
+    // What the calls made from the handler answered.
+    std::int32_t set = -1;
+    std::int32_t get = -1;
+    std::u16string value;
+    std::int32_t logged = -1;
 };
 
-void hold_in_report(const HostCall* call, void* context) {
-    auto& held = *static_cast<HeldCalls*>(context);
-    const std::string text = u8(to_u16(call->text));
-    for (int index = 0; index < HeldCalls::COUNT; ++index) {
-        if (text.find(held.markers[index]) != std::string::npos) {
-            held.arrived[index] = true;
-            while (!held.released[index]) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        }
+void call_back(const HostCall* call, void* context) {
+    auto& back = *static_cast<CallBack*>(context);
+    if ((call->code != CALL_HOST_REPORT && call->code != CALL_CFG_SET) || !back.armed ||
+        back.inside.exchange(true)) {
+        return;
     }
+    back.armed = false;
+    ValueAssign assignment{u"maxfilenum", u"7"};
+    back.set = back.module->call(back.logger, CALL_OBJ_SET, &assignment);
+    char16_t buffer[16] = {};
+    ValueQuery query{u"maxfilenum", buffer, 16, 0};
+    back.get = back.module->call(back.logger, CALL_OBJ_GET, &query);
+    back.value = buffer;
+    back.logged = back.module->log(back.logger, 5, u"from the handler");
+    back.inside = false;
 }
 
-class ModuleLocking : public HostTest {
-protected:
-    enum { FIRST_READER, SECOND_READER, WRITER, LATE_READER };
+struct OuterCall {
+    const char* name;
+    std::uint32_t code;
+    // The record of the call; null where the call takes none or is given none.
+    void* (*record)();
+    std::int32_t answer;
+};
 
+void PrintTo(const OuterCall& call, std::ostream* out) {
+    *out << call.name;
+}
+
+void* unknown_query() {
+    static ValueQuery query{u"unknown", nullptr, 0, 0};
+    return &query;
+}
+void* unknown_query_narrow() {
+    static ValueQueryA query{"unknown", nullptr, 0, 0};
+    return &query;
+}
+void* unknown_assignment() {
+    static ValueAssign assignment{u"unknown", u"1"};
+    return &assignment;
+}
+void* unknown_assignment_narrow() {
+    static ValueAssignA assignment{"unknown", "1"};
+    return &assignment;
+}
+void* save_root() {
+    static SaveArgs save{u"saved", 0, 0};
+    return &save;
+}
+void* save_root_narrow() {
+    static SaveArgsA save{"saved", 0, 0};
+    return &save;
+}
+void* save_path() {
+    static const vq_wchar* path = u"saved";
+    return &path;
+}
+void* save_path_narrow() {
+    static const char* path = "saved";
+    return &path;
+}
+void* none() {
+    return nullptr;
+}
+
+class HostCallbacks : public HostTest, public ::testing::WithParamInterface<OuterCall> {
+protected:
     void SetUp() override {
         HostTest::SetUp();
         ASSERT_TRUE(module.loaded());
         ObjCreateArgs record{};
-        record.name = u"locking";
+        record.name = u"callbacks";
         ASSERT_EQ(module.call(0, CALL_OBJ_CREATE, &record), 1);
-        logger = record.handle;
-        host_set_report_hook(hold_in_report, &held);
+        back.module = &module;
+        back.logger = record.handle;
+        // "$L" makes the level part of the name: an error record meets a directory, the
+        // handler's information record a file.
+        std::filesystem::create_directory(std::filesystem::path(directory.join(u"ERRO")));
+        const std::u16string file = directory.join(u"$L");
+        ValueAssign assignment{u"file", file.c_str()};
+        ValueAssign format{u"format", u"$M"};
+        ASSERT_EQ(module.call(back.logger, CALL_OBJ_SET, &assignment), 1);
+        ASSERT_EQ(module.call(back.logger, CALL_OBJ_SET, &format), 1);
+        host_set_call_hook(call_back, &back);
     }
     void TearDown() override {
-        for (std::atomic<bool>& release : held.released) {
-            release = true;
-        }
-        for (std::thread& thread : threads) {
-            thread.join();
-        }
-        host_set_report_hook(nullptr, nullptr);
-        module.call(0, CALL_OBJ_DESTROY, &logger);
+        host_set_call_hook(nullptr, nullptr);
+        module.call(0, CALL_OBJ_DESTROY, &back.logger);
         HostTest::TearDown();
     }
 
-    // Property calls with an unknown name: the object reports the name from inside the lock.
-    void startRead(int which) {
-        threads.emplace_back([this, which] {
-            std::u16string name = toName(held.markers[which]);
-            ValueQuery query{name.c_str(), nullptr, 0, 0};
-            module.call(logger, CALL_OBJ_GET, &query);
-        });
-    }
-    void startWrite(int which) {
-        threads.emplace_back([this, which] {
-            std::u16string name = toName(held.markers[which]);
-            ValueAssign assignment{name.c_str(), u"1"};
-            module.call(logger, CALL_OBJ_SET, &assignment);
-        });
-    }
-    static std::u16string toName(const char* marker) {
-        return std::u16string(marker, marker + std::char_traits<char>::length(marker));
-    }
-
     LoadedModule module;
+    TempDir directory;
+    CallBack back;
+};
+
+TEST_P(HostCallbacks, HandlerMayGetSetAndLogOnTheSameLogger) {
+    const OuterCall& outer = GetParam();
+    std::int32_t answer = -1;
+    back.armed = true;
+    ASSERT_TRUE(returns_in_time([&] {
+        answer = outer.code == CALL_LOG ? module.log(back.logger, 3, u"into a directory")
+                                        : module.call(back.logger, outer.code, outer.record());
+    })) << "the module waits for itself";
+    EXPECT_EQ(answer, outer.answer);
+    EXPECT_FALSE(back.armed) << "the host heard nothing";
+    EXPECT_EQ(back.set, 1);
+    EXPECT_EQ(back.get, 1);
+    EXPECT_EQ(back.value, u"7");
+    EXPECT_EQ(back.logged, 1);
+    EXPECT_EQ(directory.files().at("INFO"), "from the handler\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ObjectCodes, HostCallbacks,
+    ::testing::Values(OuterCall{"GetUnknown", CALL_OBJ_GET, unknown_query, 0},
+                      OuterCall{"GetUnknownNarrow", CALL_OBJ_GET_A, unknown_query_narrow, 0},
+                      OuterCall{"GetWithoutRecord", CALL_OBJ_GET, none, 0},
+                      OuterCall{"SetUnknown", CALL_OBJ_SET, unknown_assignment, 0},
+                      OuterCall{"SetUnknownNarrow", CALL_OBJ_SET_A, unknown_assignment_narrow, 0},
+                      OuterCall{"SetWithoutRecord", CALL_OBJ_SET, none, 0},
+                      OuterCall{"Reserved1", CALL_OBJ_RESERVED1, none, 0},
+                      OuterCall{"Reserved2", CALL_OBJ_RESERVED2, none, 0},
+                      OuterCall{"Save", CALL_OBJ_SAVE, save_root, 1},
+                      OuterCall{"SaveNarrow", CALL_OBJ_SAVE_A, save_root_narrow, 1},
+                      OuterCall{"SavePath", CALL_OBJ_SAVE_PATH, save_path, 1},
+                      OuterCall{"SavePathNarrow", CALL_OBJ_SAVE_PATH_A, save_path_narrow, 1},
+                      OuterCall{"LogFailing", CALL_LOG, none, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct Destroyer {
+    LoadedModule* module = nullptr;
     ObjectHandle logger = 0;
-    HeldCalls held;
-    std::vector<std::thread> threads;
-    std::atomic<bool> customCallAnswered{false};
+    std::int32_t destroyed = -1;
 };
 
-TEST_F(ModuleLocking, ReadsShareTheObjectAndAWriteWaitsForThemAndIsPreferred) {
-    startRead(FIRST_READER);
-    startRead(SECOND_READER);
-    ASSERT_TRUE(becomes_true(held.arrived[FIRST_READER]));
-    ASSERT_TRUE(becomes_true(held.arrived[SECOND_READER]));
-
-    startWrite(WRITER);
-    EXPECT_TRUE(stays_false(held.arrived[WRITER]));
-    startRead(LATE_READER);
-    EXPECT_TRUE(stays_false(held.arrived[LATE_READER]));
-
-    held.released[FIRST_READER] = true;
-    EXPECT_TRUE(stays_false(held.arrived[WRITER])) << "one reader is still inside";
-    held.released[SECOND_READER] = true;
-    EXPECT_TRUE(becomes_true(held.arrived[WRITER]));
-    EXPECT_TRUE(stays_false(held.arrived[LATE_READER])) << "a read must wait for the write";
-    held.released[WRITER] = true;
-    EXPECT_TRUE(becomes_true(held.arrived[LATE_READER]));
-}
-
-// The call under test is known by its thread: the reserved calls, and the entry's rejection of a
-// missing record, report no text of their own.
-thread_local bool onHeldThread = false;
-
-struct HeldCall {
-    std::atomic<bool> arrived{false};
-    std::atomic<bool> released{false};
-};
-
-void hold_own_report(const HostCall*, void* context) {
-    if (!onHeldThread) {
-        return;
-    }
-    auto& held = *static_cast<HeldCall*>(context);
-    held.arrived = true;
-    while (!held.released) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+void destroy_on_report(const HostCall* call, void* context) {
+    auto& destroyer = *static_cast<Destroyer*>(context);
+    if (call->code == CALL_HOST_REPORT && destroyer.destroyed == -1) {
+        destroyer.destroyed = destroyer.module->call(0, CALL_OBJ_DESTROY, &destroyer.logger);
     }
 }
 
-struct LockMode {
-    const char* name;
-    std::uint32_t code;
-    bool shared;
-};
-
-void PrintTo(const LockMode& mode, std::ostream* out) {
-    *out << mode.name;
-}
-
-// A record that makes the call report from inside the object: a property name that the logger
-// does not know. The saves go without one, as the entry rejects that from inside the lock too; with
-// a record they may succeed without a word. The reserved calls read none.
-void* record_for(std::uint32_t code) {
-    static ValueQuery query{u"held", nullptr, 0, 0};
-    static ValueQueryA queryA{"held", nullptr, 0, 0};
-    static ValueAssign assignment{u"held", u"1"};
-    static ValueAssignA assignmentA{"held", "1"};
-    switch (code) {
-    case CALL_OBJ_GET:
-        return &query;
-    case CALL_OBJ_GET_A:
-        return &queryA;
-    case CALL_OBJ_SET:
-        return &assignment;
-    case CALL_OBJ_SET_A:
-        return &assignmentA;
-    default:
-        return nullptr;
-    }
-}
-
-class ModuleLockMode : public ModuleLocking, public ::testing::WithParamInterface<LockMode> {
-protected:
-    void SetUp() override {
-        ModuleLocking::SetUp();
-        host_set_report_hook(hold_own_report, &heldCall);
-    }
-    void TearDown() override {
-        heldCall.released = true;
-        ModuleLocking::TearDown();
-    }
-
-    HeldCall heldCall;
-    std::atomic<bool> readAnswered{false};
-};
-
-// While the call under test is held inside the object, a read gets in only beside a shared call.
-TEST_P(ModuleLockMode, CallHoldsTheObjectInItsMode) {
-    const LockMode& mode = GetParam();
-    threads.emplace_back([this, &mode] {
-        onHeldThread = true;
-        module.call(logger, mode.code, record_for(mode.code));
-    });
-    ASSERT_TRUE(becomes_true(heldCall.arrived));
-
-    threads.emplace_back([this] {
-        ValueQuery query{u"reader", nullptr, 0, 0};
-        module.call(logger, CALL_OBJ_GET, &query);
-        readAnswered = true;
-    });
-    if (mode.shared) {
-        EXPECT_TRUE(becomes_true(readAnswered)) << "a read waits for a shared call";
-    } else {
-        EXPECT_TRUE(stays_false(readAnswered)) << "a read got in beside an exclusive call";
-    }
-    heldCall.released = true;
-    EXPECT_TRUE(becomes_true(readAnswered));
-}
-
-INSTANTIATE_TEST_SUITE_P(ObjectCodes, ModuleLockMode,
-                         ::testing::Values(LockMode{"Get", CALL_OBJ_GET, true},
-                                           LockMode{"GetA", CALL_OBJ_GET_A, true},
-                                           LockMode{"Set", CALL_OBJ_SET, false},
-                                           LockMode{"SetA", CALL_OBJ_SET_A, false},
-                                           LockMode{"SavePath", CALL_OBJ_SAVE_PATH, false},
-                                           LockMode{"SavePathA", CALL_OBJ_SAVE_PATH_A, false},
-                                           LockMode{"Save", CALL_OBJ_SAVE, false},
-                                           LockMode{"SaveA", CALL_OBJ_SAVE_A, false},
-                                           LockMode{"Reserved1", CALL_OBJ_RESERVED1, false},
-                                           LockMode{"Reserved2", CALL_OBJ_RESERVED2, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// An unknown code goes to the object's custom call while a write holds the object.
-TEST_F(ModuleLocking, CustomCallsDoNotWaitForTheLock) {
-    startWrite(WRITER);
-    ASSERT_TRUE(becomes_true(held.arrived[WRITER]));
-    threads.emplace_back([this] {
-        EXPECT_EQ(module.call(logger, 0x10030003, nullptr), 0);
-        customCallAnswered = true;
-    });
-    EXPECT_TRUE(becomes_true(customCallAnswered));
-    held.released[WRITER] = true;
+// The logger that is still inside a call goes when that call has left it; its handle is refused
+// from the destroy on.
+TEST_F(HostTest, HandlerMayDestroyTheLoggerWhoseCallItHears) {
+    LoadedModule module;
+    ASSERT_TRUE(module.loaded());
+    ObjCreateArgs record{};
+    record.name = u"destroyed";
+    ASSERT_EQ(module.call(0, CALL_OBJ_CREATE, &record), 1);
+    Destroyer destroyer{&module, record.handle};
+    host_set_call_hook(destroy_on_report, &destroyer);
+    ValueAssign assignment{u"unknown", u"1"};
+    std::int32_t answer = -1;
+    ASSERT_TRUE(returns_in_time(
+        [&] { answer = module.call(destroyer.logger, CALL_OBJ_SET, &assignment); }));
+    host_set_call_hook(nullptr, nullptr);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(destroyer.destroyed, 1);
+    host_reset();
+    EXPECT_EQ(module.log(destroyer.logger, 5, u"too late"), 0);
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_EQ(to_u16(reports()[0].text), u"[vqmodule] (!obj)");
 }
 
 } // namespace

@@ -57,12 +57,12 @@ public:
 
     // Under the lock, as a property write makes them.
     void closeSinks() {
-        const ExclusiveGuard guard(*logger);
-        logger->writer.closeSinks(logger->dueReport);
+        ExclusiveGuard guard(*logger);
+        logger->writer.closeSinks(guard.report());
     }
     void resetSinks() {
-        const ExclusiveGuard guard(*logger);
-        logger->writer.resetSinks(logger->dueReport);
+        ExclusiveGuard guard(*logger);
+        logger->writer.resetSinks(guard.report());
     }
 
     void useFile(std::u16string_view relative) {

@@ -87,16 +87,22 @@ TEST_F(SettingsHeap, LongTemplatesAreEscapedOnTheHeap) {
         ASSERT_TRUE(logger->setProperty(&assignment));
         SaveArgs save{u"t", 0, 0};
 
+        const bool onTheHeap = backslashes == 512;
         host_reset();
-        EXPECT_TRUE(logger->saveSettings(&save));
+        long copies = 0;
+        {
+            // The save first copies the settings, then escapes the template.
+            test::CountAllocations counting;
+            EXPECT_TRUE(logger->saveSettings(&save));
+            copies = counting.count() - (onTheHeap ? 1 : 0);
+        }
         EXPECT_EQ(host_config_find(u"t/log/format"), std::u16string(2 * backslashes, u'\\'));
 
         host_reset();
         {
-            test::FailAllocations fail(0);
+            test::FailAllocations fail(copies);
             EXPECT_TRUE(logger->saveSettings(&save));
         }
-        const bool onTheHeap = backslashes == 512;
         EXPECT_EQ(host_config_find(u"t/log/format"),
                   onTheHeap ? held : std::u16string(2 * backslashes, u'\\'));
         const SentReports expected = onTheHeap ? SentReports{{12, u"[vqlog]"}} : SentReports{};

@@ -1,9 +1,8 @@
 // Unit tests of the property setter's sink effects (src/logger/logger_settings.cpp over the record
 // writer's closeSinks and resetSinks): a change of "ident" or "file" writes the statistics line of
 // the waits counted so far once, into the sink that counted them, and starts counting afresh.
-// Calls are made under the exclusive lock, as the call entry makes them.
+// The setter takes the exclusive lock itself.
 #include "logger/logger.h"
-#include "module/object_guard.h"
 #include "platform/platform.h"
 #include "support/module_reports.h"
 #include "support/temp_dir.h"
@@ -42,7 +41,6 @@ protected:
 
     bool set(const char16_t* name, const char16_t* value) {
         ValueAssign assignment{name, value};
-        const ExclusiveGuard guard(*logger);
         return logger->setProperty(&assignment);
     }
     void countWaits() {

@@ -31,6 +31,17 @@ struct CriticalSection {
 
 namespace {
 
+bool init_recursive_mutex(pthread_mutex_t& mutex) {
+    pthread_mutexattr_t attributes;
+    if (pthread_mutexattr_init(&attributes) != 0) {
+        return false;
+    }
+    const bool made = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE) == 0 &&
+                      pthread_mutex_init(&mutex, &attributes) == 0;
+    pthread_mutexattr_destroy(&attributes);
+    return made;
+}
+
 // A mutex and its condition variable, both initialised, or neither.
 bool init_mutex_and_condition(pthread_mutex_t& mutex, pthread_cond_t& condition) {
     if (pthread_mutex_init(&mutex, nullptr) != 0) {
@@ -141,14 +152,7 @@ CriticalSection* critical_section_create() {
         return nullptr;
     }
     auto* section = new (memory) CriticalSection;
-    pthread_mutexattr_t attributes;
-    bool made = pthread_mutexattr_init(&attributes) == 0;
-    if (made) {
-        made = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE) == 0 &&
-               pthread_mutex_init(&section->mutex, &attributes) == 0;
-        pthread_mutexattr_destroy(&attributes);
-    }
-    if (!made) {
+    if (!init_recursive_mutex(section->mutex)) {
         vq_free(memory);
         return nullptr;
     }
@@ -166,6 +170,22 @@ void critical_section_leave(CriticalSection* section) {
 void critical_section_close(CriticalSection* section) {
     pthread_mutex_destroy(&section->mutex);
     vq_free(section);
+}
+
+// The old mutexes and conditions may be held or waited on by threads that the child does not have:
+// they are initialised afresh, not destroyed.
+void event_renew(Event* event, bool signalled) {
+    init_mutex_and_condition(event->mutex, event->changed);
+    event->signalled = signalled;
+}
+
+void semaphore_renew(Semaphore* semaphore, int count) {
+    init_mutex_and_condition(semaphore->mutex, semaphore->released);
+    semaphore->count = count;
+}
+
+void critical_section_renew(CriticalSection* section) {
+    init_recursive_mutex(section->mutex);
 }
 
 } // namespace vidiv::platform

@@ -100,4 +100,10 @@ void critical_section_close(CriticalSection* section) {
     vq_free(section);
 }
 
+void event_renew(Event*, bool) {}
+
+void semaphore_renew(Semaphore*, int) {}
+
+void critical_section_renew(CriticalSection*) {}
+
 } // namespace vidiv::platform

@@ -119,7 +119,8 @@ TEST_F(SystemLogDaemon, EachLevelArrivesWithTheSeverityAndTextOfItsEntry) {
     ASSERT_NE(logger, nullptr);
     logger->settings.format = owned_copy(u"$M \u00e9\r\n");
     logger->settings.filter = 9;
-    logger->writer.resetSinks(logger->dueReport);
+    DueReports reports;
+    logger->writer.resetSinks(reports.next());
     ASSERT_TRUE(logger->writer.eventLogSink().isOpen());
 
     const std::vector<std::pair<LogLevel, std::string>> expected = {

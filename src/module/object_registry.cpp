@@ -1,0 +1,222 @@
+// The registry of live objects (object_registry.h): an open-addressing table of object addresses,
+// inside the registry while it is small and grown through the allocation hook beyond that, and
+// per object the count of calls in flight, both guarded by one mutex.
+#include "module/object_registry.h"
+
+#include "base/lock_order.h"
+#include "base/owned.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <utility>
+
+namespace vidiv {
+namespace {
+
+// Enough for most processes: the table takes memory only for more live objects than half this.
+constexpr std::size_t INLINE_CAPACITY = 64;
+
+struct Registry {
+    std::mutex lock;
+    // The addresses of the live objects; 0 is an empty slot.
+    std::uintptr_t inlineSlots[INLINE_CAPACITY] = {};
+    Owned<std::uintptr_t> heapSlots;
+    std::uintptr_t* slots = inlineSlots;
+    std::size_t capacity = INLINE_CAPACITY;
+    std::size_t live = 0;
+};
+
+// Never destroyed: calls may still arrive while the process exits.
+Registry& the_registry() {
+    alignas(Registry) static unsigned char storage[sizeof(Registry)];
+    static Registry* const INSTANCE = new (storage) Registry;
+    return *INSTANCE;
+}
+
+std::size_t home_of(std::uintptr_t address, std::size_t capacity) {
+    return static_cast<std::size_t>((address >> 4) * 0x9E3779B97F4A7C15u) & (capacity - 1);
+}
+
+std::size_t next_of(std::size_t at, std::size_t capacity) {
+    return (at + 1) & (capacity - 1);
+}
+
+// The index of the object at `address`, or `capacity` when it is not there.
+std::size_t find(const Registry& table, std::uintptr_t address) {
+    for (std::size_t at = home_of(address, table.capacity);; at = next_of(at, table.capacity)) {
+        if (table.slots[at] == 0) {
+            return table.capacity;
+        }
+        if (table.slots[at] == address) {
+            return at;
+        }
+    }
+}
+
+void insert(std::uintptr_t* slots, std::size_t capacity, std::uintptr_t address) {
+    std::size_t at = home_of(address, capacity);
+    while (slots[at] != 0) {
+        at = next_of(at, capacity);
+    }
+    slots[at] = address;
+}
+
+vqModuleHandle* object_at(std::uintptr_t address) {
+    return reinterpret_cast<vqModuleHandle*>(address);
+}
+
+// Linear probing without markers: the entries after the gap that could live in it move back.
+void erase(Registry& table, std::size_t gap) {
+    table.slots[gap] = 0;
+    for (std::size_t at = next_of(gap, table.capacity); table.slots[at] != 0;
+         at = next_of(at, table.capacity)) {
+        const std::size_t home = home_of(table.slots[at], table.capacity);
+        const bool homeAfterGap = gap <= at ? home > gap && home <= at : home > gap || home <= at;
+        if (!homeAfterGap) {
+            table.slots[gap] = table.slots[at];
+            table.slots[at] = 0;
+            gap = at;
+        }
+    }
+}
+
+// The table is kept at most half full.
+bool make_room(Registry& table) {
+    if (2 * (table.live + 1) <= table.capacity) {
+        return true;
+    }
+    const std::size_t capacity = 2 * table.capacity;
+    Owned<std::uintptr_t> grown = Owned<std::uintptr_t>::allocate(capacity);
+    if (!grown) {
+        return false;
+    }
+    std::fill_n(grown.get(), capacity, std::uintptr_t{0});
+    for (std::size_t at = 0; at < table.capacity; ++at) {
+        if (table.slots[at] != 0) {
+            insert(grown.get(), capacity, table.slots[at]);
+        }
+    }
+    table.heapSlots = std::move(grown);
+    table.slots = table.heapSlots.get();
+    table.capacity = capacity;
+    return true;
+}
+
+class RegistryHold {
+public:
+    explicit RegistryHold(Registry& table) : table_(table) {
+        lock_rank_enter(LockRank::REGISTRY);
+        table_.lock.lock();
+    }
+    RegistryHold(const RegistryHold&) = delete;
+    RegistryHold& operator=(const RegistryHold&) = delete;
+    ~RegistryHold() {
+        table_.lock.unlock();
+        lock_rank_leave(LockRank::REGISTRY);
+    }
+
+private:
+    Registry& table_;
+};
+
+} // namespace
+
+ObjectHandle handle_of(const vqModuleHandle* object) {
+    return reinterpret_cast<ObjectHandle>(object);
+}
+
+bool registry_add(vqModuleHandle* object) {
+    Registry& table = the_registry();
+    const RegistryHold hold(table);
+    if (!make_room(table)) {
+        errno = ENOMEM;
+        return false;
+    }
+    insert(table.slots, table.capacity, handle_of(object));
+    ++table.live;
+    return true;
+}
+
+bool registry_remove(ObjectHandle target) {
+    Registry& table = the_registry();
+    vqModuleHandle* object = nullptr;
+    {
+        const RegistryHold hold(table);
+        const std::size_t at = find(table, target);
+        if (at == table.capacity) {
+            return false;
+        }
+        object = object_at(table.slots[at]);
+        erase(table, at);
+        --table.live;
+        object->removed = true;
+        if (object->callsInFlight != 0) {
+            return true;
+        }
+    }
+    delete object;
+    return true;
+}
+
+ObjectCall::ObjectCall(ObjectHandle target) : object_(nullptr) {
+    Registry& table = the_registry();
+    const RegistryHold hold(table);
+    const std::size_t at = find(table, target);
+    if (at != table.capacity) {
+        object_ = object_at(table.slots[at]);
+        ++object_->callsInFlight;
+    }
+}
+
+ObjectCall::~ObjectCall() {
+    if (object_ == nullptr) {
+        return;
+    }
+    bool last = false;
+    {
+        const RegistryHold hold(the_registry());
+        last = --object_->callsInFlight == 0 && object_->removed;
+    }
+    if (last) {
+        delete object_;
+    }
+}
+
+void registry_lock_all() {
+    Registry& table = the_registry();
+    lock_rank_enter(LockRank::REGISTRY);
+    table.lock.lock();
+    for (std::size_t at = 0; at < table.capacity; ++at) {
+        if (table.slots[at] != 0) {
+            object_at(table.slots[at])->lockExclusive();
+        }
+    }
+}
+
+void registry_renew_all() {
+    Registry& table = the_registry();
+    for (std::size_t at = 0; at < table.capacity; ++at) {
+        if (table.slots[at] != 0) {
+            object_at(table.slots[at])->renew();
+        }
+    }
+    table.lock.unlock();
+    lock_rank_leave(LockRank::REGISTRY);
+}
+
+void registry_unlock_all() {
+    Registry& table = the_registry();
+    for (std::size_t at = 0; at < table.capacity; ++at) {
+        if (table.slots[at] != 0) {
+            object_at(table.slots[at])->unlock();
+        }
+    }
+    table.lock.unlock();
+    lock_rank_leave(LockRank::REGISTRY);
+}
+
+} // namespace vidiv

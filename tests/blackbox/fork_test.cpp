@@ -1,0 +1,121 @@
+// Black-box tests of fork() without exec (POSIX): while threads of the host log through a logger,
+// the host forks again and again; each child logs through that logger and through a new one, and
+// exits. No child hangs on a lock that a thread of its parent held at the fork, and the parent
+// loses nothing that it was answered 1 for.
+#include "support/host_fixture.h"
+#include "support/module_loader.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace vidiv::test;
+using namespace std::chrono_literals;
+
+constexpr int FORKS = 10;
+constexpr int THREADS = 4;
+
+ObjectHandle create_logger(LoadedModule& module, const std::u16string& file) {
+    ObjCreateArgs record{};
+    record.name = u"forked";
+    if (module.call(0, CALL_OBJ_CREATE, &record) != 1) {
+        return 0;
+    }
+    ValueAssign assignment{u"file", file.c_str()};
+    ValueAssign format{u"format", u"$M"};
+    module.call(record.handle, CALL_OBJ_SET, &assignment);
+    module.call(record.handle, CALL_OBJ_SET, &format);
+    return record.handle;
+}
+
+// The child's exit status, or -1 when it has not ended within the bound (then it is killed).
+int exit_status_of(pid_t child) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> lines_of(const std::u16string& path) {
+    std::ifstream in{std::string(path.begin(), path.end())};
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(HostTest, ChildrenOfALoggingHostLogThroughOldAndNewLoggers) {
+    LoadedModule module;
+    ASSERT_TRUE(module.loaded());
+    const TempDir directory;
+    const std::u16string file = directory.join(u"forked.log");
+    ObjectHandle logger = create_logger(module, file);
+    ASSERT_NE(logger, 0u);
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> accepted{0};
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < THREADS; ++thread) {
+        threads.emplace_back([&] {
+            while (!stop) {
+                accepted += module.log(logger, 5, u"parent") == 1 ? 1 : 0;
+            }
+        });
+    }
+    std::vector<int> statuses;
+    for (int fork = 0; fork < FORKS; ++fork) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool old = module.log(logger, 5, u"child through the old logger") == 1;
+            const ObjectHandle fresh = create_logger(module, file);
+            const bool made = fresh != 0 && module.log(fresh, 5, u"child through a new one") == 1;
+            _exit(old && made ? 0 : 1);
+        }
+        statuses.push_back(exit_status_of(child));
+    }
+    stop = true;
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+
+    EXPECT_EQ(statuses, std::vector<int>(FORKS, 0)) << "-1: a child hung or died";
+    long parentLines = 0;
+    long oldLines = 0;
+    long newLines = 0;
+    for (const std::string& line : lines_of(file)) {
+        parentLines += line == "parent" ? 1 : 0;
+        oldLines += line == "child through the old logger" ? 1 : 0;
+        newLines += line == "child through a new one" ? 1 : 0;
+    }
+    EXPECT_EQ(parentLines, accepted.load());
+    EXPECT_EQ(oldLines, FORKS);
+    EXPECT_EQ(newLines, FORKS);
+    module.call(0, CALL_OBJ_DESTROY, &logger);
+}
+
+} // namespace
+
+#endif
