@@ -7,6 +7,7 @@
 #include "support/lock_waits.h"
 #include "support/module_loader.h"
 #include "support/module_reports.h"
+#include "support/multibyte_sample.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <cstdarg>
 #include <filesystem>
 #include <fstream>
@@ -262,6 +264,46 @@ TEST_F(Writer, NarrowLogCallWidensItsFormat) {
     record.formatA = "no values";
     ASSERT_EQ(module.call(logger, CALL_LOG_A, &record), 1);
     EXPECT_EQ(read_file(path), "<empty>\nno values\n");
+}
+
+// A CALL_LOG_A record of level 5 from `file` and `function`, the values for the format following
+// it.
+std::int32_t log_narrow(Writer& test, const char* file, const char* function, const char* format,
+                        ...) {
+    LogRecord record{};
+    record.level = 5;
+    record.file = file;
+    record.function = function;
+    record.formatA = format;
+    va_list values;
+    va_start(values, format);
+    record.args = VQ_ARGS_FROM_VA_LIST(values);
+    const std::int32_t result = test.module.call(test.logger, CALL_LOG_A, &record);
+    va_end(values);
+    return result;
+}
+
+// A byte that the locale cannot convert costs nothing but itself: in the format, in a "%hs" value
+// and in the source position each becomes U+FFFD, and the rest of the line is written.
+TEST_F(Writer, UnconvertibleNarrowBytesLoseNothingElse) {
+    if (std::setlocale(LC_ALL, MULTIBYTE_SAMPLE.locale) == nullptr) {
+        GTEST_SKIP() << "no locale " << MULTIBYTE_SAMPLE.locale;
+    }
+    const fs::path path = file(u"replaced.log");
+    set(u"file", path.u16string());
+    set(u"format", u"$F:$P $M");
+    const std::string value = std::string("v\xFF") + MULTIBYTE_SAMPLE.narrow + "w";
+    const std::int32_t result = log_narrow(*this, "src\xFF.c", "run\xFF",
+                                           "a\xFF"
+                                           "b %hs end",
+                                           value.c_str());
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(result, 1);
+    const std::string replacement = "\xEF\xBF\xBD";
+    EXPECT_EQ(read_file(path), "src" + replacement + ".c:run" + replacement + " a" + replacement +
+                                   "b v" + replacement +
+                                   u8(std::u16string(1, MULTIBYTE_SAMPLE.wide)) + "w end\n");
+    EXPECT_EQ(sent_reports(), SentReports{});
 }
 
 // The child's part: log one line of each level to the console, coloured.
