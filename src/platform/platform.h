@@ -185,6 +185,9 @@ private:
 // The performance counter and its frequency per second (0 when the system cannot tell).
 std::int64_t performance_counter();
 std::int64_t performance_frequency();
+// A test seam: while set, performance_counter answers from `counter` instead of the system; the
+// sleeps keep the system's counter. Null gives the system's back.
+void set_performance_counter_for_testing(std::int64_t (*counter)());
 // Sleeps for about `microseconds`, also below one millisecond (where the system's sleep is
 // coarser, by yielding the processor until the time has passed).
 void sleep_microseconds(std::int64_t microseconds);
