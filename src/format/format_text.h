@@ -14,28 +14,31 @@
 namespace vidiv::formatting {
 namespace detail {
 
-inline platform::TextConversion convert_part(const char* text, std::size_t length, char16_t* out,
+inline platform::TextConversion convert_part(const char* text, std::size_t length,
+                                             platform::TextEnd end, char16_t* out,
                                              std::size_t capacity) {
-    return platform::widen_text_part(text, length, out, capacity);
+    return platform::widen_text_part(text, length, end, out, capacity);
 }
 
-inline platform::TextConversion convert_part(const char16_t* text, std::size_t length, char* out,
+inline platform::TextConversion convert_part(const char16_t* text, std::size_t length,
+                                             platform::TextEnd end, char* out,
                                              std::size_t capacity) {
-    return platform::narrow_text_part(text, length, out, capacity);
+    return platform::narrow_text_part(text, length, end, out, capacity);
 }
 
 // Converts `length` units of text of the other width a chunk at a time, handing each chunk to
-// `consume` until it answers false. Ends before the first character the locale cannot convert
-// and before a character that `length` cuts.
+// `consume` until it answers false. What the locale cannot convert arrives replaced; a character
+// that a bound on the length cuts (`end` beyond the length) is left out.
 template <typename Char, typename Source, typename Consume>
-void convert_text(const Source* text, std::size_t length, Consume consume) {
+void convert_text(const Source* text, std::size_t length, platform::TextEnd end, Consume consume) {
     Char chunk[64]; // holds at least one character of any locale
     while (length > 0) {
-        const platform::TextConversion part = convert_part(text, length, chunk, std::size(chunk));
+        const platform::TextConversion part =
+            convert_part(text, length, end, chunk, std::size(chunk));
         if (part.written > 0 && !consume(chunk, part.written)) {
             return;
         }
-        if (part.unconvertible || part.consumed == 0) {
+        if (part.consumed == 0) {
             return;
         }
         text += part.consumed;
@@ -83,10 +86,15 @@ void put_text(Output<Char>& out, const Conversion& conversion, const Source* tex
         }
         detail::put_justified(out, conversion, text, length);
     } else {
+        // A precision that stops the reading before a NUL may cut the last character.
+        const bool bounded =
+            conversion.precision >= 0 && length == static_cast<std::size_t>(conversion.precision);
+        const platform::TextEnd end =
+            bounded ? platform::TextEnd::BEYOND_LENGTH : platform::TextEnd::AT_LENGTH;
         const std::size_t width = static_cast<std::size_t>(conversion.width);
         if (!conversion.leftJustify && width > 0) {
             std::size_t converted = 0;
-            detail::convert_text<Char>(text, length, [&](const Char*, std::size_t units) {
+            detail::convert_text<Char>(text, length, end, [&](const Char*, std::size_t units) {
                 converted += units;
                 return converted < width;
             });
@@ -95,7 +103,7 @@ void put_text(Output<Char>& out, const Conversion& conversion, const Source* tex
             }
         }
         std::size_t produced = 0;
-        detail::convert_text<Char>(text, length, [&](const Char* units, std::size_t count) {
+        detail::convert_text<Char>(text, length, end, [&](const Char* units, std::size_t count) {
             out.put(units, count);
             produced += count;
             return !out.cut();
@@ -117,7 +125,9 @@ void put_character(Output<Char>& out, const Conversion& conversion, int value) {
     } else if (unit == Source{}) {
         converted[0] = Char{};
     } else {
-        length = detail::convert_part(&unit, 1, converted, std::size(converted)).written;
+        length = detail::convert_part(&unit, 1, platform::TextEnd::AT_LENGTH, converted,
+                                      std::size(converted))
+                     .written;
     }
     detail::put_justified(out, conversion, converted, length);
 }

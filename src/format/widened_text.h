@@ -4,7 +4,7 @@
 namespace vidiv {
 
 // Null with errno ENOMEM when the copy cannot be allocated. A text of n bytes gets room for
-// n + 1 units, which always suffices; text the locale cannot convert is cut there.
+// n + 1 units, which always suffices; each byte the locale cannot convert becomes U+FFFD.
 char16_t* widened_copy(const char* text);
 
 } // namespace vidiv

@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::size_t NAME_UNITS = 32;
 constexpr std::size_t VALUE_UNITS = 64;
+constexpr std::size_t ANSWER_UNITS = 128;
 
 // The size of a failed allocation as the report gives it.
 int reported_bytes(std::size_t units) {
@@ -34,8 +35,8 @@ bool reserve(ScratchBuffer<char16_t, LocalUnits>& buffer, std::size_t units) {
     return false;
 }
 
-// A narrow text of the current locale widened for the call; null stays null. A text that the
-// locale cannot convert arrives empty.
+// A narrow text of the current locale widened for the call; null stays null. Each byte that the
+// locale cannot convert arrives as U+FFFD.
 template <std::size_t LocalUnits> class WidenedText {
 public:
     // False (reported) when the heap cannot give the room.
@@ -48,8 +49,7 @@ public:
             return false;
         }
         char16_t* out = buffer_.get();
-        const std::ptrdiff_t written = platform::widen_text(text, length, out, length + 1);
-        out[written < 0 ? 0 : written] = u'\0';
+        out[platform::widen_text(text, length, out, length + 1)] = u'\0';
         text_ = out;
         return true;
     }
@@ -60,12 +60,11 @@ private:
     const char16_t* text_ = nullptr;
 };
 
-// The wide answer in the host's buffer: at most capacity - 1 bytes of whole characters and a NUL.
-// An answer that the locale cannot convert arrives empty.
+// The wide answer in the host's buffer: at most capacity - 1 bytes of whole characters and a NUL,
+// with '?' for each character that the locale cannot convert.
 void narrow_answer(const char16_t* answer, char* buffer, int capacity) {
-    const std::ptrdiff_t written = platform::narrow_text(answer, text_length(answer), buffer,
-                                                         static_cast<std::size_t>(capacity) - 1);
-    buffer[written < 0 ? 0 : written] = '\0';
+    buffer[platform::narrow_text(answer, text_length(answer), buffer,
+                                 static_cast<std::size_t>(capacity) - 1)] = '\0';
 }
 
 } // namespace
@@ -76,14 +75,18 @@ bool vqModuleHandle::getPropertyA(ValueQueryA* query) {
         return false;
     }
     ValueQuery wide{name.text(), nullptr, 0, 0};
-    ScratchBuffer<char16_t, VALUE_UNITS> value;
+    ScratchBuffer<char16_t, ANSWER_UNITS> value;
     const bool answered = query->buffer != nullptr && query->capacity > 0;
     if (answered) {
-        if (!reserve(value, static_cast<std::size_t>(query->capacity) + 1)) {
+        // A character takes one byte at least and two wide units at most: twice the host's
+        // capacity in units holds every character that its bytes can take.
+        const std::size_t units =
+            std::min<std::size_t>(2 * static_cast<std::size_t>(query->capacity), INT_MAX);
+        if (!reserve(value, units)) {
             return false;
         }
         wide.buffer = value.get();
-        wide.capacity = query->capacity;
+        wide.capacity = static_cast<int>(units);
     }
     const bool done = getProperty(&wide);
     if (done && answered) {

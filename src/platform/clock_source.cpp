@@ -1,5 +1,5 @@
-// The clock and zone of platform.h: the system's (system_sources.h), unless a test has set its
-// own source.
+// The clock, zone and performance counter of platform.h: the system's (system_sources.h), unless
+// a test has set its own.
 #include "platform/system_sources.h"
 
 #include <atomic>
@@ -8,6 +8,7 @@ namespace vidiv::platform {
 namespace {
 
 std::atomic<const ClockSource*> clockSourceForTesting{nullptr};
+std::atomic<std::int64_t (*)()> counterForTesting{nullptr};
 
 } // namespace
 
@@ -27,6 +28,17 @@ bool read_time_zone(TimeZoneReading& reading) {
 
 void set_clock_source_for_testing(const ClockSource* source) {
     clockSourceForTesting.store(source, std::memory_order_release);
+}
+
+std::int64_t performance_counter() {
+    if (std::int64_t(*counter)() = counterForTesting.load(std::memory_order_acquire)) {
+        return counter();
+    }
+    return system_performance_counter();
+}
+
+void set_performance_counter_for_testing(std::int64_t (*counter)()) {
+    counterForTesting.store(counter, std::memory_order_release);
 }
 
 } // namespace vidiv::platform

@@ -23,29 +23,30 @@ void library_release(LibraryHandle library);
 
 // ---- Locale text conversion (locale.cpp) ------------------------------------------------------
 // Both directions use the C runtime's current locale. Neither writes a terminator; each stops at
-// a NUL, at `length` input units, or before a character that would not fit whole; a character
-// that `length` cuts in two is left out. The "C" locale maps bytes 0x00-0xFF to the units of the
-// same value and back (Latin-1) on every system; units above 0xFF have no form there.
+// a NUL, at `length` input units, or before a character that would not fit whole. The "C" locale
+// maps bytes 0x00-0xFF to the units of the same value and back (Latin-1) on every system; units
+// above 0xFF have no form there.
+//
+// Nothing the locale cannot convert stops a conversion: widening writes U+FFFD for each byte that
+// begins no character, narrowing writes '?' for each character that has no form (a lone surrogate
+// has none in any locale, nor has a pair in the Windows runtime's code pages), and both go on.
 
-// Returns the UTF-16 units written, or -1 when the text holds bytes the locale cannot convert
-// (the units of the text before them are written).
-std::ptrdiff_t widen_text(const char* text, std::size_t length, char16_t* out,
-                          std::size_t capacity);
-// Returns the bytes written, or -1 when a character has no form in the locale (the bytes of the
-// text before it are written). A lone surrogate has no form in any locale (nor has a pair in
-// the Windows runtime's code pages).
-std::ptrdiff_t narrow_text(const char16_t* text, std::size_t length, char* out,
-                           std::size_t capacity);
+// Where the text given to a conversion ends. At its length, a character that the length cuts is
+// one the locale cannot convert; beyond it (a bound cuts the text), that character is left out.
+enum class TextEnd { AT_LENGTH, BEYOND_LENGTH };
+
+// A whole text (ending at `length` or a NUL); returns the units or bytes written.
+std::size_t widen_text(const char* text, std::size_t length, char16_t* out, std::size_t capacity);
+std::size_t narrow_text(const char16_t* text, std::size_t length, char* out, std::size_t capacity);
 
 // The same conversions in parts: each tells where it stopped, so that the next can go on there.
 struct TextConversion {
     std::size_t written;  // units stored in `out`
     std::size_t consumed; // input units they came from
-    bool unconvertible;   // stopped before a sequence that the locale cannot convert
 };
-TextConversion widen_text_part(const char* text, std::size_t length, char16_t* out,
+TextConversion widen_text_part(const char* text, std::size_t length, TextEnd end, char16_t* out,
                                std::size_t capacity);
-TextConversion narrow_text_part(const char16_t* text, std::size_t length, char* out,
+TextConversion narrow_text_part(const char16_t* text, std::size_t length, TextEnd end, char* out,
                                 std::size_t capacity);
 
 // The bytes of the whole characters at the start of `text` (at most `length`, stopping at a
@@ -191,6 +192,9 @@ private:
 // The performance counter and its frequency per second (0 when the system cannot tell).
 std::int64_t performance_counter();
 std::int64_t performance_frequency();
+// A test seam: while set, performance_counter answers from `counter` instead of the system; the
+// sleeps keep the system's counter. Null gives the system's back.
+void set_performance_counter_for_testing(std::int64_t (*counter)());
 // Sleeps for about `microseconds`, also below one millisecond (where the system's sleep is
 // coarser, by yielding the processor until the time has passed).
 void sleep_microseconds(std::int64_t microseconds);

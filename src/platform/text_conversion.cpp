@@ -9,16 +9,12 @@
 
 namespace vidiv::platform {
 
-std::ptrdiff_t widen_text(const char* text, std::size_t length, char16_t* out,
-                          std::size_t capacity) {
-    const TextConversion result = widen_text_part(text, length, out, capacity);
-    return result.unconvertible ? -1 : static_cast<std::ptrdiff_t>(result.written);
+std::size_t widen_text(const char* text, std::size_t length, char16_t* out, std::size_t capacity) {
+    return widen_text_part(text, length, TextEnd::AT_LENGTH, out, capacity).written;
 }
 
-std::ptrdiff_t narrow_text(const char16_t* text, std::size_t length, char* out,
-                           std::size_t capacity) {
-    const TextConversion result = narrow_text_part(text, length, out, capacity);
-    return result.unconvertible ? -1 : static_cast<std::ptrdiff_t>(result.written);
+std::size_t narrow_text(const char16_t* text, std::size_t length, char* out, std::size_t capacity) {
+    return narrow_text_part(text, length, TextEnd::AT_LENGTH, out, capacity).written;
 }
 
 std::size_t whole_characters_length(const char* text, std::size_t length) {

@@ -466,7 +466,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     {},
                     [&] { EXPECT_EQ(savedKeys(), keys_under(longName)); }});
 
-    // Unpaired surrogates: written as U+FFFD, given to a narrow reader as no text.
+    // Unpaired surrogates: written as U+FFFD, given to a narrow reader as '?'.
     rows.push_back({"create with an unpaired surrogate in the name",
                     [&] {
                         ObjCreateArgs args{};
@@ -488,7 +488,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                         EXPECT_EQ(lines(), "x\xEF\xBF\xBDy m\xEF\xBF\xBD\n");
                         char narrow[16] = "kept";
                         EXPECT_EQ(getValueA("ident", narrow, 16), 1);
-                        EXPECT_STREQ(narrow, "");
+                        EXPECT_STREQ(narrow, "x?y");
                     }});
     // POSIX names the file with U+FFFD in the unit's place; Wine finds no Unix name for it and
     // takes it as the name of no file, which is reported (Windows itself keeps the unit).
@@ -507,8 +507,8 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
              fs::remove(replacedFile);
          }});
 
-    // Narrow text that the locale cannot convert arrives as no text (a narrow record's format up
-    // to the first such byte).
+    // Each byte of a narrow text that the locale cannot convert arrives as U+FFFD, and the rest of
+    // the text with it.
     rows.push_back({"narrow write of an unconvertible value",
                     [&] {
                         return setValueA("ident", "a\xFF"
@@ -516,7 +516,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     },
                     1,
                     {},
-                    [&] { EXPECT_EQ(get(logger, u"ident"), u""); },
+                    [&] { EXPECT_EQ(get(logger, u"ident"), u"a\uFFFDb"); },
                     true});
     rows.push_back({"narrow read of an unconvertible name",
                     [&] {
@@ -524,7 +524,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                         return getValueA("ident\xFF", narrow, 8);
                     },
                     0,
-                    {unknown_name(u"")},
+                    {unknown_name(u"ident\uFFFD")},
                     {},
                     true});
     rows.push_back({"narrow save under an unconvertible root",
@@ -534,7 +534,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     },
                     1,
                     {},
-                    [&] { EXPECT_EQ(savedKeys(), keys_under(u"")); },
+                    [&] { EXPECT_EQ(savedKeys(), keys_under(u"root\uFFFD")); },
                     true});
     rows.push_back({"narrow create with an unconvertible name",
                     [&] {
@@ -544,7 +544,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     },
                     1,
                     {},
-                    [&] { EXPECT_EQ(config_reads().front(), u"default/log/ident"); },
+                    [&] { EXPECT_EQ(config_reads().front(), u"\uFFFD\uFFFD/log/ident"); },
                     true});
     rows.push_back({"narrow record with an unconvertible format",
                     [&] {
@@ -553,7 +553,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     },
                     1,
                     {},
-                    [&] { EXPECT_EQ(lines(), "ok\n"); },
+                    [&] { EXPECT_EQ(lines(), "ok\xEF\xBF\xBDrest\n"); },
                     true});
 
     // Conversions without an argument list are written as they stand.

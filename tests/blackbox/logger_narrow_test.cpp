@@ -111,16 +111,24 @@ TEST_F(LoggerNarrow, CutAnswersEndOnAWholeCharacter) {
     }
 }
 
-// A value that the locale cannot convert arrives empty, in both directions.
-TEST_F(LoggerNarrow, UnconvertibleTextsArriveEmpty) {
-    ASSERT_TRUE(set(logger, u"ident", u"a\u0100b"));
-    EXPECT_EQ(getA("ident", 16), std::make_pair(true, std::string()));
+// What the locale cannot convert is replaced, in both directions, and the rest of the text stays:
+// '?' for a character of a narrow answer, U+FFFD for a byte of a narrow name or value.
+TEST_F(LoggerNarrow, UnconvertibleTextsAreReplacedAndKeepTheirRest) {
+    ASSERT_TRUE(set(logger, u"ident",
+                    u"a\u4E2Db\xD800"
+                    u"c"));
+    EXPECT_EQ(getA("ident", 16), std::make_pair(true, std::string("a?b?c")));
+    EXPECT_EQ(getA("ident", 3), std::make_pair(true, std::string("a?")));
+    ASSERT_TRUE(set(logger, u"levels/L3", u"\u4E2D-level"));
+    EXPECT_EQ(getA("levels/L3", 4), std::make_pair(true, std::string("?-l")));
+    EXPECT_EQ(getA("levels/L3", 16), std::make_pair(true, std::string("?-level")));
     if (!useSampleLocale()) {
         GTEST_SKIP() << "no locale " << MULTIBYTE_SAMPLE.locale;
     }
     EXPECT_TRUE(setA("ident", "a\xFF"
                               "b"));
-    EXPECT_EQ(get(logger, u"ident"), u"");
+    EXPECT_EQ(get(logger, u"ident"), u"a\uFFFDb");
+    EXPECT_EQ(sent_reports(), SentReports{});
 }
 
 TEST_F(LoggerNarrow, SavesGoUnderTheNarrowRoot) {

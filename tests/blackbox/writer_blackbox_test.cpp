@@ -7,6 +7,7 @@
 #include "support/lock_waits.h"
 #include "support/module_loader.h"
 #include "support/module_reports.h"
+#include "support/multibyte_sample.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <cstdarg>
 #include <filesystem>
 #include <fstream>
@@ -118,7 +120,8 @@ public:
 };
 
 // The child's part: hold the file named by the argument ("MILLISECONDS PATH") from another
-// process, with a marker file beside it once it is held.
+// process, with a marker file beside it once it is held, for that long or, with 0, until a file
+// PATH.release appears.
 void hold_file_as_child() {
     const std::u16string argument = vidiv::test::child_argument();
     const std::size_t blank = argument.find(u' ');
@@ -130,10 +133,18 @@ void hold_file_as_child() {
     const fs::path part = fs::path(path).concat(".held.part");
     std::ofstream(part) << "held";
     fs::rename(part, fs::path(path).concat(".held"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (milliseconds > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return;
+    }
+    const fs::path release = fs::path(path).concat(".release");
+    while (!fs::exists(release)) {
+        std::this_thread::sleep_for(1ms);
+    }
 }
 
-// Starts a child that holds `path` for `milliseconds` and returns once it holds it.
+// Starts a child that holds `path` for `milliseconds` (0: until release_child) and returns once
+// it holds it.
 std::unique_ptr<ChildProcess> hold_in_child(const fs::path& path, int milliseconds) {
     const std::string digits = std::to_string(milliseconds);
     auto child = std::make_unique<ChildProcess>(
@@ -147,6 +158,14 @@ std::unique_ptr<ChildProcess> hold_in_child(const fs::path& path, int millisecon
     return child;
 }
 
+// Lets a child that holds `path` until told go, and waits for it to end.
+void release_child(ChildProcess& child, const fs::path& path) {
+    const fs::path release = fs::path(path).concat(".release");
+    std::ofstream(release) << "release";
+    EXPECT_EQ(child.wait(), 0);
+    fs::remove(release);
+}
+
 TEST_F(Writer, FileHeldByAnotherProcessIsReportedAfterTheBudgetAndCounted) {
     if (vidiv::test::child_role() == "hold") {
         return hold_file_as_child();
@@ -155,10 +174,10 @@ TEST_F(Writer, FileHeldByAnotherProcessIsReportedAfterTheBudgetAndCounted) {
     set(u"file", path.u16string());
     set(u"filter", u"6");
     {
-        auto holder = hold_in_child(path, 3000);
+        auto holder = hold_in_child(path, 0);
         EXPECT_EQ(module.log(logger, 5, u"lost"), 0);
         EXPECT_EQ(module.log(logger, 5, u"lost too"), 0);
-        EXPECT_EQ(holder->wait(), 0);
+        release_child(*holder, path);
     }
     const SentReport busy{EACCES, u"[vqlog] ('" + path.u16string() + u"')"};
     EXPECT_EQ(sent_reports(), (SentReports{busy, busy}));
@@ -168,10 +187,12 @@ TEST_F(Writer, FileHeldByAnotherProcessIsReportedAfterTheBudgetAndCounted) {
     EXPECT_EQ(content.rfind("written\nNumber of waits: 2; Maximum timeout: ", 0), 0u) << content;
 }
 
-// Whether a record meets the file still held depends on how fast this process gets going after
-// the child took it, and a loaded machine may keep the child holding it past the budget (the
-// line is then lost and reported, which is right too). So the record is tried a few times: at
-// least one try must be written after a wait.
+// Whether a record meets the file still held, and whether the child lets go within the budget,
+// depends on how the two processes are scheduled: each record is written (after a wait or without
+// one) or lost and reported after a counted wait, all of which are right. What holds whatever the
+// schedule: the written lines in order, then the count of the waits, at least one for each lost
+// record. (The unit suite's test of the same name holds the schedule still and shows the write
+// after the wait.)
 TEST_F(Writer, FileHeldForAMomentIsWrittenAfterTheWait) {
     if (vidiv::test::child_role() == "hold") {
         return hold_file_as_child();
@@ -180,20 +201,32 @@ TEST_F(Writer, FileHeldForAMomentIsWrittenAfterTheWait) {
     set(u"file", path.u16string());
     set(u"filter", u"6");
     const SentReport busy{EACCES, u"[vqlog] ('" + path.u16string() + u"')"};
+    constexpr int ATTEMPTS = 5;
     std::string expected;
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    int lost = 0;
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
         auto holder = hold_in_child(path, 5);
         if (module.log(logger, 5, u"after the wait") == 1) {
             expected += "after the wait\n";
         } else {
+            ++lost;
             EXPECT_EQ(sent_reports().back(), busy);
         }
         EXPECT_EQ(holder->wait(), 0);
     }
     destroy();
     const std::string content = read_file(path);
-    EXPECT_FALSE(expected.empty());
-    EXPECT_EQ(content.rfind(expected + "Number of waits: ", 0), 0u) << content;
+    ASSERT_EQ(content.rfind(expected, 0), 0u) << content;
+    const std::string statistics = content.substr(expected.size());
+    if (statistics.empty()) {
+        EXPECT_EQ(lost, 0);
+        return;
+    }
+    const std::string prefix = "Number of waits: ";
+    ASSERT_EQ(statistics.rfind(prefix, 0), 0u) << content;
+    const int waits = std::stoi(statistics.substr(prefix.size()));
+    EXPECT_GE(waits, std::max(lost, 1)) << content;
+    EXPECT_LE(waits, ATTEMPTS) << content;
 }
 
 // One statistics line per sink change, into the sink whose waits it counts; none when nothing
@@ -207,9 +240,9 @@ TEST_F(Writer, StatisticsGoIntoTheSinkTheyCountOnceEachChange) {
     set(u"file", first.u16string());
     set(u"filter", u"6");
     const auto waitOnce = [&](const fs::path& path) {
-        auto holder = hold_in_child(path, 100);
+        auto holder = hold_in_child(path, 0);
         EXPECT_EQ(module.log(logger, 5, u"lost"), 0);
-        EXPECT_EQ(holder->wait(), 0);
+        release_child(*holder, path);
     };
     waitOnce(first);
     set(u"ident", u"renamed");
@@ -262,6 +295,46 @@ TEST_F(Writer, NarrowLogCallWidensItsFormat) {
     record.formatA = "no values";
     ASSERT_EQ(module.call(logger, CALL_LOG_A, &record), 1);
     EXPECT_EQ(read_file(path), "<empty>\nno values\n");
+}
+
+// A CALL_LOG_A record of level 5 from `file` and `function`, the values for the format following
+// it.
+std::int32_t log_narrow(Writer& test, const char* file, const char* function, const char* format,
+                        ...) {
+    LogRecord record{};
+    record.level = 5;
+    record.file = file;
+    record.function = function;
+    record.formatA = format;
+    va_list values;
+    va_start(values, format);
+    record.args = VQ_ARGS_FROM_VA_LIST(values);
+    const std::int32_t result = test.module.call(test.logger, CALL_LOG_A, &record);
+    va_end(values);
+    return result;
+}
+
+// A byte that the locale cannot convert costs nothing but itself: in the format, in a "%hs" value
+// and in the source position each becomes U+FFFD, and the rest of the line is written.
+TEST_F(Writer, UnconvertibleNarrowBytesLoseNothingElse) {
+    if (std::setlocale(LC_ALL, MULTIBYTE_SAMPLE.locale) == nullptr) {
+        GTEST_SKIP() << "no locale " << MULTIBYTE_SAMPLE.locale;
+    }
+    const fs::path path = file(u"replaced.log");
+    set(u"file", path.u16string());
+    set(u"format", u"$F:$P $M");
+    const std::string value = std::string("v\xFF") + MULTIBYTE_SAMPLE.narrow + "w";
+    const std::int32_t result = log_narrow(*this, "src\xFF.c", "run\xFF",
+                                           "a\xFF"
+                                           "b %hs end",
+                                           value.c_str());
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(result, 1);
+    const std::string replacement = "\xEF\xBF\xBD";
+    EXPECT_EQ(read_file(path), "src" + replacement + ".c:run" + replacement + " a" + replacement +
+                                   "b v" + replacement +
+                                   u8(std::u16string(1, MULTIBYTE_SAMPLE.wide)) + "w end\n");
+    EXPECT_EQ(sent_reports(), SentReports{});
 }
 
 // The child's part: log one line of each level to the console, coloured.

@@ -33,21 +33,22 @@ TEST_F(LocaleTest, CLocaleIsLatin1) {
     expect_format<char>(std::string("\xE9\xFF|\xE9|\x80"), "%ls|%lc|%S", u"\u00E9\u00FF", u'\u00E9',
                         u"\u0080");
     char16_t wide[4];
-    EXPECT_EQ(platform::widen_text("\x80\xFF", 2, wide, 4), 2);
+    EXPECT_EQ(platform::widen_text("\x80\xFF", 2, wide, 4), 2u);
     EXPECT_EQ(std::u16string(wide, 2), u"\u0080\u00FF");
     char narrow[4];
-    EXPECT_EQ(platform::narrow_text(u"\u00FF", 1, narrow, 4), 1);
+    EXPECT_EQ(platform::narrow_text(u"\u00FF", 1, narrow, 4), 1u);
     EXPECT_EQ(narrow[0], '\xFF');
     EXPECT_EQ(platform::whole_characters_length("\xE9\x80", 2), 2u);
 }
 
-// Units above 0xFF have no form in the "C" locale: the string ends before one, the format goes on.
-TEST_F(LocaleTest, UnconvertibleTextEndsTheString) {
+// Units above 0xFF have no form in the "C" locale: each becomes '?' and the text goes on.
+TEST_F(LocaleTest, UnconvertibleCharactersBecomeQuestionMarks) {
     use("C");
-    expect_format<char>(std::string("a|[]|ok"), "%ls|[%lc]|%s", u"a\u0100b", u'\u0100', "ok");
+    expect_format<char>(std::string("a?b|[?]|a?b|ok"), "%ls|[%lc]|%ls|%s", u"a\u0100b", u'\u0100',
+                        u"a\U0001F600b", "ok");
     char narrow[4] = "###";
-    EXPECT_EQ(platform::narrow_text(u"a\u0100b", 3, narrow, 4), -1);
-    EXPECT_EQ(narrow[0], 'a');
+    EXPECT_EQ(platform::narrow_text(u"a\u0100b", 3, narrow, 4), 3u);
+    EXPECT_EQ(std::string(narrow, 3), "a?b");
 }
 
 TEST_F(LocaleTest, MultibyteTextInBothDirections) {
@@ -62,18 +63,24 @@ TEST_F(LocaleTest, MultibyteTextInBothDirections) {
                         MULTIBYTE_SAMPLE.wide);
 }
 
-TEST_F(LocaleTest, BadSequencesEndTheConversion) {
+// Each byte that begins no character widens to U+FFFD, each character without a form narrows
+// to '?', and the text goes on; so does a character that the end of the text cuts.
+TEST_F(LocaleTest, BadSequencesAreReplacedAndTheConversionGoesOn) {
     use(MULTIBYTE_SAMPLE.locale);
-    expect_format<char16_t>(std::u16string(u"a|[]|[]"), u"%hs|[%hc]|[%C]",
+    const std::string cutAtTheEnd = std::string("ab") + MULTIBYTE_SAMPLE.narrow[0];
+    expect_format<char16_t>(std::u16string(u"a\uFFFDb|\uFFFD\uFFFDc|[\uFFFD]|[\uFFFD]|ab\uFFFD|ok"),
+                            u"%hs|%hs|[%hc]|[%C]|%hs|%hs",
                             "a\xFF"
                             "b",
-                            MULTIBYTE_SAMPLE.narrow[0], '\xFF');
-    expect_format<char>(std::string("a|a|[]"), "%ls|%ls|[%lc]",
+                            "\xFF\xFF"
+                            "c",
+                            MULTIBYTE_SAMPLE.narrow[0], '\xFF', cutAtTheEnd.c_str(), "ok");
+    expect_format<char>(std::string("a?b|a?b|[?]|ab?|ok"), "%ls|%ls|[%lc]|%ls|%s",
                         u"a\xDC00"
                         "b",
                         u"a\xD800"
                         "b",
-                        u'\xD800');
+                        u'\xD800', u"ab\xD800", "ok");
 }
 
 // A cut narrow text ends on a whole character, whatever put the character there.
@@ -90,23 +97,33 @@ TEST_F(LocaleTest, CutNeverSplitsAMultibyteCharacter) {
     EXPECT_EQ(format_narrow(buffer, 5, literal.c_str()), 4);
 }
 
-TEST_F(LocaleTest, ConversionsStopBeforeWhatDoesNotFitOrIsCut) {
+// A whole text's cut last character is replaced; one that a bound cuts is left out, so that the
+// next part can go on there.
+TEST_F(LocaleTest, ConversionsStopBeforeWhatDoesNotFitOrABoundCuts) {
     use(MULTIBYTE_SAMPLE.locale);
+    using platform::TextEnd;
     const std::string narrow = std::string("a") + MULTIBYTE_SAMPLE.narrow;
     char16_t wide[4];
-    EXPECT_EQ(platform::widen_text(MULTIBYTE_SAMPLE.narrow, 1, wide, 4), 0);
-    EXPECT_EQ(platform::widen_text(narrow.c_str(), 3, wide, 1), 1);
-    EXPECT_EQ(platform::widen_text("a\xFF", 2, wide, 4), -1);
-    EXPECT_EQ(wide[0], u'a');
-    const platform::TextConversion part = platform::widen_text_part(narrow.c_str(), 8, wide, 4);
+    EXPECT_EQ(platform::widen_text(narrow.c_str(), 2, wide, 4), 2u);
+    EXPECT_EQ(std::u16string(wide, 2), u"a\uFFFD");
+    EXPECT_EQ(platform::widen_text(narrow.c_str(), 3, wide, 1), 1u);
+    const platform::TextConversion cut =
+        platform::widen_text_part(narrow.c_str(), 2, TextEnd::BEYOND_LENGTH, wide, 4);
+    EXPECT_EQ(cut.written, 1u);
+    EXPECT_EQ(cut.consumed, 1u);
+    const platform::TextConversion part =
+        platform::widen_text_part(narrow.c_str(), 8, TextEnd::AT_LENGTH, wide, 4);
     EXPECT_EQ(part.written, 2u);
     EXPECT_EQ(part.consumed, 3u);
-    EXPECT_FALSE(part.unconvertible);
 
     char bytes[4];
-    EXPECT_EQ(platform::narrow_text(&MULTIBYTE_SAMPLE.wide, 1, bytes, 1), 0);
-    EXPECT_EQ(platform::narrow_text(u"a\xD800", 2, bytes, 4), 1);
-    EXPECT_EQ(platform::narrow_text(u"a\xDC00", 2, bytes, 4), -1);
+    EXPECT_EQ(platform::narrow_text(&MULTIBYTE_SAMPLE.wide, 1, bytes, 1), 0u);
+    EXPECT_EQ(platform::narrow_text(u"a\xD800", 2, bytes, 4), 2u);
+    EXPECT_EQ(std::string(bytes, 2), "a?");
+    const platform::TextConversion half =
+        platform::narrow_text_part(u"a\xD83D\xDE00", 2, TextEnd::BEYOND_LENGTH, bytes, 4);
+    EXPECT_EQ(half.written, 1u);
+    EXPECT_EQ(half.consumed, 1u);
 
     EXPECT_EQ(platform::whole_characters_length(MULTIBYTE_SAMPLE.narrow, 1), 0u);
     EXPECT_EQ(platform::whole_characters_length(narrow.c_str(), 3), 3u);

@@ -5,13 +5,17 @@
 #include "module/module_handle.h"
 #include "support/fail_allocations.h"
 #include "support/module_reports.h"
+#include "support/multibyte_sample.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vidiv {
 namespace {
@@ -74,7 +78,7 @@ TEST_F(NarrowAdapters, RecordsReachTheWideSlotsWidened) {
     EXPECT_TRUE(frame->getPropertyA(&query));
     EXPECT_EQ(frame->name, u"ident");
     EXPECT_TRUE(frame->bufferGiven);
-    EXPECT_EQ(frame->capacity, 16);
+    EXPECT_EQ(frame->capacity, 32); // two units a byte, for the characters of two units
     EXPECT_STREQ(buffer, "value");
 
     ValueAssignA assignment{"file", nullptr};
@@ -112,6 +116,66 @@ TEST_F(NarrowAdapters, FailedReadLeavesTheHostsBuffer) {
     EXPECT_STREQ(buffer, "keep");
 }
 
+struct AnswerCase {
+    const char* locale;
+    std::u16string answer;
+    std::vector<std::string> characters; // the answer's narrow characters, one a piece
+};
+
+// A narrow answer keeps what the locale can convert, has '?' for each character that it cannot
+// and is cut to capacity - 1 bytes of whole characters, whatever the capacity.
+TEST_F(NarrowAdapters, AnswersAreTheSameWholeCharactersAtEveryCapacity) {
+    std::vector<AnswerCase> cases = {
+        {"C", u"x\u4E2Dy", {"x", "?", "y"}},
+        {"C", u"x\xD800y", {"x", "?", "y"}},
+        {"C", u"x\U0001F600y", {"x", "?", "y"}},
+        {"C", u"\u00E9\u4E2D\u00FF", {"\xE9", "?", "\xFF"}},
+        {MULTIBYTE_SAMPLE.locale,
+         std::u16string(u"x") + MULTIBYTE_SAMPLE.wide + u"\xDC00y",
+         {"x", MULTIBYTE_SAMPLE.narrow, "?", "y"}},
+    };
+#ifndef _WIN32
+    cases.push_back({"C.UTF-8", u"ab\U0001F600\xD800", {"a", "b", "\xF0\x9F\x98\x80", "?"}});
+#endif
+    for (const AnswerCase& test : cases) {
+        if (std::setlocale(LC_ALL, test.locale) == nullptr) {
+            std::printf("skipped without the locale %s\n", test.locale);
+            continue;
+        }
+        frame->answer = test.answer;
+        for (int capacity = 1; capacity <= 8; ++capacity) {
+            std::string expected;
+            for (const std::string& character : test.characters) {
+                if (expected.size() + character.size() > static_cast<std::size_t>(capacity) - 1) {
+                    break;
+                }
+                expected += character;
+            }
+            char buffer[16] = "###############";
+            ValueQueryA query{"ident", buffer, capacity, 0};
+            EXPECT_TRUE(frame->getPropertyA(&query));
+            EXPECT_EQ(std::string(buffer), expected) << test.locale << ", capacity " << capacity;
+        }
+    }
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(sent_reports(), SentReports{});
+}
+
+// Each byte of a name or value that the locale cannot convert reaches the wide slot as U+FFFD.
+TEST_F(NarrowAdapters, UnconvertibleBytesArriveAsReplacementCharacters) {
+    if (std::setlocale(LC_ALL, MULTIBYTE_SAMPLE.locale) == nullptr) {
+        GTEST_SKIP() << "no locale " << MULTIBYTE_SAMPLE.locale;
+    }
+    const std::string value = std::string("v\xFF") + MULTIBYTE_SAMPLE.narrow + "\xFF\xFFw";
+    ValueAssignA assignment{"id\xFF"
+                            "ent",
+                            value.c_str()};
+    EXPECT_TRUE(frame->setPropertyA(&assignment));
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(frame->name, u"id\uFFFDent");
+    EXPECT_EQ(frame->value, std::u16string(u"v\uFFFD") + MULTIBYTE_SAMPLE.wide + u"\uFFFD\uFFFDw");
+}
+
 struct BoundaryCase {
     std::string what;
     // Makes the call with the host's buffer of 100 bytes.
@@ -120,10 +184,10 @@ struct BoundaryCase {
     std::u16string report; // when the heap fails
 };
 
-// Names and paths below 32 bytes, values below 64 bytes and read capacities below 64 stay in the
-// fixed buffers. Past them, a failed allocation is reported with the bytes asked for, the wide slot
-// is not called and the host's buffer is left alone. The report comes without its prefix: the
-// allocation of the prefixed text fails too.
+// Names and paths below 32 bytes, values below 64 bytes and read capacities up to 64 (a wide
+// answer of twice as many units) stay in the fixed buffers. Past them, a failed allocation is
+// reported with the bytes asked for, the wide slot is not called and the host's buffer is left
+// alone. The report comes without its prefix: the allocation of the prefixed text fails too.
 TEST_F(NarrowAdapters, FixedBuffersEndAt32And64) {
     RecordingFrame& object = *frame;
     const auto get = [&object](std::string name, int capacity) {
@@ -148,8 +212,8 @@ TEST_F(NarrowAdapters, FixedBuffersEndAt32And64) {
     const BoundaryCase cases[] = {
         {"name of 31 bytes", get(bytes31, 8), 0, u""},
         {"name of 32 bytes", get(bytes32, 8), 1, u"(66 bytes)"},
-        {"capacity 63", get("ident", 63), 0, u""},
-        {"capacity 64", get("ident", 64), 1, u"(130 bytes)"},
+        {"capacity 64", get("ident", 64), 0, u""},
+        {"capacity 65", get("ident", 65), 1, u"(260 bytes)"},
         {"written name of 31 bytes", set(bytes31, "v"), 0, u""},
         {"written name of 32 bytes", set(bytes32, "v"), 1, u"(66 bytes)"},
         {"value of 63 bytes", set("ident", bytes63), 0, u""},

@@ -206,34 +206,47 @@ TEST_F(RecordWriter, FileHeldForTheWholeBudgetIsReportedAndCounted) {
     EXPECT_EQ(content(), "");
 }
 
-// A thread that lets go of the file after 2 ms may itself be kept waiting past the budget on a
-// loaded machine; then the line is lost and reported, which is right too. So the record is tried
-// a few times, and at least one try must be written after a counted wait.
+// A performance counter that stands still at `now` while it is in use, so that no wait runs out of
+// budget however long its thread is kept from running; `read` tells that a wait has begun.
+class StillCounter {
+public:
+    StillCounter() {
+        now.store(0);
+        read.store(false);
+        platform::set_performance_counter_for_testing(&reading);
+    }
+    ~StillCounter() { platform::set_performance_counter_for_testing(nullptr); }
+    StillCounter(const StillCounter&) = delete;
+    StillCounter& operator=(const StillCounter&) = delete;
+
+    static inline std::atomic<std::int64_t> now{0};
+    static inline std::atomic<bool> read{false};
+
+private:
+    static std::int64_t reading() {
+        read.store(true);
+        return now.load();
+    }
+};
+
+// The holder lets go only once the writer waits, and the writer's clock stands still until then.
 TEST_F(RecordWriter, FileHeldForAMomentIsWrittenAfterTheWait) {
     const std::u16string path = directory.join(u"app.log");
-    const SentReport busy{EACCES, u"[vqlog] ('" + path + u"')"};
-    std::string expected;
-    bool writtenAfterAWait = false;
-    for (int attempt = 0; attempt < 5 && !writtenAfterAWait; ++attempt) {
-        platform::LogFile holder{};
-        ASSERT_TRUE(platform::log_file_open(path.c_str(), holder));
-        std::thread release([&] {
-            std::this_thread::sleep_for(2ms);
-            platform::log_file_close(holder);
-        });
-        const std::int32_t waitsBefore = logger->writer.fileSink().waits().count;
-        const bool written = log(5, u"late");
-        release.join();
-        EXPECT_EQ(logger->writer.fileSink().waits().count, waitsBefore + 1);
-        if (written) {
-            expected += "late\n";
-            writtenAfterAWait = true;
-        } else {
-            EXPECT_EQ(sent_reports().back(), busy);
-        }
-    }
-    EXPECT_TRUE(writtenAfterAWait);
-    EXPECT_EQ(content(), expected);
+    platform::LogFile holder{};
+    ASSERT_TRUE(platform::log_file_open(path.c_str(), holder));
+    const StillCounter counter;
+    bool written = false;
+    std::thread writer([&] { written = log(5, u"late"); });
+    EXPECT_TRUE(becomes_true(StillCounter::read));
+    StillCounter::now.store(2 * platform::performance_frequency() / 1000); // 2 ms later
+    platform::log_file_close(holder);
+    writer.join();
+
+    EXPECT_TRUE(written);
+    EXPECT_EQ(logger->writer.fileSink().waits().count, 1);
+    EXPECT_EQ(logger->writer.fileSink().waits().longest, 2);
+    EXPECT_EQ(sent_reports(), SentReports{});
+    EXPECT_EQ(content(), "late\n");
 }
 
 TEST_F(RecordWriter, FileThatCannotBeOpenedIsReportedWithoutWaiting) {

@@ -25,24 +25,20 @@ bool is_ascii_c_locale() {
 
 // Each character starts from the initial shift state: the locales of this system have no
 // shift states, and a conversion can then stop and resume at any character.
-TextConversion widen_text_part(const char* text, std::size_t length, char16_t* out,
+TextConversion widen_text_part(const char* text, std::size_t length, TextEnd end, char16_t* out,
                                std::size_t capacity) {
-    TextConversion result{0, 0, false};
+    TextConversion result{0, 0};
     while (result.consumed < length && text[result.consumed] != '\0') {
         const char* at = text + result.consumed;
         std::mbstate_t state{};
         char16_t units[2];
         std::size_t unitCount = 1;
         std::size_t taken = std::mbrtoc16(&units[0], at, length - result.consumed, &state);
-        if (taken == MULTIBYTE_INCOMPLETE) {
+        if (taken == MULTIBYTE_INCOMPLETE && end == TextEnd::BEYOND_LENGTH) {
             break;
         }
-        if (taken == MULTIBYTE_INVALID) {
-            if (!is_ascii_c_locale()) {
-                result.unconvertible = true;
-                break;
-            }
-            units[0] = static_cast<unsigned char>(*at);
+        if (taken == MULTIBYTE_INVALID || taken == MULTIBYTE_INCOMPLETE) {
+            units[0] = is_ascii_c_locale() ? static_cast<unsigned char>(*at) : WIDE_REPLACEMENT;
             taken = 1;
         } else if (is_high_surrogate(units[0])) {
             std::mbrtoc16(&units[1], at + taken, 0, &state); // the low surrogate, stored in state
@@ -58,37 +54,29 @@ TextConversion widen_text_part(const char* text, std::size_t length, char16_t* o
     return result;
 }
 
-TextConversion narrow_text_part(const char16_t* text, std::size_t length, char* out,
+TextConversion narrow_text_part(const char16_t* text, std::size_t length, TextEnd end, char* out,
                                 std::size_t capacity) {
-    TextConversion result{0, 0, false};
+    TextConversion result{0, 0};
     while (result.consumed < length && text[result.consumed] != u'\0') {
         const char16_t unit = text[result.consumed];
-        std::size_t unitCount = 1;
-        if (is_high_surrogate(unit)) {
-            if (result.consumed + 1 == length) {
-                break;
-            }
-            if (!is_low_surrogate(text[result.consumed + 1])) {
-                result.unconvertible = true;
-                break;
-            }
-            unitCount = 2;
-        } else if (is_low_surrogate(unit)) {
-            result.unconvertible = true;
+        const bool last = result.consumed + 1 == length;
+        if (is_high_surrogate(unit) && last && end == TextEnd::BEYOND_LENGTH) {
             break;
         }
+        const bool paired =
+            is_high_surrogate(unit) && !last && is_low_surrogate(text[result.consumed + 1]);
         char bytes[MB_LEN_MAX];
-        std::mbstate_t state{};
-        std::size_t made = std::c16rtomb(bytes, unit, &state);
-        if (unitCount == 2 && made != MULTIBYTE_INVALID) {
-            made = std::c16rtomb(bytes, text[result.consumed + 1], &state);
+        std::size_t made = MULTIBYTE_INVALID;
+        if (paired || !is_surrogate(unit)) {
+            std::mbstate_t state{};
+            made = std::c16rtomb(bytes, unit, &state);
+            if (paired && made != MULTIBYTE_INVALID) {
+                made = std::c16rtomb(bytes, text[result.consumed + 1], &state);
+            }
         }
         if (made == MULTIBYTE_INVALID) {
-            if (unit > 0xFF || !is_ascii_c_locale()) {
-                result.unconvertible = true;
-                break;
-            }
-            bytes[0] = static_cast<char>(unit);
+            bytes[0] =
+                unit <= 0xFF && is_ascii_c_locale() ? static_cast<char>(unit) : NARROW_REPLACEMENT;
             made = 1;
         }
         if (capacity - result.written < made) {
@@ -96,7 +84,7 @@ TextConversion narrow_text_part(const char16_t* text, std::size_t length, char* 
         }
         std::memcpy(out + result.written, bytes, made);
         result.written += made;
-        result.consumed += unitCount;
+        result.consumed += paired ? 2 : 1;
     }
     return result;
 }

@@ -53,7 +53,7 @@ std::int64_t system_clock_100ns() {
            now.tv_nsec / 100;
 }
 
-std::int64_t performance_counter() {
+std::int64_t system_performance_counter() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<std::int64_t>(now.tv_sec) * NANOSECONDS_PER_SECOND + now.tv_nsec;

@@ -32,7 +32,7 @@ std::int64_t system_clock_100ns() {
                                      now.dwLowDateTime);
 }
 
-std::int64_t performance_counter() {
+std::int64_t system_performance_counter() {
     LARGE_INTEGER counter{};
     return QueryPerformanceCounter(&counter) ? counter.QuadPart : 0;
 }
@@ -53,13 +53,13 @@ void sleep_microseconds(std::int64_t microseconds) {
         Sleep(static_cast<DWORD>((microseconds + 999) / 1000));
         return;
     }
-    const std::int64_t start = performance_counter();
+    const std::int64_t start = system_performance_counter();
     if (microseconds >= 1000) {
         Sleep(static_cast<DWORD>(microseconds / 1000));
     }
     const std::int64_t ticks =
         microseconds / 1000000 * frequency + microseconds % 1000000 * frequency / 1000000;
-    while (performance_counter() - start < ticks) {
+    while (system_performance_counter() - start < ticks) {
         SwitchToThread();
     }
 }
