@@ -56,13 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(text, data, size < 32 ? size : 32);
     const void* p = text;
     const double d = static_cast<double>(size) / 3.0;
+    const long double ld = d;
 
     const std::string narrowFormat(reinterpret_cast<const char*>(data), size);
     if (conversions_in(narrowFormat) <= kMostConversions) {
         std::vector<char> buffer(static_cast<std::size_t>(capacity) + 16, '#');
-        const int result = vidiv::format_narrow(buffer.data(), capacity, narrowFormat.c_str(), p, p,
-                                                p, p, p, p, p, p, p, p, p, p, p, p, p, p, p, p, p,
-                                                p, p, p, p, p, d, d, d, d, d, d, d, d);
+        const int result = vidiv::format_narrow(
+            buffer.data(), capacity, narrowFormat.c_str(), p, p, p, p, p, p, p, p, p, p, p, p, p, p,
+            p, p, p, p, p, p, p, p, p, p, d, d, d, d, d, d, d, d, ld, ld, ld, ld, ld, ld, ld, ld);
         check(buffer, capacity, result);
     }
 
@@ -70,9 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(wideFormat.data(), data, wideFormat.size() * sizeof(char16_t));
     if (conversions_in(wideFormat) <= kMostConversions) {
         std::vector<char16_t> buffer(static_cast<std::size_t>(capacity) + 16, u'#');
-        const int result = vidiv::format_wide(buffer.data(), capacity, wideFormat.c_str(), p, p, p,
-                                              p, p, p, p, p, p, p, p, p, p, p, p, p, p, p, p, p, p,
-                                              p, p, p, d, d, d, d, d, d, d, d);
+        const int result = vidiv::format_wide(
+            buffer.data(), capacity, wideFormat.c_str(), p, p, p, p, p, p, p, p, p, p, p, p, p, p,
+            p, p, p, p, p, p, p, p, p, p, d, d, d, d, d, d, d, d, ld, ld, ld, ld, ld, ld, ld, ld);
         check(buffer, capacity, result);
     }
     return 0;

@@ -78,6 +78,10 @@ typedef struct ModuleInfo {
 #define CALL_OBJ_RESERVED2 0x10030011u
 /* Log calls, carried by the logger's custom-call slot. */
 #define CALL_LOG 0x11010000u
+/* The narrow log call: its format is widened before formatting and its values are passed on as
+   they are, so a bare "%s" or "%c" takes a WIDE string or character here too. Pass narrow strings
+   with "%hs" (characters with "%hc") and wide ones with "%ls"; a char* given to a bare "%s" is
+   read as UTF-16 text, which may run past the end of the string. */
 #define CALL_LOG_A 0x11010001u
 
 typedef struct ObjCreateArgs {
@@ -139,7 +143,7 @@ typedef struct LogRecord {
     const char* function; /* narrow function name, or null */
     union {
         const vq_wchar* format; /* CALL_LOG; may be null */
-        const char* formatA;    /* CALL_LOG_A; may be null */
+        const char* formatA;    /* CALL_LOG_A; may be null; "%hs" for a narrow string */
     };
     VqArgs args;
 } LogRecord;

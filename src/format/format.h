@@ -14,7 +14,8 @@ namespace vidiv {
 // character of the current locale left incomplete). A null buffer or a capacity below 1 writes
 // nothing and gives -1. The v-forms read only their own copy of `values`.
 //
-// The dialect is the same in both widths and on every system:
+// The dialect is the same in both widths and on every system, but for the types that "l" and "L"
+// read, which are the platform's own (platform::L_MODIFIER_TAKES_LONG_DOUBLE):
 // - "%hs" is a narrow string and "%ls" or "%ws" a wide one whatever the format's width; a bare
 //   "%s" has the format's own width and "%S" the other one. "%c", "%C", "%hc", "%lc", "%wc" alike.
 //   A wide character is one UTF-16 unit. A string or character of the other width is converted with
@@ -26,12 +27,13 @@ namespace vidiv {
 // - Flags - + space # 0; width and precision as digits or '*' (a negative '*' width
 //   left-justifies, a negative '*' precision counts as none). '0' pads numbers only; strings,
 //   characters and pointers are padded with blanks.
-// - Integers: no modifier, "l", "w" and "I32" read 32 bits; "hh" and "h" read an int and keep 8
-//   or 16 bits; "ll", "j", "z", "t", "I", "I64" and "L" read 64 bits. "l" has its Windows meaning
-//   on every system, so that a format gives one result everywhere: pass 64-bit values with "ll",
-//   "I64" or "z", never as long with "%ld".
-// - Floating point (e E f F g G a A) reads a double whatever the modifier, "L" included (the
-//   Windows long double). Finite values are converted by the C library; infinities and NaNs print
+// - Integers: no modifier, "w" and "I32" read 32 bits; "hh" and "h" read an int and keep 8 or 16
+//   bits; "l" reads a long, as the C library's printf does: 32 bits on Windows, 64 on 64-bit
+//   POSIX systems; "ll", "j", "z", "t", "I", "I64" and "L" read 64 bits.
+// - Floating point (e E f F g G a A) reads a double, and with "L" a long double on POSIX but a
+//   double on Windows, where the compilers pass a long double as one. Finite values are converted
+//   by the C library, which is asked for at most 1100 digits of precision: the zeros added for a
+//   larger one are exact for every double, not for every long double. Infinities and NaNs print
 //   "inf"/"nan" ("INF"/"NAN" for the upper-case conversions) with the sign of their sign bit.
 // - "%p" prints 16 upper-case hexadecimal digits; only width and '-' apply to it.
 // - "%n" takes its pointer and stores nothing. "%%" prints '%'.

@@ -18,18 +18,20 @@ public:
 
     int nextInt() { return va_arg(list_, int); }
     double nextDouble() { return va_arg(list_, double); }
+    long double nextLongDouble() { return va_arg(list_, long double); }
     const void* nextPointer() { return va_arg(list_, const void*); }
     template <typename Char> const Char* nextText() { return va_arg(list_, const Char*); }
 
-    // Reading 32 bits where a 64-bit value was passed is safe on both x86-64 conventions (the
-    // slot is 8 bytes, the low half is read); the reverse is not, so only modifiers that always
-    // mean 64 bits read 64 (see format.h).
+    // Each modifier reads the type that a caller passes with it: "l" the platform's long, which
+    // has 32 bits on Windows and 64 on 64-bit POSIX systems.
     std::int64_t nextSigned(LengthModifier length) {
         switch (length) {
         case LengthModifier::hh:
             return static_cast<signed char>(nextInt());
         case LengthModifier::h:
             return static_cast<short>(nextInt());
+        case LengthModifier::l:
+            return va_arg(list_, long);
         case LengthModifier::ll:
         case LengthModifier::j:
         case LengthModifier::z:
@@ -49,6 +51,8 @@ public:
             return static_cast<unsigned char>(nextInt());
         case LengthModifier::h:
             return static_cast<unsigned short>(nextInt());
+        case LengthModifier::l:
+            return va_arg(list_, unsigned long);
         case LengthModifier::ll:
         case LengthModifier::j:
         case LengthModifier::z:

@@ -13,6 +13,7 @@
 #include "format/format_numbers.h"
 #include "format/format_output.h"
 #include "format/format_text.h"
+#include "platform/platform.h"
 
 namespace vidiv::formatting {
 namespace detail {
@@ -92,7 +93,12 @@ void put_conversion(Output<Char>& out, Conversion conversion, Arguments& argumen
     case 'a':
     case 'A': {
         FloatingScratch scratch;
-        put_number(out, conversion, floating_pieces(conversion, arguments.nextDouble(), scratch));
+        const bool takesLongDouble =
+            conversion.length == LengthModifier::L && platform::L_MODIFIER_TAKES_LONG_DOUBLE;
+        put_number(out, conversion,
+                   takesLongDouble
+                       ? floating_pieces(conversion, arguments.nextLongDouble(), scratch)
+                       : floating_pieces(conversion, arguments.nextDouble(), scratch));
         break;
     }
     case 'p': {

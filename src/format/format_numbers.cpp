@@ -5,14 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 namespace vidiv::formatting {
 namespace {
-
-// A double's exact decimal expansion ends within 1074 fraction digits (767 significant ones) and
-// its hexadecimal one within 13: a larger precision only adds zeros, which are added here so
-// that the C library's text stays within the scratch space.
-constexpr int LIBRARY_PRECISION_LIMIT = 1100;
 
 std::size_t write_digits(std::uint64_t value, unsigned base, bool upperCase, char* end,
                          std::size_t room) {
@@ -58,7 +54,8 @@ char exponent_marker(char type) {
     }
 }
 
-NumberPieces non_finite_pieces(const Conversion& conversion, double value,
+template <typename Floating>
+NumberPieces non_finite_pieces(const Conversion& conversion, Floating value,
                                FloatingScratch& scratch) {
     const bool upperCase = is_upper_case(conversion.type);
     const char* word =
@@ -70,6 +67,72 @@ NumberPieces non_finite_pieces(const Conversion& conversion, double value,
         pieces.prefix = std::string_view(scratch.text, 1);
     }
     pieces.digits = word;
+    return pieces;
+}
+
+template <typename Floating>
+NumberPieces library_floating_pieces(const Conversion& conversion, Floating value,
+                                     FloatingScratch& scratch) {
+    // Non-finite values are spelt here: the C libraries disagree on the sign of a NaN.
+    if (!std::isfinite(value)) {
+        return non_finite_pieces(conversion, value, scratch);
+    }
+    const char type = conversion.type;
+    int precision = conversion.precision;
+    std::size_t extraZeros = 0;
+    if (precision > LIBRARY_PRECISION_LIMIT) {
+        const bool keepsTrailingZeros = !(type == 'g' || type == 'G') || conversion.alternateForm;
+        extraZeros = keepsTrailingZeros ? precision - LIBRARY_PRECISION_LIMIT : 0;
+        precision = LIBRARY_PRECISION_LIMIT;
+    }
+    // Width, '-' and '0' are applied by the engine; the rest goes to the C library.
+    char libraryFormat[10];
+    std::size_t length = 0;
+    libraryFormat[length++] = '%';
+    if (conversion.forceSign) {
+        libraryFormat[length++] = '+';
+    }
+    if (conversion.spaceSign) {
+        libraryFormat[length++] = ' ';
+    }
+    if (conversion.alternateForm) {
+        libraryFormat[length++] = '#';
+    }
+    if (precision >= 0) {
+        libraryFormat[length++] = '.';
+        libraryFormat[length++] = '*';
+    }
+    if constexpr (std::is_same_v<Floating, long double>) {
+        libraryFormat[length++] = 'L';
+    }
+    libraryFormat[length++] = type;
+    libraryFormat[length] = '\0';
+    const int produced =
+        precision >= 0
+            ? std::snprintf(scratch.text, sizeof scratch.text, libraryFormat, precision, value)
+            : std::snprintf(scratch.text, sizeof scratch.text, libraryFormat, value);
+    const std::string_view text(
+        scratch.text, produced < 0 ? 0 : std::min<std::size_t>(produced, sizeof scratch.text - 1));
+
+    const bool hasSign = !text.empty() && (text[0] == '-' || text[0] == '+' || text[0] == ' ');
+    std::size_t prefixLength = hasSign ? 1 : 0;
+    if ((type == 'a' || type == 'A') &&
+        text.substr(prefixLength, 2) == (type == 'a' ? "0x" : "0X")) {
+        prefixLength += 2;
+    }
+    NumberPieces pieces;
+    pieces.prefix = text.substr(0, prefixLength);
+    pieces.digits = text.substr(prefixLength);
+    pieces.zeroPaddable = true;
+    if (extraZeros > 0) {
+        const char marker = exponent_marker(type);
+        const std::size_t at = marker == '\0' ? std::string_view::npos : pieces.digits.find(marker);
+        if (at != std::string_view::npos) {
+            pieces.exponent = pieces.digits.substr(at);
+            pieces.digits = pieces.digits.substr(0, at);
+        }
+        pieces.trailingZeros = extraZeros;
+    }
     return pieces;
 }
 
@@ -118,64 +181,12 @@ NumberPieces pointer_pieces(std::uintptr_t address, IntegerScratch& scratch) {
 }
 
 NumberPieces floating_pieces(const Conversion& conversion, double value, FloatingScratch& scratch) {
-    // Non-finite values are spelt here: the C libraries disagree on the sign of a NaN.
-    if (!std::isfinite(value)) {
-        return non_finite_pieces(conversion, value, scratch);
-    }
-    const char type = conversion.type;
-    int precision = conversion.precision;
-    std::size_t extraZeros = 0;
-    if (precision > LIBRARY_PRECISION_LIMIT) {
-        const bool keepsTrailingZeros = !(type == 'g' || type == 'G') || conversion.alternateForm;
-        extraZeros = keepsTrailingZeros ? precision - LIBRARY_PRECISION_LIMIT : 0;
-        precision = LIBRARY_PRECISION_LIMIT;
-    }
-    // Width, '-' and '0' are applied by the engine; the rest goes to the C library.
-    char libraryFormat[8];
-    std::size_t length = 0;
-    libraryFormat[length++] = '%';
-    if (conversion.forceSign) {
-        libraryFormat[length++] = '+';
-    }
-    if (conversion.spaceSign) {
-        libraryFormat[length++] = ' ';
-    }
-    if (conversion.alternateForm) {
-        libraryFormat[length++] = '#';
-    }
-    if (precision >= 0) {
-        libraryFormat[length++] = '.';
-        libraryFormat[length++] = '*';
-    }
-    libraryFormat[length++] = type;
-    libraryFormat[length] = '\0';
-    const int produced =
-        precision >= 0
-            ? std::snprintf(scratch.text, sizeof scratch.text, libraryFormat, precision, value)
-            : std::snprintf(scratch.text, sizeof scratch.text, libraryFormat, value);
-    const std::string_view text(
-        scratch.text, produced < 0 ? 0 : std::min<std::size_t>(produced, sizeof scratch.text - 1));
+    return library_floating_pieces(conversion, value, scratch);
+}
 
-    const bool hasSign = !text.empty() && (text[0] == '-' || text[0] == '+' || text[0] == ' ');
-    std::size_t prefixLength = hasSign ? 1 : 0;
-    if ((type == 'a' || type == 'A') &&
-        text.substr(prefixLength, 2) == (type == 'a' ? "0x" : "0X")) {
-        prefixLength += 2;
-    }
-    NumberPieces pieces;
-    pieces.prefix = text.substr(0, prefixLength);
-    pieces.digits = text.substr(prefixLength);
-    pieces.zeroPaddable = true;
-    if (extraZeros > 0) {
-        const char marker = exponent_marker(type);
-        const std::size_t at = marker == '\0' ? std::string_view::npos : pieces.digits.find(marker);
-        if (at != std::string_view::npos) {
-            pieces.exponent = pieces.digits.substr(at);
-            pieces.digits = pieces.digits.substr(0, at);
-        }
-        pieces.trailingZeros = extraZeros;
-    }
-    return pieces;
+NumberPieces floating_pieces(const Conversion& conversion, long double value,
+                             FloatingScratch& scratch) {
+    return library_floating_pieces(conversion, value, scratch);
 }
 
 } // namespace vidiv::formatting

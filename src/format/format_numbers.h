@@ -3,11 +3,13 @@
 // library (format_numbers.cpp).
 #pragma once
 
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "format/format_conversion.h"
+#include "platform/platform.h"
 
 namespace vidiv::formatting {
 
@@ -25,8 +27,18 @@ struct IntegerScratch {
     char prefix[2];
     char digits[24];
 };
+
+// The C library is asked for at most this precision; the zeros of a larger one are added to its
+// text. A double's exact decimal expansion ends within 1074 fraction digits (767 significant
+// ones) and its hexadecimal one within 13, so for a double the zeros are exact.
+inline constexpr int LIBRARY_PRECISION_LIMIT = 1100;
+
+// The longest text the C library is asked for: "%f" of the largest value taken, with a sign, the
+// integer digits, the point, LIBRARY_PRECISION_LIMIT digits and the terminator.
+inline constexpr int LARGEST_DECIMAL_EXPONENT =
+    platform::L_MODIFIER_TAKES_LONG_DOUBLE ? LDBL_MAX_10_EXP : DBL_MAX_10_EXP;
 struct FloatingScratch {
-    char text[1600];
+    char text[1 + (LARGEST_DECIMAL_EXPONENT + 1) + 1 + LIBRARY_PRECISION_LIMIT + 1];
 };
 
 // `type` is one of d i u o x X; `negative` only for d and i.
@@ -35,5 +47,7 @@ NumberPieces integer_pieces(const Conversion& conversion, std::uint64_t magnitud
 NumberPieces pointer_pieces(std::uintptr_t address, IntegerScratch& scratch);
 // `type` is one of e E f F g G a A.
 NumberPieces floating_pieces(const Conversion& conversion, double value, FloatingScratch& scratch);
+NumberPieces floating_pieces(const Conversion& conversion, long double value,
+                             FloatingScratch& scratch);
 
 } // namespace vidiv::formatting

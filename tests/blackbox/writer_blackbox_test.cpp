@@ -294,7 +294,11 @@ TEST_F(Writer, NarrowLogCallWidensItsFormat) {
     ASSERT_EQ(module.call(logger, CALL_LOG_A, &record), 1);
     record.formatA = "no values";
     ASSERT_EQ(module.call(logger, CALL_LOG_A, &record), 1);
-    EXPECT_EQ(read_file(path), "<empty>\nno values\n");
+    // Only the format is widened: a bare "%s" or "%c" takes a wide value, as in a wide format.
+    ASSERT_EQ(module.log(logger, 5, "%hs|%hc|%ls|%s|%c|%S", "narrow", 'n', u"wide", u"bare", u'w',
+                         "other"),
+              1);
+    EXPECT_EQ(read_file(path), "<empty>\nno values\nnarrow|n|wide|bare|w|other\n");
 }
 
 // A CALL_LOG_A record of level 5 from `file` and `function`, the values for the format following

@@ -103,6 +103,18 @@ std::int32_t LoadedModule::log(ObjectHandle logger, LogLevel level, const char16
     return result;
 }
 
+std::int32_t LoadedModule::log(ObjectHandle logger, LogLevel level, const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    LogRecord record{};
+    record.level = level;
+    record.formatA = format;
+    record.args = VQ_ARGS_FROM_VA_LIST(values);
+    const std::int32_t result = call(logger, CALL_LOG_A, &record);
+    va_end(values);
+    return result;
+}
+
 void LoadedModule::unload() {
     if (library_ != nullptr) {
         close_library(library_);

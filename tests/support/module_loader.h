@@ -40,6 +40,8 @@ public:
                       std::uintptr_t extra = 0);
     // CALL_LOG of a record with no source position, the values for the format following it.
     std::int32_t log(ObjectHandle logger, LogLevel level, const char16_t* format, ...);
+    // CALL_LOG_A alike.
+    std::int32_t log(ObjectHandle logger, LogLevel level, const char* format, ...);
     // Releases the module: the platform runs its unload hook when this was the last reference.
     void unload();
 

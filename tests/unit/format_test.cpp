@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "format/format.h"
+#include "platform/platform.h"
 #include "unit/format_checks.h"
 
 namespace vidiv {
@@ -37,12 +43,67 @@ TEST(FormatDialect, LengthModifiers) {
                 static_cast<std::ptrdiff_t>(-6), -1LL);
 }
 
-// "l" reads 32 bits on every system, also where long has 64: a 64-bit long keeps its low half,
-// and the same source line gives the same text on both.
-TEST(FormatDialect, LongIsThirtyTwoBitsEverywhere) {
-    const long highAndLow = static_cast<long>(0x100000002LL);
-    expect_both("2|ffffffff|4294967295|-1|7", "%ld|%lx|%lu|%wd|%d", highAndLow, -1L,
-                std::numeric_limits<unsigned long>::max(), -1, 7);
+// The C library's own snprintf, given the same values, is the reference for what each modifier
+// reads: every conversion of every modifier, with values past 32 bits where the type has them,
+// and an int and a double after each value, which a value read at the wrong size would displace.
+template <typename Signed> void expect_as_library(const char* modifier, Signed value) {
+    using Unsigned = std::make_unsigned_t<Signed>;
+    for (const char conversion : std::string_view("diuoxX")) {
+        const std::string format = std::string("%") + modifier + conversion + "|%d|%g";
+        char expected[128];
+        if (conversion == 'd' || conversion == 'i') {
+            std::snprintf(expected, sizeof expected, format.c_str(), value, 7, 2.5);
+            expect_both(expected, format.c_str(), value, 7, 2.5);
+        } else {
+            std::snprintf(expected, sizeof expected, format.c_str(), static_cast<Unsigned>(value),
+                          7, 2.5);
+            expect_both(expected, format.c_str(), static_cast<Unsigned>(value), 7, 2.5);
+        }
+    }
+}
+
+// Where "L" takes a double, the reference is the C library's conversion of that double without
+// the modifier (its "L" may mean a wider type that the platform's callers do not pass).
+using LongDoubleArgument =
+    std::conditional_t<platform::L_MODIFIER_TAKES_LONG_DOUBLE, long double, double>;
+
+void expect_long_double_as_library(LongDoubleArgument value) {
+    for (const char conversion : std::string_view("eEfFgGaA")) {
+        for (const char* precision : {"", ".25"}) {
+            const std::string format = std::string("%") + precision + "L" + conversion + "|%d|%g";
+            const std::string reference =
+                platform::L_MODIFIER_TAKES_LONG_DOUBLE
+                    ? format
+                    : std::string("%") + precision + conversion + "|%d|%g";
+            std::vector<char> expected(8192);
+            std::snprintf(expected.data(), expected.size(), reference.c_str(), value, 7, 2.5);
+            expect_both(expected.data(), format.c_str(), value, 7, 2.5);
+        }
+    }
+}
+
+TEST(FormatDialect, LengthModifiersReadThePlatformsTypes) {
+    for (const int value : {0x1FF, -129, 0x12345, -32769, INT_MIN}) {
+        expect_as_library("hh", value);
+        expect_as_library("h", value);
+        expect_as_library("", value);
+    }
+    for (const long value : {std::numeric_limits<long>::min(), std::numeric_limits<long>::max(),
+                             static_cast<long>(0x100000002LL), -1L}) {
+        expect_as_library("l", value);
+    }
+    for (const long long value : {LLONG_MIN, 0x123456789ABCDEF0LL, -0x100000001LL}) {
+        expect_as_library("ll", value);
+        expect_as_library("j", static_cast<std::intmax_t>(value));
+        expect_as_library("z", static_cast<std::make_signed_t<std::size_t>>(value));
+        expect_as_library("t", static_cast<std::ptrdiff_t>(value));
+    }
+    const LongDoubleArgument one = 1;
+    for (const LongDoubleArgument value :
+         {one + std::ldexp(one, -60), -one / 3, std::ldexp(one, 1400),
+          std::numeric_limits<LongDoubleArgument>::denorm_min()}) {
+        expect_long_double_as_library(value);
+    }
 }
 
 TEST(FormatDialect, StarWidthAndPrecision) {
@@ -72,7 +133,7 @@ TEST(FormatDialect, FloatingPointFromTheCLibrary) {
     expect_both("1.500000|1.23e+04|0.0001|1E-10", "%f|%.2e|%g|%G", 1.5, 12345.678, 0.0001, 1e-10);
     expect_both("     3.142|3.1       |-000003.14|+2|3.", "%10.3f|%-10.1f|%010.2f|%+.0f|%#.0f",
                 3.14159, 3.14159, -3.14159, 2.0, 3.0);
-    expect_both("0x1p+0|0X1.8P+1|0x00001p+0|2.500000|2.5", "%a|%A|%010a|%Lf|%lg", 1.0, 3.0, 1.0,
+    expect_both("0x1p+0|0X1.8P+1|0x00001p+0|2.500000|2.5", "%a|%A|%010a|%lf|%lg", 1.0, 3.0, 1.0,
                 2.5, 2.5);
     expect_both("1.00000|-0|1e+300|1.500000|1.5E+00", "%#g|%g|%g|%F|%.1E", 1.0, -0.0, 1e300, 1.5,
                 1.5);
@@ -92,6 +153,19 @@ TEST(FormatDialect, PrecisionBeyondTheLibraryLimit) {
     expect_both("1." + std::string(1200, '0') + "e+00", "%.1200e", 1.0);
     expect_both("0x1." + std::string(1200, '0') + "p+0", "%.1200a", 1.0);
     expect_both("0.5|1." + std::string(1200, '0'), "%.1201g|%#.1201g", 0.5, 1.0);
+
+    // The longest text asked of the C library: the largest value that "L" takes, at its whole
+    // precision.
+    const LongDoubleArgument largest = std::numeric_limits<LongDoubleArgument>::max();
+    const char* longest = platform::L_MODIFIER_TAKES_LONG_DOUBLE ? "%.1100Lf" : "%.1100f";
+    std::vector<char> expected(8192);
+    std::vector<char> formatted(expected.size());
+    const int length = std::snprintf(expected.data(), expected.size(), longest, largest);
+    ASSERT_GT(length, 1100 + std::numeric_limits<LongDoubleArgument>::max_exponent10);
+    EXPECT_EQ(
+        format_narrow(formatted.data(), static_cast<int>(formatted.size()), "%.1100Lf", largest),
+        length);
+    EXPECT_STREQ(formatted.data(), expected.data());
 }
 
 TEST(FormatDialect, MalformedConversionsAreCopied) {

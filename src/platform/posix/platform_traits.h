@@ -1,5 +1,5 @@
-// Path rules of POSIX, seen through platform.h: "/" is the only separator and a leading "/" the
-// only root; no drives, shares or devices.
+// Path rules and printf argument types of POSIX, seen through platform.h: "/" is the only
+// separator and a leading "/" the only root; no drives, shares or devices.
 #pragma once
 
 #include <climits>
@@ -15,5 +15,9 @@ inline constexpr bool HAS_DEVICE_PREFIXES = false;
 // The longest path, in UTF-16 units without the terminator, that the file system calls can take:
 // PATH_MAX bytes hold the terminator, and every unit needs at least one byte of UTF-8.
 inline constexpr std::size_t MAX_PATH_UNITS = PATH_MAX - 1;
+
+// The printf length modifier "L" before a floating-point conversion takes a long double, as the
+// C library reads it.
+inline constexpr bool L_MODIFIER_TAKES_LONG_DOUBLE = true;
 
 } // namespace vidiv::platform

@@ -1,6 +1,6 @@
-// Path rules of Windows, seen through platform.h: backslash separator, drive letters,
-// \\server\share roots, and the device prefixes
-// \\?\ and \\.\ before a drive or a share.
+// Path rules and printf argument types of Windows, seen through platform.h: backslash separator,
+// drive letters, \\server\share roots, and the device prefixes \\?\ and \\.\ before a drive or
+// a share.
 #pragma once
 
 #include <cstddef>
@@ -14,5 +14,9 @@ inline constexpr bool HAS_DEVICE_PREFIXES = true;
 
 // The longest path, in UTF-16 units without the terminator, that the wide file system calls take.
 inline constexpr std::size_t MAX_PATH_UNITS = 32767;
+
+// The printf length modifier "L" before a floating-point conversion takes a double, as the
+// system's C library reads it: the system compiler's long double is a double.
+inline constexpr bool L_MODIFIER_TAKES_LONG_DOUBLE = false;
 
 } // namespace vidiv::platform
