@@ -24,11 +24,10 @@ int descriptor(LogFile file) {
     return static_cast<int>(file.native);
 }
 
-// A regular file's writes do not wait for a reader; they go back to the usual blocking kind. Held
-// alone from here on.
+// A regular file's writes do not wait for a reader; they go back to the usual blocking kind (of
+// the flags that F_SETFL sets, the open asked for O_APPEND alone besides). Held alone from here on.
 bool hold_regular(int opened) {
-    const int flags = fcntl(opened, F_GETFL);
-    if (flags == -1 || fcntl(opened, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+    if (fcntl(opened, F_SETFL, O_APPEND) == -1) {
         return false;
     }
     if (flock(opened, LOCK_EX | LOCK_NB) != 0) {
