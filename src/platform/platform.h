@@ -134,25 +134,37 @@ bool delete_file(const char16_t* path);
 bool rename_no_replace(const char16_t* from, const char16_t* to);
 
 // ---- Log files (log_file.cpp) -------------------------------------------------------------------
-// A log file is held alone while it is open: opened for appending, created when missing, and no
-// other log_file_open of it (in this process or another) succeeds until it is closed. Windows:
+// A log file is opened for appending and created when missing, and the open never waits: POSIX
+// opens with O_NONBLOCK, so a FIFO without a reader fails at once (ENXIO) and a file that another
+// process holds a lease on is busy. A regular file is held alone while it is open: no other
+// log_file_open of it (in this process or another) succeeds until it is closed. Windows:
 // CreateFileW without sharing, with DELETE access so that the holder can rename it; POSIX:
-// open(O_APPEND) and flock(LOCK_EX | LOCK_NB).
+// open(O_APPEND) and flock(LOCK_EX | LOCK_NB). A pipe or a device is not held alone: it has no
+// size to limit and no name to rotate, a pipe takes a line of up to PIPE_BUF bytes whole, and
+// whoever may open a device (/dev/null) could otherwise keep every writer from it.
 
 // The held file: a descriptor or handle, kept by value so that using it allocates nothing.
 struct LogFile {
     std::intptr_t native;
+    // A regular file (on Windows a disk file): only such a file has a size that a limit applies
+    // to and a name to rotate. False for a pipe or a device.
+    bool regular;
 };
 
 // False on failure with errno: EBUSY when another open holds the file, otherwise the system's
-// reason (ENOENT or ENOTDIR when a directory is missing, EACCES, EISDIR, ENAMETOOLONG, ...).
+// reason (ENOENT or ENOTDIR when a directory is missing, EACCES, EISDIR, ENAMETOOLONG, ENXIO for
+// a FIFO without a reader, ...).
 bool log_file_open(const char16_t* path, LogFile& file);
 // Locks the whole writable range (0x7FFFFFFF bytes from the start) against opens that share the
 // file; closing releases it. A no-op where the open alone excludes everyone (POSIX).
 void log_file_lock_range(LogFile file);
 // Writes all `length` bytes (repeating partial writes); false with errno when it could not, and
-// then (POSIX) the part that was written is cut off again.
-bool log_file_write(LogFile file, const char* bytes, std::size_t length);
+// then (POSIX) the part of a regular file's line that was written is cut off again. A pipe or
+// device that takes no more bytes for now (a reader that is slow to read) is waited for at most
+// `waitMicroseconds` in all, then the write fails with EAGAIN; a pipe whose reader has gone fails
+// with EPIPE and raises no SIGPIPE in the process.
+bool log_file_write(LogFile file, const char* bytes, std::size_t length,
+                    std::int64_t waitMicroseconds);
 // The size of the held file in bytes, or -1 with errno.
 std::int64_t log_file_size(LogFile file);
 // True when `path` still names the held file: false once another holder has renamed it away

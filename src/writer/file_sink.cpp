@@ -119,7 +119,8 @@ bool FileSink::write(const BuiltLine& line, DueReport& due) {
     }
     const platform::LogFile held = file.file();
     platform::log_file_lock_range(held);
-    const bool written = platform::log_file_write(held, encoded_.get(), bytes);
+    const bool written =
+        platform::log_file_write(held, encoded_.get(), bytes, FILE_WAIT_BUDGET_MICROSECONDS);
     // Appended while held alone: the size after the write needs no second query.
     if (!written) {
         due.setNamed(errno, line.fileName);

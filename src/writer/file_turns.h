@@ -7,7 +7,8 @@
 namespace vidiv {
 
 // Held from before the open to after the close of the file at `path` (normalised). Unbounded:
-// whoever holds it holds the file for one write and at most the wait budget.
+// whoever holds it holds the file for one write and at most the wait budget, once for the open
+// and once for a pipe that is slow to take the line.
 class FileTurn {
 public:
     explicit FileTurn(const char16_t* path);

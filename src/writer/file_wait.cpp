@@ -16,7 +16,6 @@
 namespace vidiv {
 namespace {
 
-constexpr std::int64_t WAIT_BUDGET_MICROSECONDS = 10000;
 constexpr std::int64_t FIRST_PAUSE_MICROSECONDS = 10;
 constexpr std::int64_t LONGEST_PAUSE_MICROSECONDS = 200;
 
@@ -91,7 +90,7 @@ bool open_live_file(const char16_t* path, std::int32_t sizeLimit, platform::Held
     if (!file.open(path)) {
         return false;
     }
-    if (sizeLimit <= 0) {
+    if (sizeLimit <= 0 || !file.file().regular) {
         return true;
     }
     size = platform::log_file_size(file.file());
@@ -115,7 +114,7 @@ bool wait_for_file(const char16_t* path, std::int32_t sizeLimit, platform::HeldL
         opened = open_live_file(path, sizeLimit, file, size);
         failure = errno;
     } while (!opened && failure == EBUSY &&
-             elapsed_since(start, 1000000) < WAIT_BUDGET_MICROSECONDS);
+             elapsed_since(start, 1000000) < FILE_WAIT_BUDGET_MICROSECONDS);
 
     waits.add(static_cast<std::int32_t>(elapsed_since(start, 1000)));
     errno = failure;

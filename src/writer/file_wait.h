@@ -21,14 +21,19 @@ struct WaitStatistics {
     bool takeLine(char16_t (&line)[STATISTICS_CAPACITY]);
 };
 
+// The longest a record waits for its file: for the open of a busy file, and again for room in a
+// pipe whose reader is slow.
+inline constexpr std::int64_t FILE_WAIT_BUDGET_MICROSECONDS = 10000;
+
 // Opens the file at `path` as the live file. With a size limit above 0, `size` is the held file's
-// size (-1 when it cannot be read), and a file that another writer renamed away while this one
-// waited for it counts as busy (EBUSY). Only a file that reached a limit is renamed, so only one
-// at or above the limit needs the look at the path.
+// size (-1 when it cannot be read, or for a pipe or a device, which the limit does not apply to),
+// and a file that another writer renamed away while this one waited for it counts as busy
+// (EBUSY). Only a file that reached a limit is renamed, so only one at or above the limit needs
+// the look at the path.
 bool open_live_file(const char16_t* path, std::int32_t sizeLimit, platform::HeldLogFile& file,
                     std::int64_t& size);
 
-// Tries again until the file opens or 10 ms have passed since the waiting began, and counts the
+// Tries again until the file opens or the budget has passed since the waiting began, and counts the
 // wait. False with errno: EBUSY when the budget ran out, or the reason of a failure that waiting
 // cannot mend.
 bool wait_for_file(const char16_t* path, std::int32_t sizeLimit, platform::HeldLogFile& file,

@@ -4,16 +4,13 @@
 // cannot move leave the lines in the live file; after each the tree holds what it held and the
 // logger writes its next record. The full disk and the read-only directory are file systems of
 // the test's own (tests/support/private_mount.h), POSIX only, as root.
-#include "blackbox/logger_fixture.h"
-#include "support/module_reports.h"
+#include "blackbox/file_sink_fixture.h"
 #include "support/private_mount.h"
-#include "support/temp_dir.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -28,50 +25,7 @@ constexpr bool WINDOWS = true;
 constexpr bool WINDOWS = false;
 #endif
 
-std::string read_file(const std::u16string& path) {
-    std::ifstream in(fs::path(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-SentReport named(int code, const std::u16string& name) {
-    return {code, u"[vqlog] ('" + name + u"')"};
-}
-
-SentReport unnamed(int code) {
-    return {code, u"[vqlog]"};
-}
-
-class IoFaults : public LoggerTest {
-protected:
-    void SetUp() override {
-        LoggerTest::SetUp();
-        logger = create(u"faults");
-        ASSERT_TRUE(set(logger, u"format", u"$M"));
-        host_reset();
-    }
-
-    std::int32_t log(const char16_t* text) {
-        LogRecord record{};
-        record.level = 5;
-        record.format = text;
-        return module.call(logger, CALL_LOG, &record);
-    }
-    bool useFile(const std::u16string& file) { return set(logger, u"file", file.c_str()); }
-
-    // Nothing else is broken: the logger writes its next record into a file that can be written.
-    void expectWritesOn() {
-        const std::u16string good = dir.join(u"good.log");
-        fs::remove(fs::path(good));
-        host_reset();
-        ASSERT_TRUE(useFile(good));
-        EXPECT_EQ(log(u"still writing"), 1);
-        EXPECT_EQ(read_file(good), "still writing\n");
-        EXPECT_EQ(sent_reports(), SentReports{});
-    }
-
-    TempDir dir;
-    ObjectHandle logger = 0;
-};
+using IoFaults = FileSinkTest;
 
 void write_file(const std::u16string& path, const std::string& content) {
     std::ofstream(fs::path(path), std::ios::binary) << content;

@@ -51,7 +51,7 @@ void publish(const std::u16string& path, const std::string& content) {
 }
 
 bool write_text(LogFile file, const std::string& text) {
-    return platform::log_file_write(file, text.data(), text.size());
+    return platform::log_file_write(file, text.data(), text.size(), 0);
 }
 
 TEST(LogFile, HeldFileRefusesASecondOpenUntilClosed) {
@@ -105,6 +105,7 @@ TEST(LogFile, BytesArriveExactlyAndTheSizeFollows) {
     const std::string bytes("line\r\n\0\xC3\xA9\xFF\n", 11);
     LogFile file{};
     ASSERT_TRUE(platform::log_file_open(path.c_str(), file));
+    EXPECT_TRUE(file.regular);
     platform::log_file_lock_range(file);
     EXPECT_EQ(platform::log_file_size(file), 4);
     EXPECT_TRUE(write_text(file, bytes));
@@ -112,7 +113,7 @@ TEST(LogFile, BytesArriveExactlyAndTheSizeFollows) {
     const std::string large(100000, 'x');
     EXPECT_TRUE(write_text(file, large));
     EXPECT_EQ(platform::log_file_size(file), 100015);
-    EXPECT_TRUE(platform::log_file_write(file, nullptr, 0));
+    EXPECT_TRUE(platform::log_file_write(file, nullptr, 0, 0));
     platform::log_file_close(file);
     EXPECT_EQ(content_of(path), "old\n" + bytes + large);
 }

@@ -1,11 +1,18 @@
-// Log files on POSIX: opened for appending and held alone with flock(), which every other open of
-// the file asks for in the same way. An open can win the lock on a file that another holder
-// renamed away while it waited; log_file_is_at tells it so.
+// Log files on POSIX: opened for appending without waiting, and a regular file held alone with
+// flock(), which every other open of the file asks for in the same way. An open can win the lock
+// on a file that another holder renamed away while it waited; log_file_is_at tells it so. A pipe
+// or a device keeps O_NONBLOCK, so that a reader that does not read cannot hold a write for longer
+// than its wait.
 #include "platform/platform.h"
 
 #include "platform/posix/posix_support.h"
 
+#include <algorithm>
+#include <climits>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,44 +24,35 @@ int descriptor(LogFile file) {
     return static_cast<int>(file.native);
 }
 
-} // namespace
-
-bool log_file_open(const char16_t* path, LogFile& file) {
-    NativePath native(path);
-    if (!native.fits()) {
+// A regular file's writes do not wait for a reader; they go back to the usual blocking kind (of
+// the flags that F_SETFL sets, the open asked for O_APPEND alone besides). Held alone from here on.
+bool hold_regular(int opened) {
+    if (fcntl(opened, F_SETFL, O_APPEND) == -1) {
         return false;
     }
-    OwnedDescriptor opened(open(native.get(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-    if (!opened) {
-        return false;
-    }
-    if (flock(opened.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (flock(opened, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
             errno = EBUSY;
         }
         return false;
     }
-    file.native = opened.release();
     return true;
 }
-
-// flock() already keeps every other open out.
-void log_file_lock_range(LogFile) {}
 
 // A line that did not go out whole (a disk that filled up in the middle of it) is taken back, so
 // that the file holds no torn line for the next line to run into. The file is held alone and
 // appended to, so its last `written` bytes are this line's.
-bool log_file_write(LogFile file, const char* bytes, std::size_t length) {
+bool write_regular(int file, const char* bytes, std::size_t length) {
     std::size_t written = 0;
     while (written < length) {
-        const ssize_t result = retry_interrupted(
-            [&] { return write(descriptor(file), bytes + written, length - written); });
+        const ssize_t result =
+            retry_interrupted([&] { return write(file, bytes + written, length - written); });
         if (result <= 0) {
             const int error = result == 0 ? EIO : errno;
             struct stat status;
-            if (written > 0 && fstat(descriptor(file), &status) == 0 &&
+            if (written > 0 && fstat(file, &status) == 0 &&
                 status.st_size >= static_cast<off_t>(written)) {
-                ftruncate(descriptor(file), status.st_size - static_cast<off_t>(written));
+                ftruncate(file, status.st_size - static_cast<off_t>(written));
             }
             errno = error;
             return false;
@@ -62,6 +60,125 @@ bool log_file_write(LogFile file, const char* bytes, std::size_t length) {
         written += static_cast<std::size_t>(result);
     }
     return true;
+}
+
+// SIGPIPE, which a write to a pipe without a reader raises on the writing thread, would end the
+// process: it is blocked on this thread while the owner lives, and one that came meanwhile is
+// taken back before the thread's mask is restored.
+class PipeSignalBlocked {
+public:
+    PipeSignalBlocked() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+        pendingBefore_ = pending();
+    }
+    ~PipeSignalBlocked() {
+        const int error = errno;
+        if (!pendingBefore_ && pending()) {
+            const timespec none{};
+            sigtimedwait(&pipe_, nullptr, &none);
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        errno = error;
+    }
+    PipeSignalBlocked(const PipeSignalBlocked&) = delete;
+    PipeSignalBlocked& operator=(const PipeSignalBlocked&) = delete;
+
+private:
+    static bool pending() {
+        sigset_t set;
+        return sigpending(&set) == 0 && sigismember(&set, SIGPIPE) == 1;
+    }
+
+    sigset_t pipe_;
+    sigset_t previous_;
+    bool pendingBefore_;
+};
+
+std::int64_t now_microseconds() {
+    return performance_counter() / (performance_frequency() / 1000000);
+}
+
+// Waits until `file` takes bytes again or the clock reaches `deadline`; false with EAGAIN when it
+// did not take any in time. A reader that went away counts as room: the write then tells why.
+bool wait_for_room(int file, std::int64_t deadline) {
+    for (;;) {
+        const std::int64_t left = deadline - now_microseconds();
+        if (left <= 0) {
+            errno = EAGAIN;
+            return false;
+        }
+        pollfd watched{file, POLLOUT, 0};
+        const int ready = poll(
+            &watched, 1, static_cast<int>(std::min<std::int64_t>((left + 999) / 1000, INT_MAX)));
+        if (ready > 0) {
+            return true;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+// A pipe or a device, open without blocking. A line of up to PIPE_BUF bytes goes into a pipe
+// whole or not at all, so a reader never gets part of one.
+bool write_stream(int file, const char* bytes, std::size_t length, std::int64_t waitMicroseconds) {
+    const PipeSignalBlocked quiet;
+    const std::int64_t deadline = now_microseconds() + waitMicroseconds;
+    std::size_t written = 0;
+    while (written < length) {
+        const ssize_t result =
+            retry_interrupted([&] { return write(file, bytes + written, length - written); });
+        if (result > 0) {
+            written += static_cast<std::size_t>(result);
+        } else if (result == 0) {
+            errno = EIO;
+            return false;
+        } else if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait_for_room(file, deadline)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool log_file_open(const char16_t* path, LogFile& file) {
+    NativePath native(path);
+    if (!native.fits()) {
+        return false;
+    }
+    // O_NOCTTY: a terminal named as the log file does not become the host's controlling terminal.
+    OwnedDescriptor opened(open(
+        native.get(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644));
+    if (!opened) {
+        // A lease that another process holds on the file: it has been asked to let go.
+        if (errno == EWOULDBLOCK) {
+            errno = EBUSY;
+        }
+        return false;
+    }
+    struct stat status;
+    if (fstat(opened.get(), &status) != 0) {
+        return false;
+    }
+    const bool regular = S_ISREG(status.st_mode);
+    if (regular && !hold_regular(opened.get())) {
+        return false;
+    }
+    file.native = opened.release();
+    file.regular = regular;
+    return true;
+}
+
+// flock() already keeps every other open out.
+void log_file_lock_range(LogFile) {}
+
+bool log_file_write(LogFile file, const char* bytes, std::size_t length,
+                    std::int64_t waitMicroseconds) {
+    return file.regular ? write_regular(descriptor(file), bytes, length)
+                        : write_stream(descriptor(file), bytes, length, waitMicroseconds);
 }
 
 std::int64_t log_file_size(LogFile file) {

@@ -42,6 +42,7 @@ bool log_file_open(const char16_t* path, LogFile& file) {
         return false;
     }
     file.native = reinterpret_cast<std::intptr_t>(handle);
+    file.regular = GetFileType(handle) == FILE_TYPE_DISK;
     return true;
 }
 
@@ -52,7 +53,10 @@ void log_file_lock_range(LogFile file) {
                LOCK_RANGE_BYTES, 0, &start);
 }
 
-bool log_file_write(LogFile file, const char* bytes, std::size_t length) {
+// Nothing here waits for a reader: a named pipe opened as above holds no right to write data
+// (FILE_APPEND_DATA is a pipe's right to create an instance), so its writes are refused at once;
+// its open fails at once as well when no instance is free or no server is there.
+bool log_file_write(LogFile file, const char* bytes, std::size_t length, std::int64_t) {
     while (length > 0) {
         const DWORD chunk = static_cast<DWORD>(length < std::numeric_limits<DWORD>::max()
                                                    ? length
