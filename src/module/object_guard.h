@@ -9,34 +9,20 @@
 
 namespace vidiv {
 
-class SharedGuard {
+// A hold of the object's lock: shared for reads, exclusive for everything else.
+template <bool EXCLUSIVE> class ObjectGuard {
 public:
-    explicit SharedGuard(vqModuleHandle& object) : object_(object) {
+    explicit ObjectGuard(vqModuleHandle& object) : object_(object) {
         lock_rank_enter(LockRank::OBJECT);
-        object_.lockShared();
+        if constexpr (EXCLUSIVE) {
+            object_.lockExclusive();
+        } else {
+            object_.lockShared();
+        }
     }
-    SharedGuard(const SharedGuard&) = delete;
-    SharedGuard& operator=(const SharedGuard&) = delete;
-    ~SharedGuard() {
-        object_.unlock();
-        lock_rank_leave(LockRank::OBJECT);
-        reports_.send();
-    }
-
-private:
-    DueReports reports_;
-    vqModuleHandle& object_;
-};
-
-class ExclusiveGuard {
-public:
-    explicit ExclusiveGuard(vqModuleHandle& object) : object_(object) {
-        lock_rank_enter(LockRank::OBJECT);
-        object_.lockExclusive();
-    }
-    ExclusiveGuard(const ExclusiveGuard&) = delete;
-    ExclusiveGuard& operator=(const ExclusiveGuard&) = delete;
-    ~ExclusiveGuard() {
+    ObjectGuard(const ObjectGuard&) = delete;
+    ObjectGuard& operator=(const ObjectGuard&) = delete;
+    ~ObjectGuard() {
         object_.unlock();
         lock_rank_leave(LockRank::OBJECT);
         reports_.send();
@@ -49,6 +35,9 @@ private:
     DueReports reports_;
     vqModuleHandle& object_;
 };
+
+using SharedGuard = ObjectGuard<false>;
+using ExclusiveGuard = ObjectGuard<true>;
 
 // The report slot of the hold that this thread is in; code that runs only under a guard uses it.
 DueReport& held_report();

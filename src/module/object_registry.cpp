@@ -186,37 +186,40 @@ ObjectCall::~ObjectCall() {
     }
 }
 
+namespace {
+
+template <typename Step> void for_each_live(const Registry& table, Step step) {
+    for (std::size_t at = 0; at < table.capacity; ++at) {
+        if (table.slots[at] != 0) {
+            step(*object_at(table.slots[at]));
+        }
+    }
+}
+
+void release_registry(Registry& table) {
+    table.lock.unlock();
+    lock_rank_leave(LockRank::REGISTRY);
+}
+
+} // namespace
+
 void registry_lock_all() {
     Registry& table = the_registry();
     lock_rank_enter(LockRank::REGISTRY);
     table.lock.lock();
-    for (std::size_t at = 0; at < table.capacity; ++at) {
-        if (table.slots[at] != 0) {
-            object_at(table.slots[at])->lockExclusive();
-        }
-    }
+    for_each_live(table, [](vqModuleHandle& object) { object.lockExclusive(); });
 }
 
 void registry_renew_all() {
     Registry& table = the_registry();
-    for (std::size_t at = 0; at < table.capacity; ++at) {
-        if (table.slots[at] != 0) {
-            object_at(table.slots[at])->renew();
-        }
-    }
-    table.lock.unlock();
-    lock_rank_leave(LockRank::REGISTRY);
+    for_each_live(table, [](vqModuleHandle& object) { object.renew(); });
+    release_registry(table);
 }
 
 void registry_unlock_all() {
     Registry& table = the_registry();
-    for (std::size_t at = 0; at < table.capacity; ++at) {
-        if (table.slots[at] != 0) {
-            object_at(table.slots[at])->unlock();
-        }
-    }
-    table.lock.unlock();
-    lock_rank_leave(LockRank::REGISTRY);
+    for_each_live(table, [](vqModuleHandle& object) { object.unlock(); });
+    release_registry(table);
 }
 
 } // namespace vidiv
