@@ -127,6 +127,8 @@ void LoggerThreads::runThreads(const std::filesystem::path& directory) {
     ASSERT_TRUE(set(fileLogger_, u"maxfilenum", u"1000"));
     ASSERT_TRUE(set(consoleLogger_, u"file", u"con"));
     ASSERT_TRUE(set(consoleLogger_, u"format", u"$M\n"));
+    // Each value a read may see is set before the threads start, whichever of them runs first.
+    ASSERT_TRUE(set(consoleLogger_, u"ident", CONSOLE_IDENTS[0].c_str()));
 
     std::vector<Outcome> outcomes(THREADS);
     const auto deadline = std::chrono::steady_clock::now() + RUN_TIME;
