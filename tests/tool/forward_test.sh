@@ -4,8 +4,9 @@
 # file per host and tag. Every level arrives with its severity, tag and text, other programs'
 # records stay local, and records logged while the central daemon is down arrive once it is back.
 # usage: bash forward_test.sh CASE BIN_DIR [RUNNER...]   (see harness.sh)
-source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/system_log_daemons.sh"
+tool_tests=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$tool_tests/harness.sh"
+source "$tool_tests/system_log_daemons.sh"
 
 # The central daemon: TCP on loopback at PORT (0: a free one, written to its port file).
 write_central_config() {

@@ -17,6 +17,11 @@ wait_for() {
     "$@"
 }
 
+# has_lines FILE PATTERN COUNT: true when at least COUNT lines of FILE match PATTERN.
+has_lines() {
+    (($(grep -s -c -- "$2" "$1") >= $3))
+}
+
 # start_rsyslogd NAME READY: checks $work_dir/NAME/rsyslog.conf and runs rsyslogd with it, then
 # waits for the file READY that it makes once it is up (its socket, or its port file). False
 # with a failure noted when the configuration is refused or the daemon does not come up.
