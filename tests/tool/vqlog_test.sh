@@ -3,7 +3,9 @@
 # prefixes, "%" in the input, long lines and invalid UTF-8, a configuration file given, saved and
 # read again, every exit status, and the event source (Windows) or the rsyslog rule (POSIX).
 # usage: bash vqlog_test.sh CASE BIN_DIR [RUNNER...]   (see harness.sh)
-source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+tool_tests=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$tool_tests/harness.sh"
+source "$tool_tests/system_log_daemons.sh"
 
 # Lines that show what the tests look at, without a line end of their own: the file sink adds LF.
 FORMAT='$l|$F|$I|$P|$M'
@@ -223,45 +225,17 @@ template(name="fields" type="string" string="%syslogseverity-text%|%syslogfacili
 $rule
 *.* action(type="omfile" file="$work_dir/rs/after.log" template="fields")
 EOF2
-    if ! rsyslogd -N1 -f "$work_dir/rs/rsyslog.conf" >rs/check.log 2>&1; then
-        fail "rsyslogd refuses the rule: $(cat rs/check.log)"
-        return
-    fi
-    rsyslogd -n -f "$work_dir/rs/rsyslog.conf" -i "$work_dir/rs/pid" >rs/daemon.log 2>&1 &
-    local daemon=$! count
-    for _ in {1..50}; do
-        [[ -S rs/log.sock ]] && break
-        sleep 0.1
-    done
-    touch devnull
-    local level
-    for level in 0 1 2 3 4 5 6 7 8 9; do printf '<%d>level %d\n' "$level" "$level"; done >levels.txt
-    unshare -m bash -c '
-        mount --bind /dev/null devnull && mount -t tmpfs tmpfs /dev &&
-        touch /dev/null && mount --bind devnull /dev/null &&
-        ln -s "$1/rs/log.sock" /dev/log &&
-        exec "$2" -o filter=9 -o "format=\$l|\$M" <levels.txt' vqlog "$work_dir" "$vqlog_program" \
-        >rs/vqlog.out 2>&1
-    status=$?
-    err=$(<rs/vqlog.out)
+    start_rsyslogd rs rs/log.sock || return
+    write_levels_input
+    vqlog_to_socket "$work_dir/rs/log.sock" -o filter=9 -o 'format=$l|$M' <levels.txt
     expect_status 0 "vqlog to the system log"
-    for _ in {1..50}; do
-        count=$(grep -s -c level rs/all.log)
-        ((${count:-0} >= 10)) && break
-        sleep 0.1
-    done
-    kill "$daemon" 2>/dev/null
-    wait "$daemon" 2>/dev/null
+    wait_for has_lines rs/all.log level 10
+    stop_rsyslogd rs
 
     expect_equal "records in the rule's file" "$(grep -c 'VQ_log\[[0-9]*\]: .*level' vidiv.log 2>/dev/null)" 10
     [[ -s rs/after.log ]] && grep -q VQ_log rs/after.log && fail "the rule does not stop: $(cat rs/after.log)"
-    local severity text expected=()
-    while IFS='|' read -r level _ _ _ _ text severity; do
-        expected+=("${severity%% *}|user|VQ_log| ${text/\%1/$level|level $level}")
-    done < <(awk '$0 == "# Levels" { found = 1; next } found && /^\| [0-9]/' \
-        "$VIDIV_SOURCE_DIR/docs/levels.md" | sed -E 's/^\| *//; s/ *\|$//; s/ *\| */|/g')
     expect_equal "severity, facility, tag and text of each level against docs/levels.md" \
-        "$(grep 'level' rs/all.log)" "$(printf '%s\n' "${expected[@]}")"
+        "$(grep 'level' rs/all.log)" "$(expected_level_fields)"
 }
 
 run_case

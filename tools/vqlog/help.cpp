@@ -27,6 +27,9 @@ record through a logger of the vidiv module.
       --syslog-config FILE
                         POSIX: print an rsyslog rule that writes the module's
                         system-log records to FILE
+      --syslog-forward HOST[:PORT]
+                        POSIX: print an rsyslog rule that forwards the module's
+                        system-log records over TCP to HOST (PORT 514 if none)
   -h, --help            print this help
       --version         print the versions of vqlog and of the module
 

@@ -8,6 +8,7 @@
 #include "module.h"
 #include "options.h"
 #include "reports.h"
+#include "syslog_forward.h"
 #include "syslog_rule.h"
 #include "system.h"
 #include "text.h"
@@ -68,6 +69,8 @@ public:
             return print(HELP_TEXT) ? EXIT_OK : EXIT_SYSTEM;
         case Action::SYSLOG_CONFIG:
             return syslogConfig();
+        case Action::SYSLOG_FORWARD:
+            return syslogForward();
         default:
             break;
         }
@@ -98,6 +101,15 @@ private:
         std::string rule;
         std::string error;
         if (!syslog_rule(options_.syslogFile, rule, error)) {
+            return usage_error(error);
+        }
+        return print(rule) ? EXIT_OK : EXIT_SYSTEM;
+    }
+
+    int syslogForward() {
+        std::string rule;
+        std::string error;
+        if (!syslog_forward_rule(options_.syslogServer, rule, error)) {
             return usage_error(error);
         }
         return print(rule) ? EXIT_OK : EXIT_SYSTEM;

@@ -130,6 +130,15 @@ struct Parser {
             return valueOf(option, attached, options.syslogFile) &&
                    setAction(Action::SYSLOG_CONFIG, option);
         }
+        if (option == "--syslog-forward") {
+            if (!sys::HAS_SYSTEM_LOG_DAEMON) {
+                return fail("'" + option +
+                            "' is an option of vqlog on POSIX systems; on Windows, records "
+                            "leave the machine by event forwarding");
+            }
+            return valueOf(option, attached, options.syslogServer) &&
+                   setAction(Action::SYSLOG_FORWARD, option);
+        }
         if (option == "--module") {
             return valueOf(option, attached, options.modulePath);
         }

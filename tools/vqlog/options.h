@@ -17,6 +17,7 @@ enum class Action {
     REGISTER_EVENT_SOURCE,
     UNREGISTER_EVENT_SOURCE,
     SYSLOG_CONFIG,
+    SYSLOG_FORWARD,
 };
 
 struct Options {
@@ -32,6 +33,7 @@ struct Options {
     bool save = false;
     std::optional<std::string> get;
     std::string syslogFile;
+    std::string syslogServer; // --syslog-forward HOST[:PORT]
     std::vector<std::string> messages;
 };
 
