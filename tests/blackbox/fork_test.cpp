@@ -1,7 +1,9 @@
 // Black-box tests of fork() without exec (POSIX): while threads of the host log through a logger,
 // the host forks again and again; each child logs through that logger and through a new one, and
 // exits. No child hangs on a lock that a thread of its parent held at the fork, and the parent
-// loses nothing that it was answered 1 for.
+// loses nothing that it was answered 1 for. Each process writes a file of its own ("$p"), so that
+// no writer waits for another process and no report reaches the host, whose own locks are not the
+// module's to keep across a fork.
 #include "support/host_fixture.h"
 #include "support/module_loader.h"
 #include "support/temp_dir.h"
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -57,11 +60,15 @@ int exit_status_of(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<std::string> lines_of(const std::u16string& path) {
-    std::ifstream in{std::string(path.begin(), path.end())};
+// Every line of every file in the directory.
+std::vector<std::string> lines_in(const std::u16string& directory) {
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(directory))) {
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
     }
     return lines;
 }
@@ -70,7 +77,7 @@ TEST_F(HostTest, ChildrenOfALoggingHostLogThroughOldAndNewLoggers) {
     LoadedModule module;
     ASSERT_TRUE(module.loaded());
     const TempDir directory;
-    const std::u16string file = directory.join(u"forked.log");
+    const std::u16string file = directory.join(u"forked-$p.log");
     ObjectHandle logger = create_logger(module, file);
     ASSERT_NE(logger, 0u);
 
@@ -105,7 +112,7 @@ TEST_F(HostTest, ChildrenOfALoggingHostLogThroughOldAndNewLoggers) {
     long parentLines = 0;
     long oldLines = 0;
     long newLines = 0;
-    for (const std::string& line : lines_of(file)) {
+    for (const std::string& line : lines_in(directory.path())) {
         parentLines += line == "parent" ? 1 : 0;
         oldLines += line == "child through the old logger" ? 1 : 0;
         newLines += line == "child through a new one" ? 1 : 0;
