@@ -97,7 +97,11 @@ case_template() {
     shown=$(awk '/The record above gives$/ { found = 1 } found && inBlock { print; exit }
         found && /^```$/ { inBlock = 1 }' "$docs/template.md")
     vq -o file=default.log -o ident=app --level 3 --source worker.c:42:run "disk full"
-    expect_equal "the default template ends in CR LF" "$(tail -c 2 default.log | od -An -tx1 | tr -d ' ')" 0d0a
+    # The message's last letter, then the system's line end: LF, or CR LF on Windows.
+    local ending=6c0a
+    [[ $system == windows ]] && ending=6c0d0a
+    expect_equal "the default template ends in the system's line end" \
+        "$(tail -c $((${#ending} / 2)) default.log | od -An -tx1 | tr -d ' ')" "$ending"
     expect_like "the default template's line" "$(file_text default.log)" "$shown"
 }
 
