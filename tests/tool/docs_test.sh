@@ -103,6 +103,14 @@ case_template() {
     expect_equal "the default template ends in the system's line end" \
         "$(tail -c $((${#ending} / 2)) default.log | od -An -tx1 | tr -d ' ')" "$ending"
     expect_like "the default template's line" "$(file_text default.log)" "$shown"
+
+    # The example's command as written prints that line.
+    local command
+    command=$(awk '/^```sh$/ { inBlock = 1; next } inBlock { print; exit }' "$docs/template.md")
+    [[ $command == "vqlog "* ]] || fail "the template's example is no vqlog command: $command"
+    eval "vq ${command#vqlog }"
+    expect_status 0 "the template's example"
+    expect_like "what the template's example prints" "$out" "$shown"
 }
 
 # The table of levels by name, the same in vqlog's manual and in docs/levels.md, against vqlog:

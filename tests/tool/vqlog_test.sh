@@ -195,6 +195,25 @@ case_statuses() {
     vq --get nothing
     expect_status 1 "--get of an unknown property"
 
+    # The file sink's reports with the names of their codes (docs/sinks.md).
+    mkdir a-directory
+    touch a-file
+    local file name sinkCases=("a-file/x.log|ENOTDIR" "$(printf 'x%.0s' {1..300})|ENAMETOOLONG")
+    if [[ $system == windows ]]; then
+        sinkCases+=("a-directory|EACCES")
+    else
+        mkfifo no-reader
+        sinkCases+=("a-directory|EISDIR" "no-reader|ENXIO")
+    fi
+    for entry in "${sinkCases[@]}"; do
+        file=${entry%|*}
+        name=${entry#*|}
+        vq -o "file=$file" x
+        expect_status 1 "a record into '${file:0:20}'"
+        expect_match "its report names the code $name" "$err" \
+            "^vqlog: report [0-9]+ \\($name\\): \\[vqlog\\]"
+    done
+
     # vqlog's own lines escape control characters as its reports do: each stays one line.
     vq -o $'fi\nel\t=1'
     expect_status 1 "a property name with control characters"
