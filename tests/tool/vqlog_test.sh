@@ -198,12 +198,14 @@ case_statuses() {
     # The file sink's reports with the names of their codes (docs/sinks.md).
     mkdir a-directory
     touch a-file
-    local file name sinkCases=("a-file/x.log|ENOTDIR" "$(printf 'x%.0s' {1..300})|ENAMETOOLONG")
+    # (Wine takes a name part of more than 255 characters for a missing file.)
+    local file name sinkCases=("a-file/x.log|ENOTDIR")
     if [[ $system == windows ]]; then
         sinkCases+=("a-directory|EACCES")
     else
         mkfifo no-reader
-        sinkCases+=("a-directory|EISDIR" "no-reader|ENXIO")
+        sinkCases+=("a-directory|EISDIR" "no-reader|ENXIO"
+            "$(printf 'x%.0s' {1..300})|ENAMETOOLONG")
     fi
     for entry in "${sinkCases[@]}"; do
         file=${entry%|*}
