@@ -121,7 +121,7 @@ case_level_names() {
     rows=$(table_rows "$docs/levels.md" "## Levels by name in vqlog")
     expect_equal "the table in docs/levels.md against the manual's" "$rows" \
         "$(table_rows "$docs/vqlog.md" "### Levels by name")"
-    local level name severities entries entry severity names=0 input= expected=()
+    local level name severities entries entry severity names=0 input='' expected=()
     while IFS='|' read -r level name severities; do
         entries=("${name//\`/}")
         while [[ $severities =~ \`([a-z]+)\`(.*) ]]; do

@@ -199,7 +199,7 @@ case_statuses() {
     mkdir a-directory
     touch a-file
     # (Wine takes a name part of more than 255 characters for a missing file.)
-    local file name sinkCases=("a-file/x.log|ENOTDIR")
+    local entry file name sinkCases=("a-file/x.log|ENOTDIR")
     if [[ $system == windows ]]; then
         sinkCases+=("a-directory|EACCES")
     else
