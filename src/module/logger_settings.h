@@ -5,14 +5,29 @@
 
 #include "base/owned.h"
 #include "module/levels.h"
+#include "platform/platform.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace vidiv {
 
-// The line template of a logger that has none of its own.
-inline constexpr char16_t DEFAULT_LINE_TEMPLATE[] =
-    u"$y-$o-$d $h:$m:$s ($l:$L) [$i] {$F:$I:$P} > $M\r\n";
+// A terminated text made at compile time of a text and an ending, both terminated arrays.
+template <std::size_t TextSize, std::size_t EndSize> struct JoinedText {
+    char16_t units[TextSize + EndSize - 1] = {};
+
+    constexpr JoinedText(const char16_t (&text)[TextSize], const char16_t (&end)[EndSize]) {
+        std::copy_n(text, TextSize - 1, units);
+        std::copy_n(end, EndSize, units + TextSize - 1);
+    }
+};
+
+inline constexpr JoinedText DEFAULT_LINE_TEMPLATE_UNITS{
+    u"$y-$o-$d $h:$m:$s ($l:$L) [$i] {$F:$I:$P} > $M", platform::LINE_END};
+
+// The line template of a logger that has none of its own; its lines end as the system's do.
+inline constexpr const char16_t* DEFAULT_LINE_TEMPLATE = DEFAULT_LINE_TEMPLATE_UNITS.units;
 
 struct LoggerSettings {
     OwnedText ident;

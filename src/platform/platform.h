@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// Per-system constants (path separator and root rules, printf argument types), from win32/ or
-// posix/.
+// Per-system constants (path separator and root rules, the line end, printf argument types),
+// from win32/ or posix/.
 #include "platform_traits.h"
 
 namespace vidiv::platform {

@@ -15,7 +15,12 @@ using namespace vidiv::test;
 using Keys = std::vector<std::u16string>;
 using Writes = std::vector<ConfigWrite>;
 
+// The default template as a save writes it: its lines end as the system's do.
+#if defined(_WIN32)
 const std::u16string DEFAULT_TEMPLATE = u"$y-$o-$d $h:$m:$s ($l:$L) [$i] {$F:$I:$P} > $M\r\n";
+#else
+const std::u16string DEFAULT_TEMPLATE = u"$y-$o-$d $h:$m:$s ($l:$L) [$i] {$F:$I:$P} > $M\n";
+#endif
 
 // The keys a load reads when no level has an "L" key: each level's two keys in turn.
 Keys all_reads(const std::u16string& path) {

@@ -97,8 +97,59 @@ case_template() {
     shown=$(awk '/The record above gives$/ { found = 1 } found && inBlock { print; exit }
         found && /^```$/ { inBlock = 1 }' "$docs/template.md")
     vq -o file=default.log -o ident=app --level 3 --source worker.c:42:run "disk full"
-    expect_equal "the default template ends in CR LF" "$(tail -c 2 default.log | od -An -tx1 | tr -d ' ')" 0d0a
+    # The message's last letter, then the system's line end: LF, or CR LF on Windows.
+    local ending=6c0a
+    [[ $system == windows ]] && ending=6c0d0a
+    expect_equal "the default template ends in the system's line end" \
+        "$(tail -c $((${#ending} / 2)) default.log | od -An -tx1 | tr -d ' ')" "$ending"
     expect_like "the default template's line" "$(file_text default.log)" "$shown"
+
+    # The example's command as written prints that line.
+    local command
+    command=$(awk '/^```sh$/ { inBlock = 1; next } inBlock { print; exit }' "$docs/template.md")
+    [[ $command == "vqlog "* ]] || fail "the template's example is no vqlog command: $command"
+    eval "vq ${command#vqlog }"
+    expect_status 0 "the template's example"
+    expect_like "what the template's example prints" "$out" "$shown"
+}
+
+# The table of levels by name, the same in vqlog's manual and in docs/levels.md, against vqlog:
+# each name (in upper and in lower case) as --level, and each syslog severity as the <PRI> of an
+# input line, of facility user (1) and local7 (23) alike, with --syslog-priorities.
+case_level_names() {
+    local rows
+    rows=$(table_rows "$docs/levels.md" "## Levels by name in vqlog")
+    expect_equal "the table in docs/levels.md against the manual's" "$rows" \
+        "$(table_rows "$docs/vqlog.md" "### Levels by name")"
+    local level name severities entries entry severity names=0 input='' expected=()
+    while IFS='|' read -r level name severities; do
+        entries=("${name//\`/}")
+        while [[ $severities =~ \`([a-z]+)\`(.*) ]]; do
+            entries+=("${BASH_REMATCH[1]}")
+            severities=${BASH_REMATCH[2]}
+            if [[ $severities =~ ^\ \(([0-7])\)(.*) ]]; then
+                severity=${BASH_REMATCH[1]}
+                severities=${BASH_REMATCH[2]}
+                input+="<$((8 + severity))>user"$'\n'"<$((184 + severity))>local7"$'\n'
+                expected+=("$level|user" "$level|local7")
+            fi
+        done
+        for entry in "${entries[@]}"; do
+            vq -o file=names.log -o 'format=$l' -o filter=9 --level "${entry^^}" x
+            expect_status 0 "--level ${entry^^}"
+            vq -o file=names.log -o 'format=$l' -o filter=9 --level "${entry,,}" x
+            expect_equal "--level ${entry^^} and ${entry,,}" "$(tail -n 2 names.log)" \
+                "$level"$'\n'"$level"
+            names=$((names + 1))
+        done
+    done <<<"$rows"
+    expect_equal "names checked" "$names" 20
+    vq --syslog-priorities -o file=severities.log -o 'format=$l|$M' -o filter=9 \
+        < <(printf '%s' "$input")
+    expect_status 0 "--syslog-priorities"
+    expect_equal "each syslog severity's level" "$(file_text severities.log)" \
+        "$(printf '%s\n' "${expected[@]}")"
+    expect_equal "severities checked" "${#expected[@]}" 16
 }
 
 case_save() {

@@ -77,8 +77,9 @@ expected_level_fields() {
     local level text severity
     while IFS='|' read -r level _ _ _ _ text severity; do
         echo "${severity%% *}|user|VQ_log| ${text/\%1/$level|level $level}"
-    done < <(awk '$0 == "# Levels" { found = 1; next } found && /^\| [0-9]/' \
-        "$VIDIV_SOURCE_DIR/docs/levels.md" | sed -E 's/^\| *//; s/ *\|$//; s/ *\| */|/g')
+    done < <(awk '$0 == "# Levels" { found = 1; next } found && /^## / { exit }
+        found && /^\| [0-9]/' "$VIDIV_SOURCE_DIR/docs/levels.md" |
+        sed -E 's/^\| *//; s/ *\|$//; s/ *\| */|/g')
 }
 
 # levels.txt: one line of input for each level, "<N>level N".

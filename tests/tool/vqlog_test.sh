@@ -60,6 +60,32 @@ case_input() {
 6|plain
 7|"
 
+    # The same kind of input as syslog priorities: the severity (PRI mod 8) of any facility.
+    vq --syslog-priorities -o file=priorities.log -o 'format=$l|$M' -o filter=9 --level 6 \
+        < <(printf '%s\n' '<0>emerg' '<1>alert' '<2>crit' '<3>err' '<4>warning' '<5>notice' \
+            '<6>info' '<7>debug' '<14>user.info' '<191>local7.debug' '<192>too high' \
+            '<03>leading zero' '<1000>four digits' '<>none' '<-1>sign' 'plain')
+    expect_status 0 "--syslog-priorities"
+    expect_equal "<PRI> prefixes with --syslog-priorities" "$(file_text priorities.log)" "1|emerg
+1|alert
+2|crit
+3|err
+4|warning
+5|notice
+5|info
+8|debug
+5|user.info
+8|local7.debug
+6|<192>too high
+6|<03>leading zero
+6|<1000>four digits
+6|<>none
+6|<-1>sign
+6|plain"
+    vq --syslog-priorities -o file=daemon.log -o 'format=$M' < <(printf '<6>kept\n<7>dropped\n')
+    expect_equal "a daemon's info passes the default filter, its debug does not" \
+        "$(file_text daemon.log)" kept
+
     vq -o file=filter.log -o 'format=$l|$M' < <(printf '<6>dropped\n<5>kept\n')
     expect_equal "the filter drops level 6" "$(file_text filter.log)" "5|kept"
 
@@ -113,6 +139,50 @@ case_config() {
     expect_match "and logs the message" "$(file_text new.log)" '> first$'
 }
 
+# The numeric properties by value: what vqlog writes for each, and the values it refuses with
+# status 2, naming them, before anything is written.
+case_values() {
+    local write expected
+    while read -r write expected; do
+        vq -o "$write" --get "${write%%=*}"
+        expect_status 0 "-o $write"
+        expect_equal "-o $write" "$out" "$expected"
+    done <<'EOF2'
+filter=warn 4
+filter=Notice 5
+filter=DEBUG 8
+filter=inf3 7
+filter=12 9
+filter=-3 0
+filter=+2 2
+maxfilesize=4096 4096
+maxfilesize=4K 4096
+maxfilesize=3m 3145728
+maxfilesize=1G 1073741824
+maxfilesize=2147483647 2147483647
+maxfilesize=-1 -1
+maxfilenum=0 0
+maxfilenum=-2147483648 -2147483648
+coloring=7 1
+coloring=0 0
+EOF2
+
+    printf 'default/log/file=kept.log\ndefault/log/format=$M\n' >kept.cfg
+    vq --config kept.cfg first
+    local config
+    config=$(<kept.cfg)
+    for write in filter=loud filter= "filter= 5" filter=5x filter=0x5 filter=emergency \
+        maxfilesize=2G maxfilesize=4KB maxfilesize=K maxfilesize=1.5M maxfilesize=0x100 \
+        maxfilesize=99999999999 maxfilenum=five maxfilenum=2147483648 coloring=yes coloring=; do
+        vq --config kept.cfg -o "$write" --save second
+        expect_status 2 "-o $write"
+        expect_match "the message names the value of '$write'" "$err" \
+            "^vqlog: -o ${write%%=*} needs .*, not '${write#*=}'\$"
+    done
+    expect_equal "nothing logged after a refused value" "$(file_text kept.log)" first
+    expect_equal "nothing saved after a refused value" "$(<kept.cfg)" "$config"
+}
+
 case_statuses() {
     vq --version
     expect_status 0 "--version"
@@ -127,8 +197,39 @@ case_statuses() {
     vq --get nothing
     expect_status 1 "--get of an unknown property"
 
+    # The file sink's reports with the names of their codes (docs/sinks.md).
+    mkdir a-directory
+    touch a-file
+    # (Wine takes a name part of more than 255 characters for a missing file.)
+    local entry file name sinkCases=("a-file/x.log|ENOTDIR")
+    if [[ $system == windows ]]; then
+        sinkCases+=("a-directory|EACCES")
+    else
+        mkfifo no-reader
+        sinkCases+=("a-directory|EISDIR" "no-reader|ENXIO"
+            "$(printf 'x%.0s' {1..300})|ENAMETOOLONG")
+    fi
+    for entry in "${sinkCases[@]}"; do
+        file=${entry%|*}
+        name=${entry#*|}
+        vq -o "file=$file" x
+        expect_status 1 "a record into '${file:0:20}'"
+        expect_match "its report names the code $name" "$err" \
+            "^vqlog: report [0-9]+ \\($name\\): \\[vqlog\\]"
+    done
+
+    # vqlog's own lines escape control characters as its reports do: each stays one line.
+    vq -o $'fi\nel\t=1'
+    expect_status 1 "a property name with control characters"
+    expect_equal "both lines escaped" "$err" "vqlog: report 22 (EINVAL): [vqlog] (propname='fi\\nel\\t'?)
+vqlog: the module refused the property write 'fi\\nel\\t'"
+    vq --level $'a\x01b\r' x
+    expect_status 2 "a level with control characters"
+    expect_match "the usage error escaped" "$err" "not 'a\\\\x01b\\\\r'\$"
+
     local usage
-    for usage in "--bogus" "-x" "--level" "--level 5x" "--level 99999999999" "-o novalue" "-o =v" \
+    for usage in "--bogus" "-x" "--level" "--level 5x" "--level 99999999999" "--level loud" \
+        "--level 0x5" "--syslog-priorities=1" "-o novalue" "-o =v" \
         "--source nocolons" "--source a:b:c" "--get filter message" "--save" \
         "--version message" "--version -o a=b" "--help=1" "--save=yes"; do
         # shellcheck disable=SC2086 # the words are the arguments

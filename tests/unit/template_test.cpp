@@ -23,6 +23,13 @@ namespace {
 using namespace vidiv::test;
 using namespace std::chrono;
 
+// The default template's lines end as the system's do.
+#if defined(_WIN32)
+const std::u16string LINE_END = u"\r\n";
+#else
+const std::u16string LINE_END = u"\n";
+#endif
+
 std::string ascii(std::u16string_view text) {
     return std::string(text.begin(), text.end());
 }
@@ -59,7 +66,7 @@ protected:
 
 TEST_F(TemplateTest, DefaultLine) {
     EXPECT_EQ(expand(DEFAULT_LINE_TEMPLATE, record),
-              u"2023-05-04 09:05:07 (5:INFO) [app] {worker:42:run} > started\r\n");
+              u"2023-05-04 09:05:07 (5:INFO) [app] {worker:42:run} > started" + LINE_END);
 }
 
 TEST_F(TemplateTest, TokenTable) {
@@ -94,7 +101,7 @@ TEST_F(TemplateTest, MissingTextsPrintEmptyOrAsPlaceholder) {
     record.format = nullptr;
     settings.ident.reset();
     EXPECT_EQ(expand(DEFAULT_LINE_TEMPLATE, record),
-              u"2023-05-04 09:05:07 (5:INFO) [] {:42:} > <empty>\r\n");
+              u"2023-05-04 09:05:07 (5:INFO) [] {:42:} > <empty>" + LINE_END);
 }
 
 TEST_F(TemplateTest, IdsAreEightUpperCaseHexDigits) {

@@ -8,14 +8,20 @@ const char* const HELP_TEXT =
 Log each MESSAGE, or each line of standard input when there is none, as one
 record through a logger of the vidiv module.
 
-  -o NAME=VALUE         set the logger's property NAME (repeatable, in order)
+  -o NAME=VALUE         set the logger's property NAME (repeatable, in order);
+                        filter takes a LEVEL, maxfilesize a size with K, M or G
       --config FILE     read the host's configuration tree from FILE
                         (a missing FILE is an empty tree)
       --save            write the logger's settings back into the --config FILE
       --get NAME        print the value of the property NAME and log nothing
       --name NAME       the logger's name and settings path (default: default)
-      --level N         the level of every record (default: 5); a line of input
-                        that begins with <N>, N from 0 to 9, has level N
+      --level LEVEL     the level of every record (default: 5): a number, or a
+                        level or syslog severity name such as WARN or notice;
+                        a line of input that begins with <N>, N from 0 to 9,
+                        has level N
+      --syslog-priorities
+                        read a line's <N> as a syslog priority from 0 to 191
+                        instead: its severity (N mod 8) gives the level
       --source FILE:LINE:FUNCTION
                         the source of every record (default: vqlog:0:main)
       --module PATH     the module to load (default: the one beside vqlog)

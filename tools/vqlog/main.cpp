@@ -4,6 +4,7 @@
 #include "event_source_registry.h"
 #include "exit_status.h"
 #include "help.h"
+#include "levels.h"
 #include "line_reader.h"
 #include "module.h"
 #include "options.h"
@@ -21,8 +22,10 @@ namespace vqlog {
 
 namespace {
 
+// Every line of vqlog's own on standard error: the names and values in it are shown with their
+// control characters escaped, as in the reports, so that each message stays one line.
 void say(const std::string& message) {
-    sys::write_diagnostic("vqlog: " + message + "\n");
+    sys::write_diagnostic("vqlog: " + escaped(message) + "\n");
 }
 
 int usage_error(const std::string& message) {
@@ -47,16 +50,6 @@ std::string module_path(const Options& options) {
     const std::string directory = sys::program_directory();
     return directory.empty() ? sys::MODULE_FILE_NAME
                              : directory + sys::PATH_SEPARATOR + sys::MODULE_FILE_NAME;
-}
-
-// "<N>" with one digit at the start of a line of input gives the record's level.
-bool take_level_prefix(std::string_view& line, std::int32_t& level) {
-    if (line.size() < 3 || line[0] != '<' || line[1] < '0' || line[1] > '9' || line[2] != '>') {
-        return false;
-    }
-    level = line[1] - '0';
-    line.remove_prefix(3);
-    return true;
 }
 
 class Run {
@@ -127,8 +120,8 @@ private:
 
     int version(const std::string& path) {
         const ModuleInfo& info = module_->info();
-        return print("vqlog " VQLOG_VERSION "\nmodule " + path + ": " + info.name + " " +
-                     version_text(info.version) + "\n")
+        return print("vqlog " VQLOG_VERSION "\nmodule " + escaped(path) + ": " +
+                     escaped(info.name) + " " + version_text(info.version) + "\n")
                    ? EXIT_OK
                    : EXIT_SYSTEM;
     }
@@ -237,7 +230,7 @@ private:
         while (reader.next(line)) {
             LogRecord record = source;
             record.level = options_.level;
-            take_level_prefix(line, record.level);
+            take_level_prefix(line, options_.syslogPriorities, record.level);
             text.clear();
             append_utf16(text, line);
             allLogged = logger.log(record, text.c_str()) && allLogged;

@@ -2,10 +2,11 @@
 // messages; "--" ends them.
 #include "options.h"
 
+#include "levels.h"
+#include "numbers.h"
+#include "property_values.h"
 #include "system.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <functional>
 
 namespace vqlog {
@@ -61,7 +62,12 @@ struct Parser {
         if (equals == std::string::npos || equals == 0) {
             return fail("-o needs NAME=VALUE, not '" + text + "'");
         }
-        options.writes.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+        std::string name = text.substr(0, equals);
+        std::string value = text.substr(equals + 1);
+        if (!checked_property_value(name, value, error)) {
+            return false;
+        }
+        options.writes.emplace_back(std::move(name), std::move(value));
         return true;
     }
 
@@ -106,6 +112,13 @@ struct Parser {
             noteLogging(option);
             return flag([&] {
                 options.save = true;
+                return true;
+            });
+        }
+        if (option == "--syslog-priorities") {
+            noteLogging(option);
+            return flag([&] {
+                options.syslogPriorities = true;
                 return true;
             });
         }
@@ -163,8 +176,10 @@ struct Parser {
             if (!valueOf(option, attached, value)) {
                 return false;
             }
-            return parse_int32(value, options.level) ||
-                   fail("--level needs a whole number, not '" + value + "'");
+            return parse_level(value, options.level) ||
+                   fail("--level needs a level: a number, a level name or a syslog severity, "
+                        "not '" +
+                        value + "'");
         }
         if (option == "--source") {
             noteLogging(option);
@@ -243,25 +258,6 @@ struct Parser {
 };
 
 } // namespace
-
-bool parse_int32(const std::string& text, std::int32_t& value) {
-    std::size_t at = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
-    if (at == text.size()) {
-        return false;
-    }
-    for (std::size_t digit = at; digit < text.size(); ++digit) {
-        if (text[digit] < '0' || text[digit] > '9') {
-            return false;
-        }
-    }
-    errno = 0;
-    const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || parsed < INT32_MIN || parsed > INT32_MAX) {
-        return false;
-    }
-    value = static_cast<std::int32_t>(parsed);
-    return true;
-}
 
 bool parse_options(const std::vector<std::string>& arguments, Options& options,
                    std::string& error) {

@@ -27,6 +27,8 @@ struct Options {
     std::string name = "default";
     std::vector<std::pair<std::string, std::string>> writes; // -o, in order
     std::int32_t level = 5;
+    // A line's "<N>" is a syslog priority, not a level of the module's scale.
+    bool syslogPriorities = false;
     std::string sourceFile = "vqlog";
     std::int32_t sourceLine = 0;
     std::string sourceFunction = "main";
@@ -39,8 +41,5 @@ struct Options {
 
 // False with a message that names the bad argument.
 bool parse_options(const std::vector<std::string>& arguments, Options& options, std::string& error);
-
-// A whole text as a signed 32-bit decimal number: an optional sign and digits, nothing else.
-bool parse_int32(const std::string& text, std::int32_t& value);
 
 } // namespace vqlog

@@ -4,37 +4,57 @@
 #include "system.h"
 #include "text.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace vqlog {
 
 namespace {
 
-// The codes the module reports: errno values (the same numbers on both systems) and its own.
+// The codes the module reports: the errno values of the system's C runtime (ENAMETOOLONG, for one,
+// is 36 on POSIX and 38 on Windows) and its own.
 const char* code_name(std::int32_t code) {
     switch (code) {
-    case 2:
+    case EPERM:
+        return "EPERM";
+    case ENOENT:
         return "ENOENT";
-    case 5:
+    case EIO:
         return "EIO";
-    case 12:
+    case ENXIO:
+        return "ENXIO";
+    case EAGAIN:
+        return "EAGAIN";
+    case ENOMEM:
         return "ENOMEM";
-    case 13:
+    case EACCES:
         return "EACCES";
-    case 14:
+    case EFAULT:
         return "EFAULT";
-    case 17:
+    case EEXIST:
         return "EEXIST";
-    case 20:
+    case ENOTDIR:
         return "ENOTDIR";
-    case 21:
+    case EISDIR:
         return "EISDIR";
-    case 22:
+    case EINVAL:
         return "EINVAL";
-    case 28:
+    case ENFILE:
+        return "ENFILE";
+    case EMFILE:
+        return "EMFILE";
+    case EFBIG:
+        return "EFBIG";
+    case ENOSPC:
         return "ENOSPC";
-    case 30:
+    case EROFS:
         return "EROFS";
+    case EPIPE:
+        return "EPIPE";
+    case ENAMETOOLONG:
+        return "ENAMETOOLONG";
+    case ELOOP:
+        return "ELOOP";
     case VQ_ERROR_NO_EVENT_SOURCE:
         return "no event source open";
     case VQ_ERROR_UNKNOWN_CALL:
@@ -42,27 +62,6 @@ const char* code_name(std::int32_t code) {
     default:
         return nullptr;
     }
-}
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 void print_report(const HostCall* call, void*) {

@@ -2,6 +2,7 @@
 #include "text.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace vqlog {
 
@@ -115,6 +116,27 @@ std::string to_utf8(std::u16string_view utf16) {
             unit = REPLACEMENT_CHARACTER;
         }
         append_utf8(out, unit);
+    }
+    return out;
+}
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            out += hex;
+        } else {
+            out += c;
+        }
     }
     return out;
 }

@@ -1,5 +1,6 @@
 // vqlog's text conversions between UTF-8 (its arguments, its input and what it prints) and the
-// UTF-16 of the module's boundary. Callers: main.cpp, module.cpp, reports.cpp, win32/.
+// UTF-16 of the module's boundary, and the escaping of its messages. Callers: main.cpp,
+// module.cpp, reports.cpp, win32/.
 #pragma once
 
 #include <string>
@@ -16,5 +17,9 @@ void append_utf16(std::u16string& out, std::string_view utf8);
 std::u16string to_utf16(std::string_view utf8);
 // An unpaired surrogate becomes U+FFFD.
 std::string to_utf8(std::u16string_view utf16);
+
+// The text for a line of vqlog's messages: LF, CR and tab as \n, \r and \t, other control
+// characters as \xNN.
+std::string escaped(std::string_view text);
 
 } // namespace vqlog

@@ -1,5 +1,5 @@
-// Path rules and printf argument types of POSIX, seen through platform.h: "/" is the only
-// separator and a leading "/" the only root; no drives, shares or devices.
+// Path rules, the line end and printf argument types of POSIX, seen through platform.h: "/" is
+// the only separator and a leading "/" the only root; no drives, shares or devices.
 #pragma once
 
 #include <climits>
@@ -11,6 +11,9 @@ inline constexpr char16_t PATH_SEPARATOR = u'/';
 inline constexpr bool HAS_DRIVE_LETTERS = false;
 inline constexpr bool HAS_SHARE_ROOTS = false;
 inline constexpr bool HAS_DEVICE_PREFIXES = false;
+
+// What ends a line of text: the default template's lines end in it.
+inline constexpr char16_t LINE_END[] = u"\n";
 
 // The longest path, in UTF-16 units without the terminator, that the file system calls can take:
 // PATH_MAX bytes hold the terminator, and every unit needs at least one byte of UTF-8.

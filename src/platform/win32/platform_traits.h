@@ -1,6 +1,6 @@
-// Path rules and printf argument types of Windows, seen through platform.h: backslash separator,
-// drive letters, \\server\share roots, and the device prefixes \\?\ and \\.\ before a drive or
-// a share.
+// Path rules, the line end and printf argument types of Windows, seen through platform.h:
+// backslash separator, drive letters, \\server\share roots, and the device prefixes \\?\ and
+// \\.\ before a drive or a share.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,9 @@ inline constexpr char16_t PATH_SEPARATOR = u'\\';
 inline constexpr bool HAS_DRIVE_LETTERS = true;
 inline constexpr bool HAS_SHARE_ROOTS = true;
 inline constexpr bool HAS_DEVICE_PREFIXES = true;
+
+// What ends a line of text: the default template's lines end in it.
+inline constexpr char16_t LINE_END[] = u"\r\n";
 
 // The longest path, in UTF-16 units without the terminator, that the wide file system calls take.
 inline constexpr std::size_t MAX_PATH_UNITS = 32767;
