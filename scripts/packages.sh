@@ -13,10 +13,11 @@ windows_packages=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine wine64
 )
-# What the tests need besides: a real syslog daemon for the system log's tests, and the static
-# checks of the native build.
+# What the tests need besides: a real syslog daemon for the system log's tests, the static
+# checks of the native build, and man (man-db, with groff-base) for the man page.
 test_packages=(
     rsyslog clang-tidy
+    man-db
 )
 
 # install_missing_packages CALLER PACKAGE...
