@@ -13,10 +13,12 @@ windows_packages=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine wine64
 )
-# What the tests need besides: a real syslog daemon for the system log's tests, and the static
-# checks of the native build.
+# What the tests need besides: a real syslog daemon for the system log's tests, the static
+# checks of the native build, man (man-db, with groff-base) for the man page, and for the .debs
+# what cpack needs to find their dependencies (dpkg-shlibdeps of dpkg-dev, and file) and lintian.
 test_packages=(
     rsyslog clang-tidy
+    man-db dpkg-dev file lintian
 )
 
 # install_missing_packages CALLER PACKAGE...

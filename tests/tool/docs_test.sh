@@ -1,8 +1,8 @@
 # shellcheck shell=bash disable=SC2016,SC2317 source-path=SCRIPTDIR
-# The reference pages against the code: the manual's help text against vqlog --help, the property
-# table and the level names against the module's answers, the template's examples against the
-# lines the module writes, the save's keys against a saved file, and README's main-job example
-# run as written.
+# The reference pages against the code: the manual's help text and the man page's options against
+# vqlog --help (and the man page rendered without a warning), the property table and the level
+# names against the module's answers, the template's examples against the lines the module writes,
+# the save's keys against a saved file, and README's main-job example run as written.
 # usage: bash docs_test.sh CASE BIN_DIR [RUNNER...]   (see harness.sh; VIDIV_SOURCE_DIR is set)
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
@@ -25,6 +25,28 @@ case_help() {
     manual=$(awk '/^```text$/ { inBlock = 1; next } inBlock && /^```$/ { exit } inBlock' \
         "$docs/vqlog.md")
     expect_equal "the manual's synopsis against vqlog --help" "$manual" "$out"
+}
+
+# The options of a help text, one a line as it shows them: "-o NAME=VALUE", "-h, --help".
+help_options() {
+    sed -nE 's/^ {1,6}(-[^ ].*)$/\1/p' | sed -E 's/  .*//'
+}
+
+# The options of a man page: the line after each .TP of its OPTIONS section, without its fonts.
+man_options() {
+    awk '/^\.SH / { inOptions = ($0 == ".SH OPTIONS"); next }
+        tag { print; tag = 0 }
+        inOptions && /^\.TP/ { tag = 1 }' "$1" | sed -E 's/\\f[BIRP]//g; s/\\-/-/g'
+}
+
+case_man() {
+    local page=$docs/vqlog.1
+    vq --help
+    expect_status 0 "--help"
+    expect_equal "the man page's options against vqlog --help" "$(man_options "$page")" \
+        "$(help_options <<<"$out")"
+    expect_equal "man renders the page without a warning" \
+        "$(MANWIDTH=80 man --warnings=w -E UTF-8 -l "$page" 2>&1 >/dev/null)" ""
 }
 
 case_properties() {

@@ -1,7 +1,8 @@
 # shellcheck shell=bash disable=SC2016,SC2317 source-path=SCRIPTDIR
 # The example host and the package: the example host of examples/ run from the build, the
 # install tree with a project of its own built against it through find_package(vidiv) and run,
-# the installed vqlog, and the archives that CPack makes.
+# the installed vqlog, and the archives that CPack makes; on POSIX the runtime and the
+# development .deb, together a tree to build the same project against, and lintian's verdict.
 # usage: bash package_test.sh CASE BIN_DIR [RUNNER...]   (see harness.sh; VIDIV_SOURCE_DIR,
 # VIDIV_BUILD_DIR, VIDIV_C_FLAGS (the build's, such as its sanitizers) and, for a cross build,
 # VIDIV_TOOLCHAIN_FILE are set)
@@ -29,27 +30,34 @@ case_example() {
     check_example_run "the example host"
 }
 
+# check_consumer PREFIX WHAT: a project of its own, built against the vidiv package under PREFIX
+# through find_package(vidiv), and run.
+check_consumer() {
+    local prefix=$1 what=$2 build=consumer-${1##*/} toolchain=()
+    [[ -n ${VIDIV_TOOLCHAIN_FILE:-} ]] && toolchain=(-DCMAKE_TOOLCHAIN_FILE="$VIDIV_TOOLCHAIN_FILE")
+    if ! cmake -S "$VIDIV_SOURCE_DIR/examples/host" -B "$build" -G Ninja "${toolchain[@]}" \
+        -DCMAKE_C_FLAGS="${VIDIV_C_FLAGS:-}" \
+        -Dvidiv_DIR="$prefix/lib/cmake/vidiv" >configure.log 2>&1 ||
+        ! cmake --build "$build" >build.log 2>&1; then
+        fail "$what: $(tail -n 30 configure.log build.log 2>/dev/null)"
+        return
+    fi
+    if [[ $system == windows ]]; then
+        run "$build/example_host.exe" "$(native_path "$prefix/bin/vidiv.dll")" example.log
+    else
+        # The installed module's path, as the package gave it to the project.
+        run "$build/example_host"
+    fi
+    check_example_run "$what"
+}
+
 case_install() {
-    local prefix=$work_dir/prefix toolchain=()
+    local prefix=$work_dir/prefix
     if ! cmake --install "$VIDIV_BUILD_DIR" --prefix "$prefix" >install.log 2>&1; then
         fail "cmake --install: $(tail -n 20 install.log)"
         return
     fi
-    [[ -n ${VIDIV_TOOLCHAIN_FILE:-} ]] && toolchain=(-DCMAKE_TOOLCHAIN_FILE="$VIDIV_TOOLCHAIN_FILE")
-    if ! cmake -S "$VIDIV_SOURCE_DIR/examples/host" -B consumer -G Ninja "${toolchain[@]}" \
-        -DCMAKE_C_FLAGS="${VIDIV_C_FLAGS:-}" \
-        -Dvidiv_DIR="$prefix/lib/cmake/vidiv" >configure.log 2>&1 ||
-        ! cmake --build consumer >build.log 2>&1; then
-        fail "the consumer project: $(tail -n 30 configure.log build.log 2>/dev/null)"
-        return
-    fi
-    if [[ $system == windows ]]; then
-        run consumer/example_host.exe "$(native_path "$prefix/bin/vidiv.dll")" example.log
-    else
-        # The installed module's path, as the package gave it to the project.
-        run consumer/example_host
-    fi
-    check_example_run "the consumer built against the install tree"
+    check_consumer "$prefix" "the consumer built against the install tree"
 
     local installed=$prefix/bin/vqlog$exe
     run "$installed" -o file=installed.log -o 'format=$M' "from the install tree"
@@ -57,38 +65,75 @@ case_install() {
     expect_equal "the installed vqlog's record" "$(file_text installed.log)" "from the install tree"
 }
 
+# check_debs: the runtime and the development .deb that cpack made in packages/: what each holds,
+# how they depend, that they build a project together, and what lintian says of them.
+check_debs() {
+    local runtime=(packages/vidiv_*.deb) development=(packages/vidiv-dev_*.deb)
+    if [[ ! -f ${runtime[0]} || ! -f ${development[0]} ]]; then
+        fail "the runtime and the development .deb: $(ls packages)"
+        return
+    fi
+    local runtimeListing developmentListing file
+    runtimeListing=$(dpkg-deb -c "${runtime[0]}")
+    developmentListing=$(dpkg-deb -c "${development[0]}")
+    for file in lib/vidiv/vidiv.so lib/vidiv/libvqsd7.so lib/vidiv/vqlog bin/vqlog \
+        share/man/man1/vqlog.1.gz share/doc/vidiv/README.md share/doc/vidiv/docs/vqlog.md \
+        share/doc/vidiv/copyright share/doc/vidiv/changelog.Debian.gz; do
+        expect_match "the runtime .deb holds /usr/$file" "$runtimeListing" " \\./usr/$file( |\$)"
+    done
+    for file in include/vqlog/vqlog.h include/vqhost/reference_host.h \
+        lib/cmake/vidiv/vidivConfig.cmake share/doc/vidiv-dev/examples/host/example_host.c \
+        share/doc/vidiv-dev/copyright share/doc/vidiv-dev/changelog.Debian.gz; do
+        expect_match "the development .deb holds /usr/$file" "$developmentListing" \
+            " \\./usr/$file( |\$)"
+    done
+    [[ $runtimeListing =~ \./usr/(include|lib/cmake)/ ]] &&
+        fail "the runtime .deb holds development files: /usr/${BASH_REMATCH[1]}"
+    [[ $developmentListing =~ \./usr/lib/vidiv/ ]] && fail "the development .deb holds the runtime"
+    expect_match "the runtime .deb's vqlog is a link" "$runtimeListing" \
+        '\./usr/bin/vqlog -> \.\./lib/vidiv/vqlog'
+    expect_equal "the development .deb depends on the runtime .deb of its version" \
+        "$(dpkg-deb -f "${development[0]}" Depends)" \
+        "vidiv (= $(dpkg-deb -f "${runtime[0]}" Version))"
+    expect_match "the runtime .deb's dependencies, found by dpkg-shlibdeps" \
+        "$(dpkg-deb -f "${runtime[0]}" Depends)" '^libc6 \(>= [0-9.]+\)'
+
+    # Unpacked anywhere, its vqlog finds its module beside it.
+    dpkg-deb -x "${runtime[0]}" unpacked
+    run unpacked/usr/bin/vqlog --version
+    expect_status 0 "vqlog of the unpacked runtime .deb"
+    expect_match "it loads the module beside it" "$out" "unpacked/usr/lib/vidiv/vidiv\\.so: VQ LOG Library"
+    expect_equal "the project's README under its own name" \
+        "$(cat unpacked/usr/share/doc/vidiv/README.md)" "$(cat "$VIDIV_SOURCE_DIR/README.md")"
+    # The two together are what a host's build needs.
+    dpkg-deb -x "${development[0]}" unpacked
+    check_consumer "$work_dir/unpacked/usr" "the consumer built against the unpacked .debs"
+
+    local lintian
+    if ! lintian=$(lintian --fail-on error,warning "${runtime[0]}" "${development[0]}" 2>&1); then
+        fail "lintian's errors and warnings:"$'\n'"$lintian"
+    fi
+}
+
 case_packages() {
     if ! (cd "$VIDIV_BUILD_DIR" && cpack -B "$work_dir/packages") >cpack.log 2>&1; then
         fail "cpack: $(tail -n 20 cpack.log)"
         return
     fi
-    local expected archive listing
+    local expected=(include/vqlog/vqlog.h include/vqhost/reference_host.h
+        lib/cmake/vidiv/vidivConfig.cmake share/doc/vidiv/README.md share/doc/vidiv/docs/vqlog.md
+        share/doc/vidiv/copyright share/doc/vidiv-dev/examples/host/example_host.c)
+    local archive listing
     if [[ $system == windows ]]; then
-        expected=(bin/vidiv.dll bin/vqsd7.dll bin/vqlog.exe lib/libvqsd7.dll.a
-            include/vqlog/vqlog.h include/vqhost/reference_host.h lib/cmake/vidiv/vidivConfig.cmake
-            share/doc/vidiv/vqlog.md)
+        expected+=(bin/vidiv.dll bin/vqsd7.dll bin/vqlog.exe lib/libvqsd7.dll.a)
         archive=(packages/*.zip)
-        listing=$(cmake -E tar tf "${archive[0]}")
     else
-        expected=(lib/vidiv/vidiv.so lib/vidiv/libvqsd7.so lib/vidiv/vqlog bin/vqlog
-            include/vqlog/vqlog.h include/vqhost/reference_host.h lib/cmake/vidiv/vidivConfig.cmake
-            share/doc/vidiv/vqlog.md)
+        expected+=(lib/vidiv/vidiv.so lib/vidiv/libvqsd7.so lib/vidiv/vqlog bin/vqlog
+            share/man/man1/vqlog.1.gz)
         archive=(packages/*.tar.gz)
-        listing=$(cmake -E tar tf "${archive[0]}")
-        local deb=(packages/*.deb)
-        local debListing
-        debListing=$(dpkg-deb -c "${deb[0]}")
-        local file
-        for file in "${expected[@]}"; do
-            expect_match "the .deb holds /usr/$file" "$debListing" " \\./usr/$file( |\$)"
-        done
-        expect_match "the .deb's vqlog is a link" "$debListing" '\./usr/bin/vqlog -> \.\./lib/vidiv/vqlog'
-        # Unpacked anywhere, its vqlog finds its module beside it.
-        dpkg-deb -x "${deb[0]}" unpacked
-        run unpacked/usr/bin/vqlog --version
-        expect_status 0 "vqlog of the unpacked .deb"
-        expect_match "it loads the module beside it" "$out" "unpacked/usr/lib/vidiv/vidiv\\.so: VQ LOG Library"
+        check_debs
     fi
+    listing=$(cmake -E tar tf "${archive[0]}")
     local file
     for file in "${expected[@]}"; do
         expect_match "${archive[0]##*/} holds $file" "$listing" "^[^/]+/$file\$"
