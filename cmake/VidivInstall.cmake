@@ -33,7 +33,8 @@ if(NOT WIN32)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vqlog-link DESTINATION ${CMAKE_INSTALL_BINDIR}
     RENAME vqlog)
 endif()
-install(FILES include/vqlog/vqlog.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vqlog)
+install(FILES include/vqlog/vqlog.h include/vqlog/vqlog_host.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vqlog)
 install(FILES host/include/vqhost/reference_host.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vqhost)
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
