@@ -18,34 +18,38 @@
 /* The module reads the version at byte offset 8 (HOST_VERSION_OFFSET); it is optional. */
 GATEWAY_EXPORT const int32_t vqmoduleinfo[4] = {0, 0, 0x07020A00, 0};
 
+static void put_char(vq_wchar unit) {
+    fputc(unit < 0x80 ? (char)unit : '?', stderr);
+}
+
 static void put_wide(const vq_wchar* text) {
     for (; text != NULL && *text != 0; ++text) {
-        fputc(*text < 0x80 ? (char)*text : '?', stderr);
+        put_char(*text);
     }
 }
 
 /* The module's report texts take wide strings ("%ls") and 32-bit numbers ("%i", "%08x"). */
 static void put_formatted(const vq_wchar* at, va_list values) {
-    while (*at != 0) {
+    for (; *at != 0; ++at) {
         char spec[16] = "%";
         size_t length = 1;
-        if (*at++ != '%') {
-            fputc(at[-1] < 0x80 ? (char)at[-1] : '?', stderr);
+        if (*at != '%') {
+            put_char(*at);
             continue;
         }
-        while ((*at == 'l' || (*at >= '0' && *at <= '9')) && length < sizeof spec - 2) {
-            spec[length++] = (char)*at++;
+        while ((at[1] == 'l' || (at[1] >= '0' && at[1] <= '9')) && length < sizeof spec - 2) {
+            spec[length++] = (char)*++at;
         }
-        spec[length] = (char)*at;
+        if (at[1] == 0) {
+            break;
+        }
+        spec[length] = (char)*++at;
         if (*at == 's') {
             put_wide(va_arg(values, const vq_wchar*));
         } else if (*at == 'i' || *at == 'd' || *at == 'x' || *at == 'X') {
             fprintf(stderr, spec, va_arg(values, int));
-        } else if (*at == '%') {
-            fputc('%', stderr);
-        }
-        if (*at != 0) {
-            ++at;
+        } else {
+            put_char(*at); /* "%%" */
         }
     }
 }

@@ -2,8 +2,10 @@
 # The host library that the module links: on POSIX the one installed beside the module, found
 # without a library path, and a host library of one's own (examples/gateway, built into
 # gateway/ of the build) that hears the module's reports. module_probe makes the module report.
-# usage: bash host_library_test.sh CASE BIN_DIR [RUNNER...]   (see harness.sh; VIDIV_BUILD_DIR
-# is set)
+# And the host boundary's page against the sources: the gateway as it shows it, and the helper
+# header's levels against the level table.
+# usage: bash host_library_test.sh CASE BIN_DIR [RUNNER...]   (see harness.sh; VIDIV_SOURCE_DIR
+# and VIDIV_BUILD_DIR are set)
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
 probe=$bin_dir/module_probe$exe
@@ -52,6 +54,22 @@ case_own_gateway() {
     if grep -q '^vqsd7:' <<<"$err"; then
         fail "the reference host library heard the module: $err"
     fi
+}
+
+case_documented() {
+    local source=$VIDIV_SOURCE_DIR
+    local shown
+    shown=$(awk '$0 == "## A host library of one'"'"'s own" { found = 1; next }
+        found && /^```c$/ { inBlock = 1; next } inBlock && /^```$/ { exit } inBlock' \
+        "$source/docs/host-boundary.md")
+    expect_equal "the gateway on the page against examples/gateway/vq_gateway.c" "$shown" \
+        "$(cat "$source/examples/gateway/vq_gateway.c")"
+
+    local defined documented
+    defined=$(sed -nE 's/^#define VQLOG_LEVEL_([A-Z0-9]+) ([0-9]+) .*/\2 \1/p' \
+        "$source/include/vqlog/vqlog_host.h")
+    documented=$(sed -nE 's/^\| ([0-9]+) \| `([A-Z0-9]+)` \|.*/\1 \2/p' "$source/docs/levels.md")
+    expect_equal "the helper header's levels against docs/levels.md" "$defined" "$documented"
 }
 
 run_case
