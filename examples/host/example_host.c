@@ -10,51 +10,12 @@
 #include "example_library.h"
 
 #include <vqhost/reference_host.h>
-#include <vqlog/vqlog.h>
+#include <vqlog/vqlog_host.h>
 
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
 static const ModuleInfo* module;
-
-/* One record through the call entry: the values for the format's conversions follow it. */
-static int log_wide(ObjectHandle logger, LogLevel level, const char* file, int line,
-                    const char* function, const vq_wchar* format, ...) {
-    LogRecord record;
-    va_list values;
-    int32_t result;
-    memset(&record, 0, sizeof record);
-    record.level = level;
-    record.file = file;
-    record.line = line;
-    record.function = function;
-    record.format = format;
-    va_start(values, format);
-    record.args = VQ_ARGS_FROM_VA_LIST(values);
-    result = module->entry(logger, CALL_LOG, &record, 0);
-    va_end(values);
-    return result;
-}
-
-/* The same with a narrow format (CALL_LOG_A): texts of the C runtime's current locale. */
-static int log_narrow(ObjectHandle logger, LogLevel level, const char* file, int line,
-                      const char* function, const char* format, ...) {
-    LogRecord record;
-    va_list values;
-    int32_t result;
-    memset(&record, 0, sizeof record);
-    record.level = level;
-    record.file = file;
-    record.line = line;
-    record.function = function;
-    record.formatA = format;
-    va_start(values, format);
-    record.args = VQ_ARGS_FROM_VA_LIST(values);
-    result = module->entry(logger, CALL_LOG_A, &record, 0);
-    va_end(values);
-    return result;
-}
 
 static int set_property(ObjectHandle logger, const vq_wchar* name, const vq_wchar* value) {
     ValueAssign assignment;
@@ -124,13 +85,14 @@ int main(int argc, char** argv) {
     failures += !set_property(logger, u"maxfilesize", u"1048576");
     failures += !set_property(logger, u"maxfilenum", u"3");
 
-    /* "%ls" takes a wide text and "%hs" a narrow one, whatever the width of the format. */
+    /* The helper's macros fill in the source position. "%ls" takes a wide text and "%hs" a
+     * narrow one, whatever the width of the format. */
     failures +=
-        !log_wide(logger, 5, __FILE__, __LINE__, __func__, u"started with %i %ls", 2, u"settings");
+        !VQLOG_LOG(module, logger, VQLOG_LEVEL_INFO, u"started with %i %ls", 2, u"settings");
     failures +=
-        !log_narrow(logger, 3, __FILE__, __LINE__, __func__, "disk %hs is %d%% full", "/data", 93);
-    /* Level 7 is above the filter of 6: the record is dropped, and the call succeeds. */
-    failures += !log_wide(logger, 7, __FILE__, __LINE__, __func__, u"not written");
+        !VQLOG_LOG_A(module, logger, VQLOG_LEVEL_ERRO, "disk %hs is %d%% full", "/data", 93);
+    /* INF3 (7) is above the filter of 6: the record is dropped, and the call succeeds. */
+    failures += !VQLOG_LOG(module, logger, VQLOG_LEVEL_INF3, u"not written");
 
     memset(&query, 0, sizeof query);
     query.name = u"filter";
