@@ -2,6 +2,7 @@
 // announcement, and host_call, the one road into the host's gateway.
 #include "hostlink/host_link.h"
 
+#include "base/lasting.h"
 #include "format/format.h"
 #include "platform/platform.h"
 
@@ -19,7 +20,7 @@ constexpr std::int32_t LOCAL_ERROR_CODE = 2;
 // Serialises link attempts and guards linkErrorText. The gateway is read without it: it is
 // published only after the whole check has passed and the announcement has gone out, so a thread
 // that sees it may call the host at once, and the announcement stays the host's first call.
-std::mutex linking;
+Lasting<std::mutex> linking;
 constinit std::atomic<HostGatewayFunction> gateway{nullptr};
 // The gateway that this thread is announcing to, while it announces. The host may call back into
 // the module from its announcement handler; on this thread those calls go straight to the host
@@ -85,7 +86,7 @@ std::int32_t answer_error_text_query(std::uint32_t code, ErrorTextQuery* query) 
         return LOCAL_ERROR_CODE;
     }
     const char* fileName = platform::host_library_file_name();
-    std::lock_guard guard(linking);
+    std::lock_guard guard(linking.get());
     const std::size_t last = static_cast<std::size_t>(query->capacity) - 1;
     if (code == CALL_HOST_ERROR_TEXT) {
         auto* buffer = static_cast<char16_t*>(query->buffer);
@@ -107,7 +108,7 @@ bool host_link() {
     if (usable_gateway() != nullptr) {
         return true;
     }
-    std::lock_guard guard(linking);
+    std::lock_guard guard(linking.get());
     return gateway.load(std::memory_order_acquire) != nullptr || link_under_lock();
 }
 
@@ -136,11 +137,11 @@ void send_unload_notice() {
 }
 
 void host_link_hold() {
-    linking.lock();
+    linking.get().lock();
 }
 
 void host_link_release() {
-    linking.unlock();
+    linking.get().unlock();
 }
 
 void set_link_action(void (*action)()) {

@@ -32,8 +32,8 @@ void after_fork_in_child() {
 } // namespace
 
 // The host is linked on first need, not at load; the unload notice is arranged then, so that a
-// module that never reached the host never calls it, and one that did takes leave while the host
-// is still whole.
+// module that never reached the host never calls it, and one that did takes leave only while the
+// host is still whole (where the platform cannot promise that, it sends no notice).
 void on_module_load() {
     console_semaphore_create();
     set_link_action([] { at_module_unload(&send_unload_notice); });

@@ -254,17 +254,20 @@ void set_system_log_path_for_testing(const char* socketPath);
 void at_fork(void (*prepare)(), void (*parent)(), void (*child)());
 
 // ---- Load and unload hooks (load_hooks.cpp, in the shared module only) ------------------------
-// The platform's loader calls these, implemented by the module's portable code.
+// The platform's loader calls these, implemented by the module's portable code. On Windows the
+// end of the process calls no on_module_unload: its other threads are gone, perhaps holding
+// what the unload would release, and the system takes back what the module holds.
 
 void on_module_load();
 void on_module_unload();
 
-// Makes `notice` the module's last word to a library it has loaded: called once, when the module
-// goes, while that library is still whole. POSIX: registered with __cxa_atexit under the module's
-// own DSO handle, so that exit() calls it before the static destructors of every library loaded
-// before this call (a destructor of the module runs after all of them), and dlclose() of the
-// module calls it as well. Windows: called by the process-detach notification, before
-// on_module_unload. Call it once.
+// Makes `notice` the module's last word to a library it has loaded: called at most once, when
+// the module goes, while that library is still whole. POSIX: registered with __cxa_atexit under
+// the module's own DSO handle, so that exit() calls it before the static destructors of every
+// library loaded before this call (a destructor of the module runs after all of them), and
+// dlclose() of the module calls it as well. Windows: called when FreeLibrary detaches the module,
+// before on_module_unload; never at the end of the process, whose loader may have detached that
+// library already and forbids calls into other libraries. Call it once.
 void at_module_unload(void (*notice)());
 
 } // namespace vidiv::platform

@@ -4,11 +4,14 @@
 // writer that comes out of a pause loses the file again and again to fresh arrivals of its own
 // process until its budget runs out. Taking turns inside the process first leaves one contender
 // per process at the file, which the budget serves. Files whose names share a turn wait for each
-// other a little; a fixed table keeps the turns free of allocation and of any teardown.
+// other a little; a fixed table that is never destroyed keeps the turns free of the allocation
+// hook and of any teardown.
 #include "writer/file_turns.h"
 
+#include "base/lasting.h"
 #include "base/lock_order.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,14 +20,14 @@ namespace {
 
 constexpr std::size_t TURN_COUNT = 64;
 
-std::mutex turns[TURN_COUNT];
+Lasting<std::array<std::mutex, TURN_COUNT>> turns;
 
 std::mutex& turn_of(const char16_t* path) {
     std::uint32_t hash = 2166136261u;
     for (; *path != u'\0'; ++path) {
         hash = (hash ^ *path) * 16777619u;
     }
-    return turns[hash % TURN_COUNT];
+    return turns.get()[hash % TURN_COUNT];
 }
 
 } // namespace
