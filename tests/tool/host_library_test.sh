@@ -68,7 +68,9 @@ case_documented() {
     local defined documented
     defined=$(sed -nE 's/^#define VQLOG_LEVEL_([A-Z0-9]+) ([0-9]+) .*/\2 \1/p' \
         "$source/include/vqlog/vqlog_host.h")
-    documented=$(sed -nE 's/^\| ([0-9]+) \| `([A-Z0-9]+)` \|.*/\1 \2/p' "$source/docs/levels.md")
+    # The first table of the page, the one that names each level.
+    documented=$(awk '/^## / { exit } { print }' "$source/docs/levels.md" |
+        sed -nE 's/^\| ([0-9]+) \| `([A-Z0-9]+)` \|.*/\1 \2/p')
     expect_equal "the helper header's levels against docs/levels.md" "$defined" "$documented"
 }
 
