@@ -7,11 +7,12 @@ namespace vidiv {
 
 // Outermost first.
 enum class LockRank : int {
-    REGISTRY,  // the registry of live objects: taken alone, but for fork()
-    OBJECT,    // a module object's reader-writer lock
-    FILE_TURN, // the turn of this process's writers at a log file
-    FILE,      // a held log file (the unshared open)
-    CONSOLE,   // the console's line semaphore: nothing is taken while it is held
+    REGISTRY,         // the registry of live objects: taken alone, but for fork()
+    OBJECT,           // a module object's reader-writer lock
+    FILE_TURN,        // the turn of this process's writers at a log file
+    FILE_TURN_ACROSS, // the turn of every process's writers at a log file (Windows)
+    FILE,             // a held log file (the unshared open)
+    CONSOLE,          // the console's line semaphore: nothing is taken while it is held
 };
 
 #if !defined(NDEBUG) || defined(VIDIV_CHECK_LOCK_ORDER)

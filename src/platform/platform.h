@@ -200,6 +200,45 @@ private:
     bool open_ = false;
 };
 
+// ---- Turns at a log file across processes (file_turn.cpp) ---------------------------------------
+// Under load a polled open is unfair: a writer that waits for a file held alone loses it again and
+// again to writers of other processes that reopen it at once. Windows: the writers of every
+// process first wait for a named mutex of the file in the session's namespace, which hands the
+// turn to a waiter when it is released and to the next one when its holder dies. POSIX: nothing
+// to take; writers that wait for flock() lose nothing under the same load. Programs that take no
+// turn still meet the writers at the open.
+
+// The turn of one file, taken before its open and released after its close, for as long as the
+// path stays the same. Neither copied nor moved: it stays with its file's writer.
+class FileTurnAcross {
+public:
+    FileTurnAcross() = default;
+    FileTurnAcross(const FileTurnAcross&) = delete;
+    FileTurnAcross& operator=(const FileTurnAcross&) = delete;
+    ~FileTurnAcross() { close(); }
+
+    // The turn of the file at `path` (normalised, full); an open one is closed first. False with
+    // errno when the system gives none: the writer then meets the others at the open alone.
+    bool open(const char16_t* path);
+    void close();
+    bool isOpen() const { return open_; }
+    // Waits at most `waitMicroseconds` for the open turn (0 only looks). True when this thread has
+    // it, also when its last holder ended without releasing it; false when the time ran out.
+    bool take(std::int64_t waitMicroseconds);
+    // Only by the thread that took it.
+    void release();
+
+private:
+    std::intptr_t native_ = 0;
+    bool open_ = false;
+};
+
+// What each system provides for it.
+bool file_turn_open(const char16_t* path, std::intptr_t& native);
+bool file_turn_take(std::intptr_t native, std::int64_t waitMicroseconds);
+void file_turn_release(std::intptr_t native);
+void file_turn_close(std::intptr_t native);
+
 // ---- Waiting (time.cpp) -------------------------------------------------------------------------
 
 // The performance counter and its frequency per second (0 when the system cannot tell).

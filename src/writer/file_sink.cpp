@@ -44,6 +44,34 @@ bool make_parent_directories(const char16_t* path, DueReport& due) {
     return true;
 }
 
+// The turn across processes for one record: taken before the open, with the record's budget
+// when it has to wait, and released after the close (the file's owner is made after it). A turn
+// that cannot be had leaves the open to its own retries.
+class TurnAcrossTaken {
+public:
+    TurnAcrossTaken(platform::FileTurnAcross& turn, FileWait& wait) : turn_(turn) {
+        if (!turn.isOpen()) {
+            return;
+        }
+        taken_ = turn.take(0);
+        if (!taken_) {
+            wait.begin();
+            taken_ = turn.take(wait.microsecondsLeft());
+        }
+    }
+    TurnAcrossTaken(const TurnAcrossTaken&) = delete;
+    TurnAcrossTaken& operator=(const TurnAcrossTaken&) = delete;
+    ~TurnAcrossTaken() {
+        if (taken_) {
+            turn_.release();
+        }
+    }
+
+private:
+    platform::FileTurnAcross& turn_;
+    bool taken_ = false;
+};
+
 } // namespace
 
 // Null with errno when the path cannot be made. Without the copy of the name the path is only
@@ -55,6 +83,9 @@ const char16_t* FileSink::normalisedPath(const char16_t* expandedName) {
     OwnedText path(normalised_path_of(expandedName));
     if (!path) {
         return nullptr;
+    }
+    if (path_ && !text_equal(path_.get(), path.get())) {
+        turnAcross_.close();
     }
     path_ = std::move(path);
     pathName_ = has_environment_references(expandedName) ? OwnedText() : owned_copy(expandedName);
@@ -74,22 +105,23 @@ std::size_t FileSink::encode(const char16_t* line) {
     return static_cast<std::size_t>(target - encoded_.get());
 }
 
+// A record that waited for its turn opens the file as one that waited.
 bool FileSink::open(const char16_t* path, const char16_t* expandedName, platform::HeldLogFile& file,
-                    std::int64_t& size, DueReport& due) {
+                    std::int64_t& size, FileWait& wait, DueReport& due) {
     const std::int32_t limit = settings_.maxfilesize;
-    if (open_live_file(path, limit, file, size)) {
+    if (open_live_file(path, limit, wait.begun(), file, size)) {
         return true;
     }
     if (errno != EBUSY) {
         if (!make_parent_directories(path, due)) {
             return false;
         }
-        if (open_live_file(path, limit, file, size)) {
+        if (open_live_file(path, limit, wait.begun(), file, size)) {
             return true;
         }
     }
     // Waiting cannot mend a file that fails for another reason than being held.
-    if (errno == EBUSY && wait_for_file(path, limit, file, size, waits_)) {
+    if (errno == EBUSY && wait_for_file(path, limit, file, size, wait)) {
         return true;
     }
     due.setNamed(errno == EBUSY ? EACCES : errno, expandedName);
@@ -112,9 +144,16 @@ bool FileSink::write(const BuiltLine& line, DueReport& due) {
     const std::size_t bytes = encode(line.text);
 
     const FileTurn turn(path);
+    if (!turnAcross_.isOpen()) {
+        turnAcross_.open(path);
+    }
+    FileWait wait;
+    const TurnAcrossTaken turnAcross(turnAcross_, wait);
     platform::HeldLogFile file;
     std::int64_t size = -1;
-    if (!open(path, line.fileName, file, size, due)) {
+    const bool opened = open(path, line.fileName, file, size, wait, due);
+    wait.countIn(waits_);
+    if (!opened) {
         return false;
     }
     const platform::LogFile held = file.file();

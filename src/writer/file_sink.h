@@ -1,10 +1,11 @@
 // Record writing: the file sink. It owns what it keeps between records: the normalised path of
-// the last file name, the buffer of the encoded line and the statistics of its waits; its limits
-// are the logger's settings.
+// the last file name and that file's turn across processes, the buffer of the encoded line and
+// the statistics of its waits; its limits are the logger's settings.
 #pragma once
 
 #include "base/owned.h"
 #include "module/logger_settings.h"
+#include "platform/platform.h"
 #include "writer/file_wait.h"
 #include "writer/sink.h"
 
@@ -13,8 +14,9 @@
 namespace vidiv {
 
 // Appends each line as UTF-8 to the file of its expanded name, held alone from the open to the
-// close, making missing directories and waiting a bounded time for a busy file; rotates the file
-// while it is still held once it has reached the size limit.
+// close, after taking its turn among the writers of this process and of all processes, making
+// missing directories and waiting a bounded time for a busy file; rotates the file while it is
+// still held once it has reached the size limit.
 class FileSink final : public Sink {
 public:
     explicit FileSink(const LoggerSettings& settings) : settings_(settings) {}
@@ -29,7 +31,7 @@ private:
     const char16_t* normalisedPath(const char16_t* expandedName);
     std::size_t encode(const char16_t* line);
     bool open(const char16_t* path, const char16_t* expandedName, platform::HeldLogFile& file,
-              std::int64_t& size, DueReport& due);
+              std::int64_t& size, FileWait& wait, DueReport& due);
 
     const LoggerSettings& settings_;
     // 4 bytes for each unit of the longest line; taken at the first line and kept.
@@ -38,6 +40,8 @@ private:
     // environment references (then its normal form cannot change); null otherwise.
     OwnedText path_;
     OwnedText pathName_;
+    // Of `path_`; closed when the path changes.
+    platform::FileTurnAcross turnAcross_;
     WaitStatistics waits_;
 };
 

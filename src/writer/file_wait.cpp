@@ -85,8 +85,27 @@ bool WaitStatistics::takeLine(char16_t (&line)[STATISTICS_CAPACITY]) {
     return true;
 }
 
-bool open_live_file(const char16_t* path, std::int32_t sizeLimit, platform::HeldLogFile& file,
-                    std::int64_t& size) {
+void FileWait::begin() {
+    if (!begun_) {
+        counter_frequency();
+        start_ = platform::performance_counter();
+        begun_ = true;
+    }
+}
+
+std::int64_t FileWait::microsecondsLeft() const {
+    return std::max<std::int64_t>(FILE_WAIT_BUDGET_MICROSECONDS - elapsed_since(start_, 1000000),
+                                  0);
+}
+
+void FileWait::countIn(WaitStatistics& waits) const {
+    if (begun_) {
+        waits.add(static_cast<std::int32_t>(elapsed_since(start_, 1000)));
+    }
+}
+
+bool open_live_file(const char16_t* path, std::int32_t sizeLimit, bool waited,
+                    platform::HeldLogFile& file, std::int64_t& size) {
     if (!file.open(path)) {
         return false;
     }
@@ -94,7 +113,7 @@ bool open_live_file(const char16_t* path, std::int32_t sizeLimit, platform::Held
         return true;
     }
     size = platform::log_file_size(file.file());
-    if (size >= sizeLimit && !platform::log_file_is_at(file.file(), path)) {
+    if ((waited || size >= sizeLimit) && !platform::log_file_is_at(file.file(), path)) {
         file.close();
         errno = EBUSY;
         return false;
@@ -103,20 +122,16 @@ bool open_live_file(const char16_t* path, std::int32_t sizeLimit, platform::Held
 }
 
 bool wait_for_file(const char16_t* path, std::int32_t sizeLimit, platform::HeldLogFile& file,
-                   std::int64_t& size, WaitStatistics& waits) {
-    counter_frequency();
-    const std::int64_t start = platform::performance_counter();
-    PauseSchedule pauses(start);
+                   std::int64_t& size, FileWait& wait) {
+    wait.begin();
+    PauseSchedule pauses(wait.startTicks());
     bool opened = false;
     int failure = EBUSY;
     do {
         platform::sleep_microseconds(pauses.next());
-        opened = open_live_file(path, sizeLimit, file, size);
+        opened = open_live_file(path, sizeLimit, true, file, size);
         failure = errno;
-    } while (!opened && failure == EBUSY &&
-             elapsed_since(start, 1000000) < FILE_WAIT_BUDGET_MICROSECONDS);
-
-    waits.add(static_cast<std::int32_t>(elapsed_since(start, 1000)));
+    } while (!opened && failure == EBUSY && wait.microsecondsLeft() > 0);
     errno = failure;
     return opened;
 }

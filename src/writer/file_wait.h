@@ -25,18 +25,36 @@ struct WaitStatistics {
 // pipe whose reader is slow.
 inline constexpr std::int64_t FILE_WAIT_BUDGET_MICROSECONDS = 10000;
 
-// Opens the file at `path` as the live file. With a size limit above 0, `size` is the held file's
-// size (-1 when it cannot be read, or for a pipe or a device, which the limit does not apply to),
-// and a file that another writer renamed away while this one waited for it counts as busy
-// (EBUSY). Only a file that reached a limit is renamed, so only one at or above the limit needs
-// the look at the path.
-bool open_live_file(const char16_t* path, std::int32_t sizeLimit, platform::HeldLogFile& file,
-                    std::int64_t& size);
+// One record's wait for its file. The budget runs from the moment the record first has to wait,
+// for its turn across processes or for the open, and the wait counts once in the statistics.
+class FileWait {
+public:
+    // Starts the clock unless it runs already.
+    void begin();
+    bool begun() const { return begun_; }
+    std::int64_t startTicks() const { return start_; }
+    // What is left of the budget, 0 once it is spent.
+    std::int64_t microsecondsLeft() const;
+    // Adds the wait, if there was one, to `waits`.
+    void countIn(WaitStatistics& waits) const;
 
-// Tries again until the file opens or the budget has passed since the waiting began, and counts the
-// wait. False with errno: EBUSY when the budget ran out, or the reason of a failure that waiting
-// cannot mend.
+private:
+    std::int64_t start_ = 0;
+    bool begun_ = false;
+};
+
+// Opens the file at `path` as the live file. With a size limit above 0, `size` is the held file's
+// size (-1 when it cannot be read, or for a pipe or a device, which the limit does not apply to).
+// A writer that `waited` may win a file that another writer renamed away meanwhile: such a file
+// counts as busy (EBUSY). The first open, without a wait, skips that look unless the file is at
+// or above the limit.
+bool open_live_file(const char16_t* path, std::int32_t sizeLimit, bool waited,
+                    platform::HeldLogFile& file, std::int64_t& size);
+
+// Tries again until the file opens or the budget of `wait` has passed (it begins now unless it
+// began before). False with errno: EBUSY when the budget ran out, or the reason of a failure that
+// waiting cannot mend.
 bool wait_for_file(const char16_t* path, std::int32_t sizeLimit, platform::HeldLogFile& file,
-                   std::int64_t& size, WaitStatistics& waits);
+                   std::int64_t& size, FileWait& wait);
 
 } // namespace vidiv

@@ -9,14 +9,16 @@
 
 namespace vidiv::test {
 
-inline constexpr int PROCESSES = 8;
-inline constexpr int THREADS = 8;
-inline constexpr int RECORDS = 20000;
+// The shape comes from the build (tests/CMakeLists.txt): under Wine every process and every file
+// call costs many times more than natively, so it is smaller there.
+inline constexpr int PROCESSES = VIDIV_STRESS_PROCESSES;
+inline constexpr int THREADS = VIDIV_STRESS_THREADS;
+inline constexpr int RECORDS = VIDIV_STRESS_RECORDS;
 // Each thread has a logger of its own and shares one of these with the other threads of its
 // process: even records go through its own logger, odd ones through the shared one.
 inline constexpr int SHARED_LOGGERS = 2;
 
-inline constexpr std::int64_t MAX_FILE_SIZE = 1048576;
+inline constexpr std::int64_t MAX_FILE_SIZE = VIDIV_STRESS_MAX_FILE_SIZE;
 // Far more backups than the records fill, so that rotation never deletes one.
 inline constexpr int MAX_FILE_NUM = 10000;
 // A line is at most this long; a rotated file may exceed the limit by the lines in flight.
@@ -28,9 +30,10 @@ inline constexpr std::int64_t IN_FLIGHT_ROOM = PROCESSES * THREADS * LINE_ROOM;
 inline constexpr char16_t LINE_TEMPLATE[] = u"$y-$o-$d $h:$m:$s.$z $p $t [$i] $M\r\n";
 inline constexpr char16_t MESSAGE_FORMAT[] = u"p%i t%i n%i %hs";
 
-// The writers are this test's children in the roles "writer-0" to "writer-7", with the test's
-// directory as their argument. The log file is in logs/ and nothing else is; start/ holds the
-// marker of each writer that is ready to begin and the parent's marker that lets them begin.
+// The writers are this test's children in the roles "writer-0" to "writer-<PROCESSES - 1>", with
+// the test's directory as their argument. The log file is in logs/ and nothing else is; start/
+// holds the marker of each writer that is ready to begin and the parent's marker that lets them
+// begin.
 inline constexpr char WRITER_ROLE[] = "writer-";
 inline std::filesystem::path log_file(const std::filesystem::path& directory) {
     return directory / "logs" / "shared.log";

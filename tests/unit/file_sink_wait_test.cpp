@@ -1,0 +1,97 @@
+// Unit tests of the file sink's wait for a file that another writer rotates meanwhile
+// (src/writer/file_sink.cpp, file_wait.cpp): two sinks of different size limits on one file, the
+// test in the place of the one with the smaller limit, rotating the file while the other waits.
+// The performance counter stands still for the test, so the waiting sink never runs out of time.
+#include "base/text.h"
+#include "module/logger_settings.h"
+#include "platform/platform.h"
+#include "support/lock_waits.h"
+#include "support/temp_dir.h"
+#include "util/rotation.h"
+#include "writer/file_sink.h"
+
+#if !defined(_WIN32)
+#include "unit/posix/lock_hook.h"
+#endif
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace vidiv {
+namespace {
+
+using test::TempDir;
+
+std::atomic<bool> counterRead{false};
+
+std::int64_t still_counter() {
+    counterRead = true;
+    return 0;
+}
+
+class StillCounter {
+public:
+    StillCounter() {
+        counterRead = false;
+        platform::set_performance_counter_for_testing(still_counter);
+    }
+    ~StillCounter() { platform::set_performance_counter_for_testing(nullptr); }
+    StillCounter(const StillCounter&) = delete;
+    StillCounter& operator=(const StillCounter&) = delete;
+};
+
+LoggerSettings file_settings(const std::u16string& path, std::int32_t maxfilesize) {
+    LoggerSettings settings;
+    settings.file = owned_copy(path.c_str());
+    settings.maxfilesize = maxfilesize;
+    settings.maxfilenum = 3;
+    return settings;
+}
+
+// The held file, written up to the small limit, goes to ".1" through its holder and is let go,
+// as the sink of the small limit does after its write. The sink of the large limit, which began
+// to wait before, must not add its line to that fresh backup, although it is far below its limit.
+TEST(FileSinkWait, FileRotatedAwayDuringTheWaitGetsNoLine) {
+    TempDir directory;
+    const std::u16string path = directory.join(u"app.log");
+    const LoggerSettings large = file_settings(path, 1 << 20);
+    FileSink waiting(large);
+
+    platform::HeldLogFile held;
+    ASSERT_TRUE(held.open(path.c_str()));
+    ASSERT_TRUE(platform::log_file_write(held.file(), "small\n", 6, 0));
+    const auto rotate = [&] {
+        const platform::LogFile file = held.file();
+        rotate_backups(path.c_str(), 3, &file);
+        held.close();
+    };
+
+    const StillCounter still;
+#if !defined(_WIN32)
+    // POSIX: the rotation between the waiting sink's open and its lock, on its first try after
+    // the unwaited one; Windows opens and holds a file in one step.
+    test::run_before_lock(1, rotate);
+#endif
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        DueReport due;
+        written = waiting.write(BuiltLine{u"large", 5, path.c_str()}, due);
+    });
+#if defined(_WIN32)
+    ASSERT_TRUE(test::becomes_true(counterRead));
+    rotate();
+#endif
+    writer.join();
+
+    EXPECT_TRUE(written);
+    const auto files = directory.files();
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_EQ(files.at("app.log.1"), "small\n");
+    EXPECT_EQ(files.at("app.log"), "large\n");
+}
+
+} // namespace
+} // namespace vidiv

@@ -1,0 +1,135 @@
+// Turns at a log file across processes on Windows (src/platform/win32/file_turn.cpp): a turn that
+// another process holds keeps out every spelling of the path until it is released, a holder that
+// dies leaves the turn to the next writer, and a name taken by another kind of object leaves the
+// file sink to the open's own retries without losing its line.
+#include "base/text.h"
+#include "module/logger_settings.h"
+#include "platform/platform.h"
+#include "platform/win32/file_turn_name.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+#include "writer/file_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace vidiv {
+namespace {
+
+using test::ChildProcess;
+using test::TempDir;
+namespace fs = std::filesystem;
+
+// Polls for a file that another process creates; the bound only turns a hang into a failure.
+bool appears(const std::u16string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(fs::path(path))) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void publish(const std::u16string& path) {
+    std::ofstream{fs::path(path)} << "1";
+}
+
+std::u16string upper_case(std::u16string text) {
+    for (char16_t& unit : text) {
+        if (unit >= u'a' && unit <= u'z') {
+            unit = static_cast<char16_t>(unit - u'a' + u'A');
+        }
+    }
+    return text;
+}
+
+constexpr std::int64_t LONG_WAIT = 30000000;
+
+// The child takes the turn of the upper-case spelling; "keep" releases it when told, "die" ends
+// without releasing it.
+void hold_turn_in_child(const std::string& role) {
+    const std::u16string directory = test::child_argument();
+    const std::u16string path = upper_case(directory + u"\\app.log");
+    platform::FileTurnAcross turn;
+    ASSERT_TRUE(turn.open(path.c_str()));
+    ASSERT_TRUE(turn.take(0));
+    publish(directory + u"\\held");
+    if (role == "die") {
+        return;
+    }
+    ASSERT_TRUE(appears(directory + u"\\release"));
+    turn.release();
+}
+
+TEST(FileTurnAcross, HeldByAnotherProcessUnderAnySpellingUntilReleased) {
+    if (test::child_role() == "keep") {
+        return hold_turn_in_child("keep");
+    }
+    TempDir directory;
+    ChildProcess child({"keep", directory.path()});
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(appears(directory.join(u"held")));
+    platform::FileTurnAcross turn;
+    ASSERT_TRUE(turn.open(directory.join(u"app.log").c_str()));
+    EXPECT_FALSE(turn.take(2000));
+    publish(directory.join(u"release"));
+    ASSERT_TRUE(turn.take(LONG_WAIT));
+    turn.release();
+    EXPECT_EQ(child.wait(), 0);
+}
+
+TEST(FileTurnAcross, TurnOfADeadHolderGoesToTheNextWriter) {
+    if (test::child_role() == "die") {
+        return hold_turn_in_child("die");
+    }
+    TempDir directory;
+    ChildProcess child({"die", directory.path()});
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.wait(), 0);
+    platform::FileTurnAcross turn;
+    ASSERT_TRUE(turn.open(directory.join(u"app.log").c_str()));
+    ASSERT_TRUE(turn.take(0));
+    turn.release();
+    // Released for good: another thread has it at once.
+    std::atomic<bool> takenElsewhere{false};
+    std::thread([&] {
+        platform::FileTurnAcross other;
+        takenElsewhere = other.open(directory.join(u"app.log").c_str()) && other.take(0);
+        if (takenElsewhere) {
+            other.release();
+        }
+    }).join();
+    EXPECT_TRUE(takenElsewhere);
+}
+
+TEST(FileTurnAcross, NameTakenByAnotherObjectLeavesTheLineToTheOpen) {
+    TempDir directory;
+    const std::u16string path = directory.join(u"app.log");
+    wchar_t name[platform::FILE_TURN_NAME_CAPACITY];
+    platform::file_turn_name(path.c_str(), name);
+    const HANDLE squatter = CreateEventW(nullptr, TRUE, FALSE, name);
+    ASSERT_NE(squatter, nullptr);
+    platform::FileTurnAcross turn;
+    EXPECT_FALSE(turn.open(path.c_str()));
+
+    LoggerSettings settings;
+    settings.file = owned_copy(path.c_str());
+    FileSink sink(settings);
+    DueReport due;
+    EXPECT_TRUE(sink.write(BuiltLine{u"kept", 5, path.c_str()}, due));
+    CloseHandle(squatter);
+    EXPECT_EQ(directory.files().at("app.log"), "kept\n");
+}
+
+} // namespace
+} // namespace vidiv
