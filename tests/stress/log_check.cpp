@@ -43,8 +43,9 @@ bool header_is_well_formed(std::string_view line) {
 
 class Reader {
 public:
-    explicit Reader(LogCheck& check)
-        : check_(check), seen_(static_cast<std::size_t>(PROCESSES * THREADS * RECORDS), 0),
+    Reader(LogCheck& check, const std::vector<bool>& refused)
+        : check_(check), refused_(refused),
+          seen_(static_cast<std::size_t>(PROCESSES * THREADS * RECORDS), 0),
           last_(static_cast<std::size_t>(PROCESSES * THREADS), -1) {}
 
     void readFile(const fs::path& path) {
@@ -65,11 +66,13 @@ public:
 
     void finish() {
         check_.writerProcesses = static_cast<int>(processOfField_.size());
-        for (unsigned char count : seen_) {
-            if (count == 0) {
-                ++check_.missing;
+        for (std::size_t index = 0; index < seen_.size(); ++index) {
+            const bool refused = refused_[index];
+            if (seen_[index] == 0) {
+                ++(refused ? check_.refused : check_.missing);
             } else {
                 ++check_.records;
+                check_.refusedButWritten += refused ? 1 : 0;
             }
         }
     }
@@ -162,6 +165,7 @@ private:
     }
 
     LogCheck& check_;
+    const std::vector<bool>& refused_;
     std::vector<unsigned char> seen_;
     std::vector<int> last_;
     std::set<std::string> statisticsFrom_;
@@ -180,7 +184,7 @@ int backup_number(const std::string& name, const std::string& base) {
 
 } // namespace
 
-LogCheck check_log(const fs::path& live) {
+LogCheck check_log(const fs::path& live, const std::vector<bool>& refused) {
     LogCheck check;
     const std::string base = live.filename().string();
     std::set<std::string> names;
@@ -197,7 +201,7 @@ LogCheck check_log(const fs::path& live) {
         }
     }
 
-    Reader reader(check);
+    Reader reader(check, refused);
     // Oldest first, so that each thread's records appear in the order it wrote them.
     for (int backup = check.backups; backup >= 1; --backup) {
         const fs::path path = live.parent_path() / (base + "." + std::to_string(backup));

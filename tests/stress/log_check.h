@@ -16,10 +16,12 @@ struct LogCheck {
     std::int64_t largestBackup = 0;
     std::vector<std::string> oversized; // backups above the limit plus the lines in flight
     std::int64_t records = 0;           // distinct records found
-    std::int64_t missing = 0;
-    std::int64_t duplicates = 0; // a record found again
-    std::int64_t outOfOrder = 0; // a record before an earlier one of its thread
-    std::int64_t tornLines = 0;  // lines of no record, or cut (also at a file's end)
+    std::int64_t missing = 0;           // accepted (answered 1) and not found
+    std::int64_t refused = 0;           // answered 0, reported, and not found
+    std::int64_t refusedButWritten = 0; // answered 0 and found all the same
+    std::int64_t duplicates = 0;        // a record found again
+    std::int64_t outOfOrder = 0;        // a record before an earlier one of its thread
+    std::int64_t tornLines = 0;         // lines of no record, or cut (also at a file's end)
     std::vector<std::string> tornExamples;
     int writerProcesses = 0; // distinct process ids, each tied to one process number
     // The wait-statistics lines of the loggers as they were destroyed.
@@ -29,7 +31,8 @@ struct LogCheck {
     int longestWait = 0;
 };
 
-// `live` names the live file, alone in its directory with its backups.
-LogCheck check_log(const std::filesystem::path& live);
+// `live` names the live file, alone in its directory with its backups; `refused` has a flag for
+// each record (process, thread, number in order) that the module answered 0 for.
+LogCheck check_log(const std::filesystem::path& live, const std::vector<bool>& refused);
 
 } // namespace vidiv::test

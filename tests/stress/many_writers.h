@@ -44,6 +44,10 @@ inline std::filesystem::path ready_marker(const std::filesystem::path& directory
 inline std::filesystem::path go_marker(const std::filesystem::path& directory) {
     return directory / "start" / "go";
 }
+// The records of a process that the module refused (answered 0), one "THREAD RECORD" a line.
+inline std::filesystem::path refused_list(const std::filesystem::path& directory, int process) {
+    return directory / "start" / ("refused-" + std::to_string(process));
+}
 
 inline std::string own_logger(int thread) {
     return "own" + std::to_string(thread);

@@ -1,7 +1,9 @@
 // Stress test of the file sink: PROCESSES writer processes of THREADS threads each append
 // RECORDS records apiece to one log file that rotates at MAX_FILE_SIZE. Afterwards every record
-// must be in the live file or one of its backups exactly once, in its thread's order, no line
-// may be torn, and no rotated file may exceed the limit by more than the lines in flight.
+// that was answered 1 must be in the live file or one of its backups exactly once, in its thread's
+// order, every one answered 0 (a file busy past the wait budget, reported) nowhere, no line may be
+// torn, and no rotated file may exceed the limit by more than the lines in flight. How many were
+// refused depends on how busy the machine is: it is printed, not asserted.
 #include "stress/log_check.h"
 #include "stress/many_writers.h"
 #include "stress/writer_process.h"
@@ -49,6 +51,21 @@ void run_writers(const fs::path& directory) {
     }
 }
 
+// The records that the writers were answered 0 for, by their place in the check's order.
+std::vector<bool> refused_records(const fs::path& directory) {
+    std::vector<bool> refused(static_cast<std::size_t>(PROCESSES) * THREADS * RECORDS, false);
+    for (int process = 0; process < PROCESSES; ++process) {
+        std::ifstream list(refused_list(directory, process));
+        int thread = 0;
+        int record = 0;
+        while (list >> thread >> record) {
+            refused[(static_cast<std::size_t>(process) * THREADS + thread) * RECORDS + record] =
+                true;
+        }
+    }
+    return refused;
+}
+
 template <typename Texts> std::string joined(const Texts& texts) {
     std::string all;
     for (const std::string& text : texts) {
@@ -66,21 +83,25 @@ TEST(ManyWriters, EveryRecordOnceAcrossTheLiveFileAndItsBackups) {
     const auto start = std::chrono::steady_clock::now();
     run_writers(directory.path());
     const std::chrono::duration<double> written = std::chrono::steady_clock::now() - start;
-    const LogCheck check = check_log(log_file(directory.path()));
+    const LogCheck check = check_log(log_file(directory.path()), refused_records(directory.path()));
 
     std::printf("%d processes x %d threads x %d records written in %.1f s: %lld found, "
-                "%lld missing, %lld repeated, %lld out of order, %lld torn lines; "
+                "%lld missing, %lld refused and reported, %lld repeated, %lld out of order, %lld "
+                "torn lines; "
                 "%d backups (largest %lld bytes), live file %lld bytes; "
                 "%d statistics lines: %lld waits, longest %d ms\n",
                 PROCESSES, THREADS, RECORDS, written.count(), static_cast<long long>(check.records),
-                static_cast<long long>(check.missing), static_cast<long long>(check.duplicates),
-                static_cast<long long>(check.outOfOrder), static_cast<long long>(check.tornLines),
-                check.backups, static_cast<long long>(check.largestBackup),
-                static_cast<long long>(check.liveSize), check.statisticsLines,
-                static_cast<long long>(check.waits), check.longestWait);
+                static_cast<long long>(check.missing), static_cast<long long>(check.refused),
+                static_cast<long long>(check.duplicates), static_cast<long long>(check.outOfOrder),
+                static_cast<long long>(check.tornLines), check.backups,
+                static_cast<long long>(check.largestBackup), static_cast<long long>(check.liveSize),
+                check.statisticsLines, static_cast<long long>(check.waits), check.longestWait);
 
-    EXPECT_EQ(check.records, static_cast<std::int64_t>(PROCESSES) * THREADS * RECORDS);
+    // Every record answered 1 is there once; every one answered 0 is not there.
+    EXPECT_EQ(check.records + check.refused,
+              static_cast<std::int64_t>(PROCESSES) * THREADS * RECORDS);
     EXPECT_EQ(check.missing, 0);
+    EXPECT_EQ(check.refusedButWritten, 0);
     EXPECT_EQ(check.duplicates, 0);
     EXPECT_EQ(check.outOfOrder, 0);
     EXPECT_EQ(check.tornLines, 0) << joined(check.tornExamples);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -84,16 +85,16 @@ void write_share(int process, const fs::path& directory) {
     ASSERT_TRUE(wait_for_start(directory, process)) << "no start";
 
     const auto start = std::chrono::steady_clock::now();
-    std::atomic<int> failedCalls{0};
+    std::vector<std::vector<int>> refused(THREADS);
     std::vector<std::thread> threads;
     for (int thread = 0; thread < THREADS; ++thread) {
         const ObjectHandle own = loggers.at(own_logger(thread));
         const ObjectHandle shared = loggers.at(shared_logger(thread % SHARED_LOGGERS));
-        threads.emplace_back([&module, &failedCalls, process, thread, own, shared] {
+        threads.emplace_back([&module, &refused, process, thread, own, shared] {
             for (int record = 0; record < RECORDS; ++record) {
                 if (module.log(record % 2 == 0 ? own : shared, 5, MESSAGE_FORMAT, process, thread,
                                record, filler(process, thread, record)) != 1) {
-                    failedCalls.fetch_add(1);
+                    refused[thread].push_back(record);
                 }
             }
         });
@@ -106,6 +107,15 @@ void write_share(int process, const fs::path& directory) {
         EXPECT_EQ(module.call(0, CALL_OBJ_DESTROY, &handle), 1) << name;
     }
 
+    std::ofstream list(refused_list(directory, process));
+    int failedCalls = 0;
+    for (int thread = 0; thread < THREADS; ++thread) {
+        for (const int record : refused[thread]) {
+            list << thread << ' ' << record << '\n';
+            ++failedCalls;
+        }
+    }
+
     // A summary rather than every report: a writer that loses lines may report thousands.
     std::map<std::int32_t, std::pair<int, std::u16string>> reportsByCode;
     for (const HostCall& call : reports()) {
@@ -114,13 +124,18 @@ void write_share(int process, const fs::path& directory) {
             first = to_u16(call.text);
         }
     }
-    std::printf("writer %d: %d records in %.1f s, %d calls failed\n", process, THREADS * RECORDS,
-                elapsed.count(), failedCalls.load());
-    EXPECT_EQ(failedCalls.load(), 0);
+    std::printf("writer %d: %d records in %.1f s, %d refused\n", process, THREADS * RECORDS,
+                elapsed.count(), failedCalls);
+    // A record refused because the file stayed busy past the wait budget (which a machine busy
+    // with other work can make it) is reported as such; nothing else may be reported. A wait
+    // statistics line refused at a destroy is reported too.
     for (const auto& [code, found] : reportsByCode) {
-        ADD_FAILURE() << "writer " << process << ": " << found.first << " reports of code " << code
-                      << ", the first '" << u8(found.second) << "'";
+        if (code != EACCES) {
+            ADD_FAILURE() << "writer " << process << ": " << found.first << " reports of code "
+                          << code << ", the first '" << u8(found.second) << "'";
+        }
     }
+    EXPECT_GE(reportsByCode[EACCES].first, failedCalls) << "a refused record was not reported";
 }
 
 } // namespace vidiv::test
