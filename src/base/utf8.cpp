@@ -16,6 +16,29 @@ constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 // First-byte marks by sequence length.
 constexpr std::uint8_t FIRST_BYTE_MARK[7] = {0x00, 0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
 
+// Units taken at once while all of them are ASCII. Copied through locals, so that the compiler
+// knows that the text and the target do not overlap and makes a few vector steps of the loops.
+constexpr std::ptrdiff_t ASCII_BLOCK = 16;
+
+// Writes the block at `units` as bytes at `out`; false, with nothing written, when one of its
+// units is not ASCII.
+bool put_ascii_block(const char16_t* units, char* out) {
+    // Four units a word, in either byte order: a unit is ASCII when its upper nine bits are clear.
+    std::uint64_t words[ASCII_BLOCK / 4];
+    std::memcpy(words, units, sizeof words);
+    if (((words[0] | words[1] | words[2] | words[3]) & 0xFF80FF80FF80FF80) != 0) {
+        return false;
+    }
+    char16_t block[ASCII_BLOCK];
+    std::memcpy(block, units, sizeof block);
+    char bytes[ASCII_BLOCK];
+    for (std::ptrdiff_t i = 0; i < ASCII_BLOCK; ++i) {
+        bytes[i] = static_cast<char>(block[i]);
+    }
+    std::memcpy(out, bytes, sizeof bytes);
+    return true;
+}
+
 // Writes `character` (a scalar value) whole at target, or nothing when it does not fit.
 bool put_character(char32_t character, char*& target, char* targetEnd) {
     std::ptrdiff_t bytes = 3;
@@ -68,6 +91,14 @@ ConvResult convert_utf16_to_utf8(const char16_t*& source, const char16_t* source
     char* out = target;
     while (cursor < sourceEnd) {
         // Runs of ASCII, most of a log line, take one byte each without the general steps.
+        while (sourceEnd - cursor >= ASCII_BLOCK && targetEnd - out >= ASCII_BLOCK &&
+               put_ascii_block(cursor, out)) {
+            cursor += ASCII_BLOCK;
+            out += ASCII_BLOCK;
+        }
+        if (cursor == sourceEnd) {
+            break;
+        }
         while (*cursor < 0x80 && out < targetEnd) {
             *out++ = static_cast<char>(*cursor++);
             if (cursor == sourceEnd) {

@@ -3,7 +3,6 @@
 #include "writer/console_sink.h"
 
 #include "base/lock_order.h"
-#include "base/text.h"
 #include "platform/platform.h"
 
 #include <atomic>
@@ -35,19 +34,18 @@ void console_semaphore_close() {
 
 bool ConsoleSink::write(const BuiltLine& line, DueReport&) {
     platform::console_attach();
-    const std::size_t length = text_length(line.text);
     if (!settings_.coloring) {
-        platform::console_write(line.text, length, NONE);
+        platform::console_write(line.text, line.length, NONE);
         return true;
     }
     platform::Semaphore* semaphore = consoleSemaphore.load();
     if (semaphore == nullptr) {
-        platform::console_write(line.text, length, CONSOLE_COLOURS[line.levelIndex]);
+        platform::console_write(line.text, line.length, CONSOLE_COLOURS[line.levelIndex]);
         return true;
     }
     lock_rank_enter(LockRank::CONSOLE);
     platform::semaphore_wait(semaphore);
-    platform::console_write(line.text, length, CONSOLE_COLOURS[line.levelIndex]);
+    platform::console_write(line.text, line.length, CONSOLE_COLOURS[line.levelIndex]);
     platform::semaphore_release(semaphore);
     lock_rank_leave(LockRank::CONSOLE);
     return true;

@@ -94,8 +94,7 @@ const char16_t* FileSink::normalisedPath(const char16_t* expandedName) {
 
 // The line as UTF-8 (U+FFFD for an unpaired surrogate), ending in a line feed. Four bytes for
 // each unit always suffice, so the whole line is converted.
-std::size_t FileSink::encode(const char16_t* line) {
-    const std::size_t length = text_length(line);
+std::size_t FileSink::encode(const char16_t* line, std::size_t length) {
     const char16_t* source = line;
     char* target = encoded_.get();
     convert_utf16_to_utf8_replacing(source, line + length, target, target + 4 * length);
@@ -141,7 +140,7 @@ bool FileSink::write(const BuiltLine& line, DueReport& due) {
         due.setNamed(errno, line.fileName);
         return false;
     }
-    const std::size_t bytes = encode(line.text);
+    const std::size_t bytes = encode(line.text, line.length);
 
     const FileTurn turn(path);
     if (!turnAcross_.isOpen()) {

@@ -29,7 +29,7 @@ public:
 
 private:
     const char16_t* normalisedPath(const char16_t* expandedName);
-    std::size_t encode(const char16_t* line);
+    std::size_t encode(const char16_t* line, std::size_t length);
     bool open(const char16_t* path, const char16_t* expandedName, platform::HeldLogFile& file,
               std::int64_t& size, FileWait& wait, DueReport& due);
 

@@ -5,6 +5,8 @@
 #include "writer/template.h"
 #include "writer/time_zone.h"
 
+#include <cstddef>
+
 namespace vidiv {
 namespace {
 
@@ -38,8 +40,9 @@ bool RecordWriter::emit(const LogRecord& record, DueReport& due) {
     const int index = levelIndex(record.level);
     const char16_t* lineTemplate =
         settings_.format ? settings_.format.get() : DEFAULT_LINE_TEMPLATE;
-    expandTemplate(lineTemplate, line_.get(), LINE_CAPACITY, record, index, settings_, stamp);
-    BuiltLine built{line_.get(), index, nullptr};
+    const int length =
+        expandTemplate(lineTemplate, line_.get(), LINE_CAPACITY, record, index, settings_, stamp);
+    BuiltLine built{line_.get(), static_cast<std::size_t>(length), index, nullptr};
     Sink* sink = &eventLog_;
     char16_t fileName[FILE_NAME_CAPACITY];
     if (has_text(settings_.file)) {

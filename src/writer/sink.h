@@ -4,11 +4,15 @@
 
 #include "hostlink/due_report.h"
 
+#include <cstddef>
+
 namespace vidiv {
 
 // One built line: the expanded template, terminated, at a level index of 0 to 9.
 struct BuiltLine {
     const char16_t* text;
+    // The units before the terminator, as the expansion counted them.
+    std::size_t length;
     int levelIndex;
     // The expanded file name, for the file sink; null for the other sinks.
     const char16_t* fileName;

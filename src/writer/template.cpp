@@ -3,6 +3,7 @@
 #include "writer/template.h"
 
 #include "base/surrogates.h"
+#include "base/text.h"
 #include "format/format.h"
 #include "platform/platform.h"
 
@@ -237,11 +238,11 @@ char16_t* expand_token(char16_t token, const Output& out, char16_t* at, Expansio
 
 } // namespace
 
-void expandTemplate(const char16_t* templateText, char16_t* buffer, int capacity,
-                    const LogRecord& record, int levelIndex, const LoggerSettings& settings,
-                    PackedTime& stamp) {
+int expandTemplate(const char16_t* templateText, char16_t* buffer, int capacity,
+                   const LogRecord& record, int levelIndex, const LoggerSettings& settings,
+                   PackedTime& stamp) {
     if (capacity <= 0) {
-        return;
+        return 0;
     }
     const Output out{buffer, buffer + (capacity - 1)};
     Expansion expansion{record, levelIndex, settings, stamp};
@@ -279,6 +280,9 @@ void expandTemplate(const char16_t* templateText, char16_t* buffer, int capacity
     }
     *at = u'\0';
     *out.end = u'\0';
+    // A cut may end the text before the buffer's end: at a dropped half of a surrogate pair, or
+    // where the formatting engine cut the message.
+    return at == out.end ? static_cast<int>(text_length(buffer)) : static_cast<int>(at - buffer);
 }
 
 } // namespace vidiv

@@ -13,9 +13,9 @@ namespace vidiv {
 // The first date or time token of a record reads the clock into stamp (which the writer sets to
 // PACKED_TIME_UNSET per record); later ones, also of the record's other expansion, reuse it.
 // "$M" reads a copy of the record's argument list, so every expansion reads the same values.
-// Allocates nothing.
-void expandTemplate(const char16_t* templateText, char16_t* buffer, int capacity,
-                    const LogRecord& record, int levelIndex, const LoggerSettings& settings,
-                    PackedTime& stamp);
+// Returns the length of the text written, so that no caller measures it again. Allocates nothing.
+int expandTemplate(const char16_t* templateText, char16_t* buffer, int capacity,
+                   const LogRecord& record, int levelIndex, const LoggerSettings& settings,
+                   PackedTime& stamp);
 
 } // namespace vidiv

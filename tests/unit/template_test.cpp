@@ -141,6 +141,36 @@ TEST_F(TemplateTest, CutDoesNotEndInsideASurrogatePair) {
     EXPECT_EQ(expand(u"x\U0001F600", record, 3), u"x");
 }
 
+// The length returned is that of the text up to its terminator, also where a cut ended the text
+// before the buffer's end (a dropped half of a surrogate pair, the engine's own cut).
+TEST_F(TemplateTest, ReturnsTheLengthOfTheTextItWrote) {
+    settings.ident = owned_copy(u"a\U0001F600");
+    const struct {
+        const char16_t* templateText;
+        const char16_t* message;
+        int capacity;
+    } cases[] = {
+        {DEFAULT_LINE_TEMPLATE, u"started", LINE_CAPACITY},
+        {u"", u"started", 8},
+        {u"abcdefg", u"started", 8},
+        {u"abcdefgh", u"started", 8},
+        {u"$i", u"started", 3},
+        {u"x\U0001F600", u"started", 3},
+        {u"[$M]", u"ab\U0001F600cd", 4},
+        {u"[$M]", u"ab\U0001F600cd", 5},
+        {u"[%s$M]", u"%i%%", 6},
+    };
+    for (const auto& c : cases) {
+        record.format = c.message;
+        std::u16string buffer(static_cast<std::size_t>(c.capacity), u'#');
+        PackedTime stamp;
+        const int length = expandTemplate(c.templateText, buffer.data(), c.capacity, record,
+                                          levelIndex(record.level), settings, stamp);
+        EXPECT_EQ(static_cast<std::size_t>(length), text_length(buffer.c_str()))
+            << ascii(c.templateText) << " " << c.capacity;
+    }
+}
+
 TEST_F(TemplateTest, LongMessageFillsTheLineAndDropsTheLineEnd) {
     const std::u16string message(2000, u'x');
     record.format = message.c_str();

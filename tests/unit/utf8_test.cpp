@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -190,6 +191,48 @@ TEST(ConvertUtf16ToUtf8Replacing, ConvertsTheRangeAsFarAsWholeCharactersFit) {
         EXPECT_EQ(source - c.source.data(), static_cast<std::ptrdiff_t>(c.unitsConsumed));
         EXPECT_EQ(Bytes(buffer.data(), target), c.written);
         EXPECT_EQ(buffer[c.capacity], SENTINEL);
+    }
+}
+
+// Long ASCII runs go many units at once: a unit that is not ASCII (in either byte of it) at any
+// place of a long text is still encoded in place, and a target that ends inside a run is filled
+// to its end and not past it.
+TEST(ConvertUtf16ToUtf8, LongTextsMatchTheUnitByUnitEncoding) {
+    const auto unitByUnit = [](const std::u16string& text) {
+        Bytes bytes;
+        for (const char16_t unit : text) {
+            char encoded[4];
+            const char16_t* source = &unit;
+            char* target = encoded;
+            convert_utf16_to_utf8(source, source + 1, target, encoded + sizeof encoded);
+            bytes.insert(bytes.end(), encoded, target);
+        }
+        return bytes;
+    };
+    for (const char16_t other : {u'\u0080', u'\u00E9', u'\u0100', u'\u8000'}) {
+        for (std::size_t at = 0; at < 48; ++at) {
+            std::u16string text(48, u'k');
+            text[at] = other;
+            std::vector<char> buffer(4 * text.size());
+            const char16_t* source = text.data();
+            char* target = buffer.data();
+            EXPECT_EQ(convert_utf16_to_utf8(source, text.data() + text.size(), target,
+                                            buffer.data() + buffer.size()),
+                      CONV_OK);
+            EXPECT_EQ(Bytes(buffer.data(), target), unitByUnit(text))
+                << static_cast<int>(other) << " at " << at;
+        }
+    }
+    const std::u16string run(40, u'r');
+    for (std::size_t capacity = 0; capacity <= run.size() + 1; ++capacity) {
+        std::vector<char> buffer(capacity + 1, SENTINEL);
+        const char16_t* source = run.data();
+        char* target = buffer.data();
+        convert_utf16_to_utf8(source, run.data() + run.size(), target, buffer.data() + capacity);
+        const std::size_t fitting = std::min(capacity, run.size());
+        EXPECT_EQ(source - run.data(), static_cast<std::ptrdiff_t>(fitting)) << capacity;
+        EXPECT_EQ(Bytes(buffer.data(), target), Bytes(fitting, 'r')) << capacity;
+        EXPECT_EQ(buffer[capacity], SENTINEL) << capacity;
     }
 }
 

@@ -2,6 +2,7 @@
 // byte paths of the file system calls, and the repetition of a call that a signal interrupted.
 #pragma once
 
+#include "base/text.h"
 #include "base/utf8.h"
 
 #include <cerrno>
@@ -14,9 +15,15 @@ namespace vidiv::platform {
 // fit leaves errno set to ENAMETOOLONG and must not be used.
 class NativePath {
 public:
+    // Only the bytes of the path are written: it is made for every open, and zeroing the whole
+    // buffer would cost more than the conversion.
     explicit NativePath(const char16_t* path) {
-        fits_ = utf16_to_utf8_replacing(bytes_, path, sizeof bytes_ - 1) != 0 || *path == u'\0';
-        bytes_[sizeof bytes_ - 1] = '\0';
+        const char16_t* at = path;
+        const char16_t* const end = path + text_length(path);
+        char* out = bytes_;
+        convert_utf16_to_utf8_replacing(at, end, out, bytes_ + sizeof bytes_ - 1);
+        *out = '\0';
+        fits_ = at == end;
         if (!fits_) {
             errno = ENAMETOOLONG;
         }
