@@ -21,6 +21,11 @@ expect_line() {
 
 case_beside_module() {
     [[ $system == posix ]] || skip "Windows looks for a library beside the program, not the module"
+    # The sanitizers' runtime intercepts dlopen and calls it from itself, so the search follows
+    # the runtime's run path instead of the module's.
+    if readelf -d "$bin_dir/vidiv.so" | grep -Eq 'lib(a|t)san'; then
+        skip "a sanitizer's dlopen searches from its own runtime"
+    fi
     mkdir together alone
     cp "$bin_dir/vidiv.so" "$bin_dir/libvqsd7.so" together/
     cp "$bin_dir/vidiv.so" alone/

@@ -78,7 +78,7 @@ TEST(FileSinkWait, FileRotatedAwayDuringTheWaitGetsNoLine) {
     std::atomic<bool> written{false};
     std::thread writer([&] {
         DueReport due;
-        written = waiting.write(BuiltLine{u"large", 5, path.c_str()}, due);
+        written = waiting.write(BuiltLine{u"large", 5, 5, path.c_str()}, due);
     });
 #if defined(_WIN32)
     ASSERT_TRUE(test::becomes_true(counterRead));

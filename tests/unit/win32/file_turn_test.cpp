@@ -126,7 +126,7 @@ TEST(FileTurnAcross, NameTakenByAnotherObjectLeavesTheLineToTheOpen) {
     settings.file = owned_copy(path.c_str());
     FileSink sink(settings);
     DueReport due;
-    EXPECT_TRUE(sink.write(BuiltLine{u"kept", 5, path.c_str()}, due));
+    EXPECT_TRUE(sink.write(BuiltLine{u"kept", 4, 5, path.c_str()}, due));
     CloseHandle(squatter);
     EXPECT_EQ(directory.files().at("app.log"), "kept\n");
 }
