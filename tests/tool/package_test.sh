@@ -96,7 +96,7 @@ check_debs() {
         "$(dpkg-deb -f "${development[0]}" Depends)" \
         "vidiv (= $(dpkg-deb -f "${runtime[0]}" Version))"
     expect_match "the runtime .deb's dependencies, found by dpkg-shlibdeps" \
-        "$(dpkg-deb -f "${runtime[0]}" Depends)" '^libc6 \(>= [0-9.]+\)'
+        "$(dpkg-deb -f "${runtime[0]}" Depends)" '(^|, )libc6 \(>= [0-9.]+\)'
 
     # Unpacked anywhere, its vqlog finds its module beside it.
     dpkg-deb -x "${runtime[0]}" unpacked

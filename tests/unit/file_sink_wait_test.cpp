@@ -60,13 +60,14 @@ TEST(FileSinkWait, FileRotatedAwayDuringTheWaitGetsNoLine) {
     const LoggerSettings large = file_settings(path, 1 << 20);
     FileSink waiting(large);
 
-    platform::HeldLogFile held;
-    ASSERT_TRUE(held.open(path.c_str()));
-    ASSERT_TRUE(platform::log_file_write(held.file(), "small\n", 6, 0));
+    // Held by the bare calls: the rotation lets go of it on the writer's thread, and an owner's
+    // hold counts in the lock order of the thread that took it.
+    platform::LogFile held{};
+    ASSERT_TRUE(platform::log_file_open(path.c_str(), held));
+    ASSERT_TRUE(platform::log_file_write(held, "small\n", 6, 0));
     const auto rotate = [&] {
-        const platform::LogFile file = held.file();
-        rotate_backups(path.c_str(), 3, &file);
-        held.close();
+        rotate_backups(path.c_str(), 3, &held);
+        platform::log_file_close(held);
     };
 
     const StillCounter still;
