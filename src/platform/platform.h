@@ -149,6 +149,9 @@ struct LogFile {
     // A regular file (on Windows a disk file): only such a file has a size that a limit applies
     // to and a name to rotate. False for a pipe or a device.
     bool regular;
+    // A regular file's size as the open found it once the file was held (POSIX), so that a
+    // record needs no second query; -1 where the open does not tell it (Windows).
+    std::int64_t size;
 };
 
 // False on failure with errno: EBUSY when another open holds the file, otherwise the system's

@@ -112,7 +112,7 @@ bool open_live_file(const char16_t* path, std::int32_t sizeLimit, bool waited,
     if (sizeLimit <= 0 || !file.file().regular) {
         return true;
     }
-    size = platform::log_file_size(file.file());
+    size = file.file().size >= 0 ? file.file().size : platform::log_file_size(file.file());
     if ((waited || size >= sizeLimit) && !platform::log_file_is_at(file.file(), path)) {
         file.close();
         errno = EBUSY;

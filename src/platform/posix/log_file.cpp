@@ -1,8 +1,8 @@
 // Log files on POSIX: opened for appending without waiting, and a regular file held alone with
 // flock(), which every other open of the file asks for in the same way. An open can win the lock
-// on a file that another holder renamed away while it waited; log_file_is_at tells it so. A pipe
-// or a device keeps O_NONBLOCK, so that a reader that does not read cannot hold a write for longer
-// than its wait.
+// on a file that another holder renamed away while it waited; log_file_is_at tells it so. Every
+// file keeps O_NONBLOCK: it changes nothing for a regular file, and a pipe's reader that does not
+// read cannot hold a write for longer than its wait.
 #include "platform/platform.h"
 
 #include "platform/posix/posix_support.h"
@@ -22,21 +22,6 @@ namespace {
 
 int descriptor(LogFile file) {
     return static_cast<int>(file.native);
-}
-
-// A regular file's writes do not wait for a reader; they go back to the usual blocking kind (of
-// the flags that F_SETFL sets, the open asked for O_APPEND alone besides). Held alone from here on.
-bool hold_regular(int opened) {
-    if (fcntl(opened, F_SETFL, O_APPEND) == -1) {
-        return false;
-    }
-    if (flock(opened, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) {
-            errno = EBUSY;
-        }
-        return false;
-    }
-    return true;
 }
 
 // A line that did not go out whole (a disk that filled up in the middle of it) is taken back, so
@@ -159,16 +144,25 @@ bool log_file_open(const char16_t* path, LogFile& file) {
         }
         return false;
     }
+    // The lock comes before the look at the file, so that the size it finds is the held file's.
+    // O_NONBLOCK stays: it changes nothing in the reads and writes of a regular file.
+    const bool held = flock(opened.get(), LOCK_EX | LOCK_NB) == 0;
+    const int lockError = errno;
     struct stat status;
     if (fstat(opened.get(), &status) != 0) {
         return false;
     }
     const bool regular = S_ISREG(status.st_mode);
-    if (regular && !hold_regular(opened.get())) {
+    if (regular && !held) {
+        errno = lockError == EWOULDBLOCK ? EBUSY : lockError;
         return false;
+    }
+    if (!regular && held) {
+        flock(opened.get(), LOCK_UN);
     }
     file.native = opened.release();
     file.regular = regular;
+    file.size = regular ? static_cast<std::int64_t>(status.st_size) : -1;
     return true;
 }
 

@@ -43,6 +43,7 @@ bool log_file_open(const char16_t* path, LogFile& file) {
     }
     file.native = reinterpret_cast<std::intptr_t>(handle);
     file.regular = GetFileType(handle) == FILE_TYPE_DISK;
+    file.size = -1;
     return true;
 }
 
