@@ -31,23 +31,23 @@ static void put_wide(const vq_wchar* text) {
 /* The module's report texts take wide strings ("%ls") and 32-bit numbers ("%i", "%08x"). */
 static void put_formatted(const vq_wchar* at, va_list values) {
     for (; *at != 0; ++at) {
-        char spec[16] = "%";
+        char conversion[16] = "%";
         size_t length = 1;
         if (*at != '%') {
             put_char(*at);
             continue;
         }
-        while ((at[1] == 'l' || (at[1] >= '0' && at[1] <= '9')) && length < sizeof spec - 2) {
-            spec[length++] = (char)*++at;
+        while ((at[1] == 'l' || (at[1] >= '0' && at[1] <= '9')) && length < sizeof conversion - 2) {
+            conversion[length++] = (char)*++at;
         }
         if (at[1] == 0) {
             break;
         }
-        spec[length] = (char)*++at;
+        conversion[length] = (char)*++at;
         if (*at == 's') {
             put_wide(va_arg(values, const vq_wchar*));
         } else if (*at == 'i' || *at == 'd' || *at == 'x' || *at == 'X') {
-            fprintf(stderr, spec, va_arg(values, int));
+            fprintf(stderr, conversion, va_arg(values, int));
         } else {
             put_char(*at); /* "%%" */
         }
