@@ -39,7 +39,4 @@ private:
 using SharedGuard = ObjectGuard<false>;
 using ExclusiveGuard = ObjectGuard<true>;
 
-// The report slot of the hold that this thread is in; code that runs only under a guard uses it.
-DueReport& held_report();
-
 } // namespace vidiv

@@ -17,10 +17,6 @@ bool is_console(const char16_t* name) {
            (name[2] == u'n' || name[2] == u'N') && name[3] == u'\0';
 }
 
-bool has_text(const OwnedText& text) {
-    return text && text[0] != u'\0';
-}
-
 } // namespace
 
 RecordWriter::RecordWriter(const LoggerSettings& settings)
@@ -45,7 +41,7 @@ bool RecordWriter::emit(const LogRecord& record, DueReport& due) {
     BuiltLine built{line_.get(), static_cast<std::size_t>(length), index, nullptr};
     Sink* sink = &eventLog_;
     char16_t fileName[FILE_NAME_CAPACITY];
-    if (has_text(settings_.file)) {
+    if (settings_.file) {
         expandTemplate(settings_.file.get(), fileName, FILE_NAME_CAPACITY, record, index, settings_,
                        stamp);
         sink = &console_;
