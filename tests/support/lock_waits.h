@@ -1,9 +1,11 @@
-// Test support for the lock suites (unit and black-box): waiting for a thread's observable state
-// without making the outcome depend on timing.
+// Test support for the lock suites (unit and black-box): waiting for a thread's or a process's
+// observable state without making the outcome depend on timing.
 #pragma once
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 namespace vidiv::test {
@@ -13,6 +15,19 @@ inline bool becomes_true(const std::atomic<bool>& flag) {
     using namespace std::chrono_literals;
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (!flag.load()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// Waits for a file that another process creates; the limit only turns a hang into a failure.
+inline bool file_appears(const std::u16string& path) {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!std::filesystem::exists(std::filesystem::path(path))) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }

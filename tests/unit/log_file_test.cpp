@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 
 #include "support/child_process.h"
+#include "support/lock_waits.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -29,18 +30,6 @@ namespace fs = std::filesystem;
 std::string content_of(const std::u16string& path) {
     std::ifstream file{fs::path(path), std::ios::binary};
     return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-// Polls for a file that another process creates; the bound only turns a hang into a failure.
-bool appears(const std::u16string& path) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(fs::path(path))) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 // Appears at once with its content, for a process that polls for it.
@@ -77,7 +66,7 @@ TEST(LogFile, FileHeldByAnotherProcessIsBusy) {
         const bool held = platform::log_file_open(path.c_str(), file);
         publish(dirPath + platform::PATH_SEPARATOR + u"held", held ? "1" : "0");
         ASSERT_TRUE(held);
-        EXPECT_TRUE(appears(dirPath + platform::PATH_SEPARATOR + u"release"));
+        EXPECT_TRUE(test::file_appears(dirPath + platform::PATH_SEPARATOR + u"release"));
         platform::log_file_close(file);
         return;
     }
@@ -85,7 +74,7 @@ TEST(LogFile, FileHeldByAnotherProcessIsBusy) {
     const std::u16string path = dir.join(u"app.log");
     ChildProcess child({"hold", dir.path()});
     ASSERT_TRUE(child.started());
-    ASSERT_TRUE(appears(dir.join(u"held")));
+    ASSERT_TRUE(test::file_appears(dir.join(u"held")));
     ASSERT_EQ(content_of(dir.join(u"held")), "1");
     LogFile file{};
     errno = 0;

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/win32/file_turn_name.h"
 #include "support/child_process.h"
+#include "support/lock_waits.h"
 #include "support/temp_dir.h"
 #include "writer/file_sink.h"
 
@@ -27,18 +28,6 @@ namespace {
 using test::ChildProcess;
 using test::TempDir;
 namespace fs = std::filesystem;
-
-// Polls for a file that another process creates; the bound only turns a hang into a failure.
-bool appears(const std::u16string& path) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(fs::path(path))) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 void publish(const std::u16string& path) {
     std::ofstream{fs::path(path)} << "1";
@@ -67,7 +56,7 @@ void hold_turn_in_child(const std::string& role) {
     if (role == "die") {
         return;
     }
-    ASSERT_TRUE(appears(directory + u"\\release"));
+    ASSERT_TRUE(test::file_appears(directory + u"\\release"));
     turn.release();
 }
 
@@ -78,7 +67,7 @@ TEST(FileTurnAcross, HeldByAnotherProcessUnderAnySpellingUntilReleased) {
     TempDir directory;
     ChildProcess child({"keep", directory.path()});
     ASSERT_TRUE(child.started());
-    ASSERT_TRUE(appears(directory.join(u"held")));
+    ASSERT_TRUE(test::file_appears(directory.join(u"held")));
     platform::FileTurnAcross turn;
     ASSERT_TRUE(turn.open(directory.join(u"app.log").c_str()));
     EXPECT_FALSE(turn.take(2000));
