@@ -210,6 +210,27 @@ private:
 // turn to a waiter when it is released and to the next one when its holder dies. POSIX: nothing
 // to take; writers that wait for flock() lose nothing under the same load. Programs that take no
 // turn still meet the writers at the open.
+//
+// A holder that rotates the file keeps its turn for as long as the renames of every backup take,
+// which can be far longer than a record's wait (under Wine a rename is half a millisecond). It
+// marks the rotation in a record that every process taking turns at the file shares, so that its
+// waiters can tell a rotation from a busy file, also one that ended just before they gave up.
+
+// The times are performance_counter() readings, which every process of the system shares.
+struct FileRotationRecord {
+    // 1 from before the holder's first rename until after it released the turn.
+    std::int64_t rotating;
+    // When the last rotation ended.
+    std::int64_t lastEnd;
+};
+
+// The system's objects of one file's turn.
+struct FileTurnNatives {
+    std::intptr_t turn = 0;
+    std::intptr_t rotationStore = 0;
+    // Null when the system gives no shared record: waiters then never learn of a rotation.
+    FileRotationRecord* rotation = nullptr;
+};
 
 // The turn of one file, taken before its open and released after its close, for as long as the
 // path stays the same. Neither copied nor moved: it stays with its file's writer.
@@ -226,21 +247,29 @@ public:
     void close();
     bool isOpen() const { return open_; }
     // Waits at most `waitMicroseconds` for the open turn (0 only looks). True when this thread has
-    // it, also when its last holder ended without releasing it; false when the time ran out.
+    // it, also when its last holder ended without releasing it (a rotation it marked is over then);
+    // false when the time ran out.
     bool take(std::int64_t waitMicroseconds);
-    // Only by the thread that took it.
+    // Only by the thread that took it. A rotation marked during the turn ends after the turn has
+    // gone to the next writer.
     void release();
+    // Only by the holder, before it rotates the file.
+    void markRotation();
+    // Whether a writer of any process is rotating the file now, or ended a rotation at or after
+    // the counter reading `ticks`.
+    bool rotatedSince(std::int64_t ticks) const;
 
 private:
-    std::intptr_t native_ = 0;
+    FileTurnNatives natives_;
     bool open_ = false;
+    bool rotationMarked_ = false;
 };
 
 // What each system provides for it.
-bool file_turn_open(const char16_t* path, std::intptr_t& native);
-bool file_turn_take(std::intptr_t native, std::int64_t waitMicroseconds);
-void file_turn_release(std::intptr_t native);
-void file_turn_close(std::intptr_t native);
+bool file_turn_open(const char16_t* path, FileTurnNatives& natives);
+bool file_turn_take(const FileTurnNatives& natives, std::int64_t waitMicroseconds);
+void file_turn_release(const FileTurnNatives& natives);
+void file_turn_close(const FileTurnNatives& natives);
 
 // ---- Waiting (time.cpp) -------------------------------------------------------------------------
 

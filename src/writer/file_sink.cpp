@@ -46,7 +46,8 @@ bool make_parent_directories(const char16_t* path, DueReport& due) {
 
 // The turn across processes for one record: taken before the open, with the record's budget
 // when it has to wait, and released after the close (the file's owner is made after it). A turn
-// that cannot be had leaves the open to its own retries.
+// that cannot be had leaves the open to its own retries. The time another writer spends rotating
+// the file is no busy file: a budget that such a rotation overlapped starts again.
 class TurnAcrossTaken {
 public:
     TurnAcrossTaken(platform::FileTurnAcross& turn, FileWait& wait) : turn_(turn) {
@@ -57,6 +58,9 @@ public:
         if (!taken_) {
             wait.begin();
             taken_ = turn.take(wait.microsecondsLeft());
+            while (!taken_ && turn.rotatedSince(wait.budgetStartTicks()) && wait.excuseRotation()) {
+                taken_ = turn.take(wait.microsecondsLeft());
+            }
         }
     }
     TurnAcrossTaken(const TurnAcrossTaken&) = delete;
@@ -64,6 +68,13 @@ public:
     ~TurnAcrossTaken() {
         if (taken_) {
             turn_.release();
+        }
+    }
+
+    // Before the rotation of the file that this turn holds.
+    void markRotation() {
+        if (taken_) {
+            turn_.markRotation();
         }
     }
 
@@ -147,7 +158,7 @@ bool FileSink::write(const BuiltLine& line, DueReport& due) {
         turnAcross_.open(path);
     }
     FileWait wait;
-    const TurnAcrossTaken turnAcross(turnAcross_, wait);
+    TurnAcrossTaken turnAcross(turnAcross_, wait);
     platform::HeldLogFile file;
     std::int64_t size = -1;
     const bool opened = open(path, line.fileName, file, size, wait, due);
@@ -164,6 +175,7 @@ bool FileSink::write(const BuiltLine& line, DueReport& due) {
         due.setNamed(errno, line.fileName);
     } else if (settings_.maxfilesize > 0 && size >= 0 &&
                size + static_cast<std::int64_t>(bytes) >= settings_.maxfilesize) {
+        turnAcross.markRotation();
         rotate_backups(path, settings_.maxfilenum, &held);
     }
     return written;

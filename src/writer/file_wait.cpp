@@ -89,13 +89,22 @@ void FileWait::begin() {
     if (!begun_) {
         counter_frequency();
         start_ = platform::performance_counter();
+        budgetStart_ = start_;
         begun_ = true;
     }
 }
 
 std::int64_t FileWait::microsecondsLeft() const {
-    return std::max<std::int64_t>(FILE_WAIT_BUDGET_MICROSECONDS - elapsed_since(start_, 1000000),
-                                  0);
+    return std::max<std::int64_t>(
+        FILE_WAIT_BUDGET_MICROSECONDS - elapsed_since(budgetStart_, 1000000), 0);
+}
+
+bool FileWait::excuseRotation() {
+    if (elapsed_since(start_, 1000000) >= ROTATION_WAIT_LIMIT_MICROSECONDS) {
+        return false;
+    }
+    budgetStart_ = platform::performance_counter();
+    return true;
 }
 
 void FileWait::countIn(WaitStatistics& waits) const {

@@ -1,7 +1,8 @@
 // Unit tests of the file sink's wait for a file that another writer rotates meanwhile
 // (src/writer/file_sink.cpp, file_wait.cpp): two sinks of different size limits on one file, the
-// test in the place of the one with the smaller limit, rotating the file while the other waits.
-// The performance counter stands still for the test, so the waiting sink never runs out of time.
+// test in the place of the one with the smaller limit, rotating the file while the other waits;
+// and the budget of one record's wait, which another writer's rotation starts again up to a limit.
+// The performance counter stands still for the test, or moves only when the test moves it.
 #include "base/text.h"
 #include "module/logger_settings.h"
 #include "platform/platform.h"
@@ -9,6 +10,7 @@
 #include "support/temp_dir.h"
 #include "util/rotation.h"
 #include "writer/file_sink.h"
+#include "writer/file_wait.h"
 
 #if !defined(_WIN32)
 #include "unit/posix/lock_hook.h"
@@ -92,6 +94,37 @@ TEST(FileSinkWait, FileRotatedAwayDuringTheWaitGetsNoLine) {
     EXPECT_EQ(files.size(), 2u);
     EXPECT_EQ(files.at("app.log.1"), "small\n");
     EXPECT_EQ(files.at("app.log"), "large\n");
+}
+
+std::atomic<std::int64_t> setMicroseconds{0};
+
+std::int64_t set_counter() {
+    return setMicroseconds.load() * platform::performance_frequency() / 1000000;
+}
+
+TEST(FileWaitBudget, RotationsStartItAgainUntilTheLimit) {
+    setMicroseconds = 0;
+    platform::set_performance_counter_for_testing(set_counter);
+    FileWait wait;
+    wait.begin();
+    setMicroseconds = 9000;
+    EXPECT_EQ(wait.microsecondsLeft(), 1000);
+    EXPECT_TRUE(wait.excuseRotation());
+    EXPECT_EQ(wait.microsecondsLeft(), 10000);
+    setMicroseconds = 25000;
+    EXPECT_EQ(wait.microsecondsLeft(), 0);
+
+    setMicroseconds = ROTATION_WAIT_LIMIT_MICROSECONDS - 1;
+    EXPECT_TRUE(wait.excuseRotation());
+    setMicroseconds = ROTATION_WAIT_LIMIT_MICROSECONDS;
+    EXPECT_FALSE(wait.excuseRotation());
+    EXPECT_EQ(wait.microsecondsLeft(), 9999);
+
+    // The whole wait counts, in milliseconds.
+    WaitStatistics waits;
+    wait.countIn(waits);
+    platform::set_performance_counter_for_testing(nullptr);
+    EXPECT_EQ(waits.longest, ROTATION_WAIT_LIMIT_MICROSECONDS / 1000);
 }
 
 } // namespace

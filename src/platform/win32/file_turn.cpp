@@ -8,6 +8,8 @@
 // whose paths share a hash share a turn: their writers wait for each other a little and lose
 // nothing. A path that folds differently from the file system's own table only misses its turn
 // and meets the other writers at the open.
+//
+// The record of the file's rotations is a small shared mapping named with the same hash.
 #include "platform/platform.h"
 
 #include "platform/win32/file_turn_name.h"
@@ -18,8 +20,8 @@
 namespace vidiv::platform {
 namespace {
 
-constexpr wchar_t NAME_PREFIX[] = L"Local\\vidiv-file-";
-constexpr std::size_t PREFIX_UNITS = sizeof NAME_PREFIX / sizeof NAME_PREFIX[0] - 1;
+constexpr wchar_t TURN_PREFIX[] = L"Local\\vidiv-file-";
+constexpr wchar_t ROTATION_PREFIX[] = L"Local\\vidiv-rotating-";
 constexpr int FOLD_CHUNK_UNITS = 64;
 
 HANDLE handle_of(std::intptr_t native) {
@@ -55,21 +57,36 @@ std::uint64_t folded_hash(const char16_t* path) {
     return hash;
 }
 
-} // namespace
-
-void file_turn_name(const char16_t* path, wchar_t (&name)[FILE_TURN_NAME_CAPACITY]) {
-    static_assert(PREFIX_UNITS + 16 + 1 == FILE_TURN_NAME_CAPACITY);
-    for (std::size_t at = 0; at < PREFIX_UNITS; ++at) {
-        name[at] = NAME_PREFIX[at];
+// The prefix, then the path's hash in 16 hexadecimal digits.
+template <std::size_t PREFIX_CAPACITY>
+void object_name(const wchar_t (&prefix)[PREFIX_CAPACITY], const char16_t* path,
+                 wchar_t (&name)[FILE_TURN_NAME_CAPACITY]) {
+    constexpr std::size_t prefixUnits = PREFIX_CAPACITY - 1;
+    static_assert(prefixUnits + 16 + 1 <= FILE_TURN_NAME_CAPACITY);
+    for (std::size_t at = 0; at < prefixUnits; ++at) {
+        name[at] = prefix[at];
     }
     const std::uint64_t hash = folded_hash(path);
     for (std::size_t digit = 0; digit < 16; ++digit) {
-        name[PREFIX_UNITS + digit] = L"0123456789abcdef"[(hash >> (60 - 4 * digit)) & 0xF];
+        name[prefixUnits + digit] = L"0123456789abcdef"[(hash >> (60 - 4 * digit)) & 0xF];
     }
-    name[FILE_TURN_NAME_CAPACITY - 1] = L'\0';
+    name[prefixUnits + 16] = L'\0';
 }
 
-bool file_turn_open(const char16_t* path, std::intptr_t& native) {
+} // namespace
+
+void file_turn_name(const char16_t* path, wchar_t (&name)[FILE_TURN_NAME_CAPACITY]) {
+    object_name(TURN_PREFIX, path, name);
+}
+
+void file_rotation_name(const char16_t* path, wchar_t (&name)[FILE_TURN_NAME_CAPACITY]) {
+    object_name(ROTATION_PREFIX, path, name);
+}
+
+// A record that cannot be had leaves the turn without one: its waiters then give up on a
+// rotation as on a busy file, and lose only the line they would have waited for. A new mapping
+// starts zeroed.
+bool file_turn_open(const char16_t* path, FileTurnNatives& natives) {
     wchar_t name[FILE_TURN_NAME_CAPACITY];
     file_turn_name(path, name);
     OwnedHandle mutex(CreateMutexW(nullptr, FALSE, name));
@@ -77,23 +94,40 @@ bool file_turn_open(const char16_t* path, std::intptr_t& native) {
         set_errno_from_last_error();
         return false;
     }
-    native = reinterpret_cast<std::intptr_t>(mutex.release());
+    natives = FileTurnNatives{};
+    natives.turn = reinterpret_cast<std::intptr_t>(mutex.release());
+    file_rotation_name(path, name);
+    OwnedHandle store(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                         sizeof(FileRotationRecord), name));
+    if (!store) {
+        return true;
+    }
+    void* view = MapViewOfFile(store.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0,
+                               sizeof(FileRotationRecord));
+    if (view != nullptr) {
+        natives.rotationStore = reinterpret_cast<std::intptr_t>(store.release());
+        natives.rotation = static_cast<FileRotationRecord*>(view);
+    }
     return true;
 }
 
-bool file_turn_take(std::intptr_t native, std::int64_t waitMicroseconds) {
+bool file_turn_take(const FileTurnNatives& natives, std::int64_t waitMicroseconds) {
     const DWORD milliseconds =
         waitMicroseconds <= 0 ? 0 : static_cast<DWORD>((waitMicroseconds + 999) / 1000);
-    const DWORD result = WaitForSingleObject(handle_of(native), milliseconds);
+    const DWORD result = WaitForSingleObject(handle_of(natives.turn), milliseconds);
     return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
 }
 
-void file_turn_release(std::intptr_t native) {
-    ReleaseMutex(handle_of(native));
+void file_turn_release(const FileTurnNatives& natives) {
+    ReleaseMutex(handle_of(natives.turn));
 }
 
-void file_turn_close(std::intptr_t native) {
-    CloseHandle(handle_of(native));
+void file_turn_close(const FileTurnNatives& natives) {
+    CloseHandle(handle_of(natives.turn));
+    if (natives.rotation != nullptr) {
+        UnmapViewOfFile(natives.rotation);
+        CloseHandle(handle_of(natives.rotationStore));
+    }
 }
 
 } // namespace vidiv::platform

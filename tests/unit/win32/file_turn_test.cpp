@@ -1,7 +1,8 @@
 // Turns at a log file across processes on Windows (src/platform/win32/file_turn.cpp): a turn that
 // another process holds keeps out every spelling of the path until it is released, a holder that
-// dies leaves the turn to the next writer, and a name taken by another kind of object leaves the
-// file sink to the open's own retries without losing its line.
+// dies leaves the turn to the next writer, a writer waits out another process's rotation however
+// long it takes, and a name taken by another kind of object leaves the file sink to the open's own
+// retries without losing its line.
 #include "base/text.h"
 #include "module/logger_settings.h"
 #include "platform/platform.h"
@@ -45,19 +46,41 @@ std::u16string upper_case(std::u16string text) {
 constexpr std::int64_t LONG_WAIT = 30000000;
 
 // The child takes the turn of the upper-case spelling; "keep" releases it when told, "die" ends
-// without releasing it.
+// without releasing it, "rotate" also holds the file and marks a rotation of it until told.
 void hold_turn_in_child(const std::string& role) {
     const std::u16string directory = test::child_argument();
-    const std::u16string path = upper_case(directory + u"\\app.log");
+    const std::u16string path = directory + u"\\app.log";
     platform::FileTurnAcross turn;
-    ASSERT_TRUE(turn.open(path.c_str()));
+    ASSERT_TRUE(turn.open(upper_case(path).c_str()));
     ASSERT_TRUE(turn.take(0));
+    platform::HeldLogFile file;
+    if (role == "rotate") {
+        ASSERT_TRUE(file.open(path.c_str()));
+        turn.markRotation();
+    }
     publish(directory + u"\\held");
     if (role == "die") {
         return;
     }
     ASSERT_TRUE(test::file_appears(directory + u"\\release"));
+    file.close();
     turn.release();
+}
+
+std::int64_t system_counter() {
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return counter.QuadPart;
+}
+
+// The system's counter, noting the first reading: the file sink reads it when it begins to wait.
+std::atomic<std::int64_t> firstReading{0};
+
+std::int64_t noting_counter() {
+    const std::int64_t now = system_counter();
+    std::int64_t none = 0;
+    firstReading.compare_exchange_strong(none, now);
+    return now;
 }
 
 TEST(FileTurnAcross, HeldByAnotherProcessUnderAnySpellingUntilReleased) {
@@ -99,6 +122,42 @@ TEST(FileTurnAcross, TurnOfADeadHolderGoesToTheNextWriter) {
         }
     }).join();
     EXPECT_TRUE(takenElsewhere);
+}
+
+// The child holds the file and its turn, rotating, for several budgets after the sink began to
+// wait: a sink that gave up after one budget would lose its line.
+TEST(FileTurnAcross, WriterWaitsOutAnotherProcessesRotationPastItsBudget) {
+    if (test::child_role() == "rotate") {
+        return hold_turn_in_child("rotate");
+    }
+    TempDir directory;
+    ChildProcess child({"rotate", directory.path()});
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(test::file_appears(directory.join(u"held")));
+
+    const std::u16string path = directory.join(u"app.log");
+    LoggerSettings settings;
+    settings.file = owned_copy(path.c_str());
+    FileSink sink(settings);
+    firstReading = 0;
+    platform::set_performance_counter_for_testing(noting_counter);
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        DueReport due;
+        written = sink.write(BuiltLine{u"after the rotation", 18, 5, path.c_str()}, due);
+    });
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    while (firstReading.load() == 0 ||
+           system_counter() - firstReading.load() < 3 * frequency.QuadPart / 100) {
+        std::this_thread::yield();
+    }
+    publish(directory.join(u"release"));
+    writer.join();
+    platform::set_performance_counter_for_testing(nullptr);
+    EXPECT_EQ(child.wait(), 0);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(directory.files().at("app.log"), "after the rotation\n");
 }
 
 TEST(FileTurnAcross, NameTakenByAnotherObjectLeavesTheLineToTheOpen) {
