@@ -18,6 +18,7 @@ inline constexpr int RECORDS = VIDIV_STRESS_RECORDS;
 // process: even records go through its own logger, odd ones through the shared one.
 inline constexpr int SHARED_LOGGERS = 2;
 
+// The limit of the rotating run; the plain run has none (0).
 inline constexpr std::int64_t MAX_FILE_SIZE = VIDIV_STRESS_MAX_FILE_SIZE;
 // Far more backups than the records fill, so that rotation never deletes one.
 inline constexpr int MAX_FILE_NUM = 10000;
@@ -30,8 +31,9 @@ inline constexpr std::int64_t IN_FLIGHT_ROOM = PROCESSES * THREADS * LINE_ROOM;
 inline constexpr char16_t LINE_TEMPLATE[] = u"$y-$o-$d $h:$m:$s.$z $p $t [$i] $M\r\n";
 inline constexpr char16_t MESSAGE_FORMAT[] = u"p%i t%i n%i %hs";
 
-// The writers are this test's children in the roles "writer-0" to "writer-<PROCESSES - 1>", with
-// the test's directory as their argument. The log file is in logs/ and nothing else is; start/
+// The writers are this test's children in the roles "writer-<LIMIT>-0" to
+// "writer-<LIMIT>-<PROCESSES - 1>", LIMIT being the run's maxfilesize, with the test's directory as
+// their argument. The log file is in logs/ and nothing else is; start/
 // holds the marker of each writer that is ready to begin and the parent's marker that lets them
 // begin.
 inline constexpr char WRITER_ROLE[] = "writer-";

@@ -1,9 +1,9 @@
 // Stress test of the file sink: PROCESSES writer processes of THREADS threads each append
-// RECORDS records apiece to one log file that rotates at MAX_FILE_SIZE. Afterwards every record
-// that was answered 1 must be in the live file or one of its backups exactly once, in its thread's
-// order, every one answered 0 (a file busy past the wait budget, reported) nowhere, no line may be
-// torn, and no rotated file may exceed the limit by more than the lines in flight. How many were
-// refused depends on how busy the machine is: it is printed, not asserted.
+// RECORDS records apiece to one log file, plain or rotating at MAX_FILE_SIZE. Afterwards every
+// record that was answered 1 must be in the live file or one of its backups exactly once, in its
+// thread's order, every one answered 0 (a file busy past the wait budget, reported) nowhere, no
+// line may be torn, and no rotated file may exceed the limit by more than the lines in flight. How
+// many were refused depends on how busy the machine is: it is printed, not asserted.
 #include "stress/log_check.h"
 #include "stress/many_writers.h"
 #include "stress/writer_process.h"
@@ -26,13 +26,13 @@ using namespace vidiv::test;
 namespace fs = std::filesystem;
 
 // Starts the writers, lets them begin together once all are ready, and waits for them.
-void run_writers(const fs::path& directory) {
+void run_writers(const fs::path& directory, std::int64_t maxFileSize) {
     fs::create_directories(log_file(directory).parent_path());
     fs::create_directories(go_marker(directory).parent_path());
     std::vector<std::unique_ptr<ChildProcess>> writers;
     for (int process = 0; process < PROCESSES; ++process) {
         ChildSetup setup;
-        setup.role = WRITER_ROLE + std::to_string(process);
+        setup.role = WRITER_ROLE + std::to_string(maxFileSize) + "-" + std::to_string(process);
         setup.argument = directory.u16string();
         writers.push_back(std::make_unique<ChildProcess>(setup));
         EXPECT_TRUE(writers.back()->started()) << "writer " << process;
@@ -74,14 +74,23 @@ template <typename Texts> std::string joined(const Texts& texts) {
     return all;
 }
 
-TEST(ManyWriters, EveryRecordOnceAcrossTheLiveFileAndItsBackups) {
+// In a writer process: its share of the run that the role names. True when this is one.
+bool wrote_as_writer() {
     const std::string role = child_role();
-    if (role.rfind(WRITER_ROLE, 0) == 0) {
-        return write_share(std::stoi(role.substr(sizeof WRITER_ROLE - 1)), child_argument());
+    if (role.rfind(WRITER_ROLE, 0) != 0) {
+        return false;
     }
+    const std::string shape = role.substr(sizeof WRITER_ROLE - 1);
+    const std::size_t dash = shape.find('-');
+    write_share(std::stoi(shape.substr(dash + 1)), std::stoll(shape.substr(0, dash)),
+                child_argument());
+    return true;
+}
+
+void check_many_writers(std::int64_t maxFileSize) {
     TempDir directory;
     const auto start = std::chrono::steady_clock::now();
-    run_writers(directory.path());
+    run_writers(directory.path(), maxFileSize);
     const std::chrono::duration<double> written = std::chrono::steady_clock::now() - start;
     const LogCheck check = check_log(log_file(directory.path()), refused_records(directory.path()));
 
@@ -110,6 +119,21 @@ TEST(ManyWriters, EveryRecordOnceAcrossTheLiveFileAndItsBackups) {
         << "above " << MAX_FILE_SIZE + IN_FLIGHT_ROOM << " bytes:" << joined(check.oversized);
     EXPECT_TRUE(check.strays.empty()) << "not the live file or a backup:" << joined(check.strays);
     EXPECT_EQ(check.repeatedStatistics, 0);
+    if (maxFileSize == 0) {
+        EXPECT_EQ(check.backups, 0);
+    }
+}
+
+TEST(ManyWriters, EveryRecordOnceInAPlainFile) {
+    if (!wrote_as_writer()) {
+        check_many_writers(0);
+    }
+}
+
+TEST(ManyWriters, EveryRecordOnceAcrossTheLiveFileAndItsBackups) {
+    if (!wrote_as_writer()) {
+        check_many_writers(MAX_FILE_SIZE);
+    }
 }
 
 } // namespace

@@ -29,12 +29,12 @@ std::u16string widen(const std::string& ascii) {
 
 // Filter 6 lets each logger's wait statistics reach the file when it is destroyed.
 void configure(LoadedModule& module, ObjectHandle logger, const std::string& name,
-               const std::u16string& file) {
+               std::int64_t maxFileSize, const std::u16string& file) {
     const std::pair<const char16_t*, std::u16string> settings[] = {
         {u"ident", widen(name)},
         {u"format", LINE_TEMPLATE},
         {u"filter", u"6"},
-        {u"maxfilesize", widen(std::to_string(MAX_FILE_SIZE))},
+        {u"maxfilesize", widen(std::to_string(maxFileSize))},
         {u"maxfilenum", widen(std::to_string(MAX_FILE_NUM))},
         {u"file", file},
     };
@@ -60,7 +60,7 @@ bool wait_for_start(const fs::path& directory, int process) {
 
 } // namespace
 
-void write_share(int process, const fs::path& directory) {
+void write_share(int process, std::int64_t maxFileSize, const fs::path& directory) {
     ASSERT_TRUE(preload_host());
     host_set_echo(false);
     std::vector<std::string> names;
@@ -78,7 +78,7 @@ void write_share(int process, const fs::path& directory) {
         ObjCreateArgs create{};
         create.name = wideName.c_str();
         ASSERT_EQ(module.call(0, CALL_OBJ_CREATE, &create), 1);
-        configure(module, create.handle, name, log_file(directory).u16string());
+        configure(module, create.handle, name, maxFileSize, log_file(directory).u16string());
         loggers[name] = create.handle;
     }
     ASSERT_FALSE(::testing::Test::HasFailure());
