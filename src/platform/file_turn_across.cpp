@@ -14,8 +14,8 @@ std::atomic_ref<std::int64_t> shared(std::int64_t& field) {
     return std::atomic_ref<std::int64_t>(field);
 }
 
-void end_rotation(FileRotationRecord& record) {
-    shared(record.lastEnd).store(performance_counter());
+void end_rotation(FileTurnRecord& record) {
+    shared(record.lastRotationEnd).store(performance_counter());
     shared(record.rotating).store(0);
 }
 
@@ -39,8 +39,11 @@ void FileTurnAcross::close() {
 bool FileTurnAcross::take(std::int64_t waitMicroseconds) {
     lock_rank_enter(LockRank::FILE_TURN_ACROSS);
     if (file_turn_take(natives_, waitMicroseconds)) {
-        if (natives_.rotation != nullptr && shared(natives_.rotation->rotating).load() != 0) {
-            end_rotation(*natives_.rotation);
+        if (natives_.record != nullptr) {
+            shared(natives_.record->turnsTaken).fetch_add(1);
+            if (shared(natives_.record->rotating).load() != 0) {
+                end_rotation(*natives_.record);
+            }
         }
         return true;
     }
@@ -52,21 +55,25 @@ void FileTurnAcross::release() {
     file_turn_release(natives_);
     lock_rank_leave(LockRank::FILE_TURN_ACROSS);
     if (rotationMarked_) {
-        end_rotation(*natives_.rotation);
+        end_rotation(*natives_.record);
         rotationMarked_ = false;
     }
 }
 
 void FileTurnAcross::markRotation() {
-    if (natives_.rotation != nullptr) {
-        shared(natives_.rotation->rotating).store(1);
+    if (natives_.record != nullptr) {
+        shared(natives_.record->rotating).store(1);
         rotationMarked_ = true;
     }
 }
 
+std::int64_t FileTurnAcross::turnsTaken() const {
+    return natives_.record != nullptr ? shared(natives_.record->turnsTaken).load() : 0;
+}
+
 bool FileTurnAcross::rotatedSince(std::int64_t ticks) const {
-    return natives_.rotation != nullptr && (shared(natives_.rotation->rotating).load() != 0 ||
-                                            shared(natives_.rotation->lastEnd).load() >= ticks);
+    return natives_.record != nullptr && (shared(natives_.record->rotating).load() != 0 ||
+                                          shared(natives_.record->lastRotationEnd).load() >= ticks);
 }
 
 } // namespace vidiv::platform

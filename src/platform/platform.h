@@ -211,25 +211,29 @@ private:
 // to take; writers that wait for flock() lose nothing under the same load. Programs that take no
 // turn still meet the writers at the open.
 //
-// A holder that rotates the file keeps its turn for as long as the renames of every backup take,
-// which can be far longer than a record's wait (under Wine a rename is half a millisecond). It
-// marks the rotation in a record that every process taking turns at the file shares, so that its
-// waiters can tell a rotation from a busy file, also one that ended just before they gave up.
+// A record's budget is for one writer that keeps the file, not for the queue of writers that
+// take their turns before it, nor for a holder's rotation, which lasts as long as the renames of
+// every backup take (under Wine half a millisecond each). The writers of all processes share a
+// record of the file's turns, so that a waiter can tell that others got their turns or that one
+// rotated while it waited.
 
-// The times are performance_counter() readings, which every process of the system shares.
-struct FileRotationRecord {
+// Shared by every process that takes turns at the file. The times are performance_counter()
+// readings, which every process of the system shares.
+struct FileTurnRecord {
+    // How many turns were taken, ever.
+    std::int64_t turnsTaken;
     // 1 from before the holder's first rename until after it released the turn.
     std::int64_t rotating;
     // When the last rotation ended.
-    std::int64_t lastEnd;
+    std::int64_t lastRotationEnd;
 };
 
 // The system's objects of one file's turn.
 struct FileTurnNatives {
     std::intptr_t turn = 0;
-    std::intptr_t rotationStore = 0;
-    // Null when the system gives no shared record: waiters then never learn of a rotation.
-    FileRotationRecord* rotation = nullptr;
+    std::intptr_t recordStore = 0;
+    // Null when the system gives no shared record: waiters then learn nothing of the others.
+    FileTurnRecord* record = nullptr;
 };
 
 // The turn of one file, taken before its open and released after its close, for as long as the
@@ -255,6 +259,8 @@ public:
     void release();
     // Only by the holder, before it rotates the file.
     void markRotation();
+    // How many turns writers of all processes took so far (0 without a shared record).
+    std::int64_t turnsTaken() const;
     // Whether a writer of any process is rotating the file now, or ended a rotation at or after
     // the counter reading `ticks`.
     bool rotatedSince(std::int64_t ticks) const;

@@ -46,8 +46,8 @@ bool make_parent_directories(const char16_t* path, DueReport& due) {
 
 // The turn across processes for one record: taken before the open, with the record's budget
 // when it has to wait, and released after the close (the file's owner is made after it). A turn
-// that cannot be had leaves the open to its own retries. The time another writer spends rotating
-// the file is no busy file: a budget that such a rotation overlapped starts again.
+// that cannot be had leaves the open to its own retries. The budget is for one writer that keeps
+// the turn: it starts again when others took their turns, or one rotated the file, meanwhile.
 class TurnAcrossTaken {
 public:
     TurnAcrossTaken(platform::FileTurnAcross& turn, FileWait& wait) : turn_(turn) {
@@ -57,8 +57,12 @@ public:
         taken_ = turn.take(0);
         if (!taken_) {
             wait.begin();
+            std::int64_t turns = turn.turnsTaken();
             taken_ = turn.take(wait.microsecondsLeft());
-            while (!taken_ && turn.rotatedSince(wait.budgetStartTicks()) && wait.excuseRotation()) {
+            while (!taken_ &&
+                   (turn.turnsTaken() != turns || turn.rotatedSince(wait.budgetStartTicks())) &&
+                   wait.startBudgetAgain()) {
+                turns = turn.turnsTaken();
                 taken_ = turn.take(wait.microsecondsLeft());
             }
         }

@@ -99,8 +99,8 @@ std::int64_t FileWait::microsecondsLeft() const {
         FILE_WAIT_BUDGET_MICROSECONDS - elapsed_since(budgetStart_, 1000000), 0);
 }
 
-bool FileWait::excuseRotation() {
-    if (elapsed_since(start_, 1000000) >= ROTATION_WAIT_LIMIT_MICROSECONDS) {
+bool FileWait::startBudgetAgain() {
+    if (elapsed_since(start_, 1000000) >= TURN_WAIT_LIMIT_MICROSECONDS) {
         return false;
     }
     budgetStart_ = platform::performance_counter();

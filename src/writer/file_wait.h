@@ -24,26 +24,27 @@ struct WaitStatistics {
 // The longest a record waits for its file: for the open of a busy file, and again for room in a
 // pipe whose reader is slow.
 inline constexpr std::int64_t FILE_WAIT_BUDGET_MICROSECONDS = 10000;
-// The longest a record waits in all while other writers rotate the file: the budget does not run
-// while they do, but a writer that never finishes must not hold the record for ever.
-inline constexpr std::int64_t ROTATION_WAIT_LIMIT_MICROSECONDS = 1000000;
+// The longest a record waits in all while other writers take their turns or rotate the file before
+// it: the budget starts again while they do, but a queue that never ends must not hold the record
+// for ever.
+inline constexpr std::int64_t TURN_WAIT_LIMIT_MICROSECONDS = 1000000;
 
 // One record's wait for its file. The budget runs from the moment the record first has to wait,
-// for its turn across processes or for the open, and starts again when another writer's rotation
-// overlapped it; the whole wait counts once in the statistics.
+// for its turn across processes or for the open, and starts again when other writers took their
+// turns or rotated the file meanwhile; the whole wait counts once in the statistics.
 class FileWait {
 public:
     // Starts the clock unless it runs already.
     void begin();
     bool begun() const { return begun_; }
     std::int64_t startTicks() const { return start_; }
-    // Where the budget's clock started: at begin, or at the last excuse.
+    // Where the budget's clock started: at begin, or when it last started again.
     std::int64_t budgetStartTicks() const { return budgetStart_; }
     // What is left of the budget, 0 once it is spent.
     std::int64_t microsecondsLeft() const;
-    // The budget starts again, after a wait that another writer's rotation overlapped; false, with
-    // the budget as it was, once the record has waited ROTATION_WAIT_LIMIT_MICROSECONDS in all.
-    bool excuseRotation();
+    // The budget starts again, after a wait in which other writers made progress; false, with the
+    // budget as it was, once the record has waited TURN_WAIT_LIMIT_MICROSECONDS in all.
+    bool startBudgetAgain();
     // Adds the wait, if there was one, to `waits`.
     void countIn(WaitStatistics& waits) const;
 

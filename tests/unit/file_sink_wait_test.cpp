@@ -109,22 +109,22 @@ TEST(FileWaitBudget, RotationsStartItAgainUntilTheLimit) {
     wait.begin();
     setMicroseconds = 9000;
     EXPECT_EQ(wait.microsecondsLeft(), 1000);
-    EXPECT_TRUE(wait.excuseRotation());
+    EXPECT_TRUE(wait.startBudgetAgain());
     EXPECT_EQ(wait.microsecondsLeft(), 10000);
     setMicroseconds = 25000;
     EXPECT_EQ(wait.microsecondsLeft(), 0);
 
-    setMicroseconds = ROTATION_WAIT_LIMIT_MICROSECONDS - 1;
-    EXPECT_TRUE(wait.excuseRotation());
-    setMicroseconds = ROTATION_WAIT_LIMIT_MICROSECONDS;
-    EXPECT_FALSE(wait.excuseRotation());
+    setMicroseconds = TURN_WAIT_LIMIT_MICROSECONDS - 1;
+    EXPECT_TRUE(wait.startBudgetAgain());
+    setMicroseconds = TURN_WAIT_LIMIT_MICROSECONDS;
+    EXPECT_FALSE(wait.startBudgetAgain());
     EXPECT_EQ(wait.microsecondsLeft(), 9999);
 
     // The whole wait counts, in milliseconds.
     WaitStatistics waits;
     wait.countIn(waits);
     platform::set_performance_counter_for_testing(nullptr);
-    EXPECT_EQ(waits.longest, ROTATION_WAIT_LIMIT_MICROSECONDS / 1000);
+    EXPECT_EQ(waits.longest, TURN_WAIT_LIMIT_MICROSECONDS / 1000);
 }
 
 } // namespace

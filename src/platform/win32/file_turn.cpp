@@ -9,7 +9,7 @@
 // nothing. A path that folds differently from the file system's own table only misses its turn
 // and meets the other writers at the open.
 //
-// The record of the file's rotations is a small shared mapping named with the same hash.
+// The record of the file's turns is a small shared mapping named with the same hash.
 #include "platform/platform.h"
 
 #include "platform/win32/file_turn_name.h"
@@ -21,7 +21,7 @@ namespace vidiv::platform {
 namespace {
 
 constexpr wchar_t TURN_PREFIX[] = L"Local\\vidiv-file-";
-constexpr wchar_t ROTATION_PREFIX[] = L"Local\\vidiv-rotating-";
+constexpr wchar_t RECORD_PREFIX[] = L"Local\\vidiv-file-turns-";
 constexpr int FOLD_CHUNK_UNITS = 64;
 
 HANDLE handle_of(std::intptr_t native) {
@@ -79,12 +79,12 @@ void file_turn_name(const char16_t* path, wchar_t (&name)[FILE_TURN_NAME_CAPACIT
     object_name(TURN_PREFIX, path, name);
 }
 
-void file_rotation_name(const char16_t* path, wchar_t (&name)[FILE_TURN_NAME_CAPACITY]) {
-    object_name(ROTATION_PREFIX, path, name);
+void file_turn_record_name(const char16_t* path, wchar_t (&name)[FILE_TURN_NAME_CAPACITY]) {
+    object_name(RECORD_PREFIX, path, name);
 }
 
-// A record that cannot be had leaves the turn without one: its waiters then give up on a
-// rotation as on a busy file, and lose only the line they would have waited for. A new mapping
+// A record that cannot be had leaves the turn without one: its waiters then give up after one
+// budget whatever the others do, and lose only the line they would have waited for. A new mapping
 // starts zeroed.
 bool file_turn_open(const char16_t* path, FileTurnNatives& natives) {
     wchar_t name[FILE_TURN_NAME_CAPACITY];
@@ -96,17 +96,17 @@ bool file_turn_open(const char16_t* path, FileTurnNatives& natives) {
     }
     natives = FileTurnNatives{};
     natives.turn = reinterpret_cast<std::intptr_t>(mutex.release());
-    file_rotation_name(path, name);
+    file_turn_record_name(path, name);
     OwnedHandle store(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                         sizeof(FileRotationRecord), name));
+                                         sizeof(FileTurnRecord), name));
     if (!store) {
         return true;
     }
-    void* view = MapViewOfFile(store.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0,
-                               sizeof(FileRotationRecord));
+    void* view =
+        MapViewOfFile(store.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(FileTurnRecord));
     if (view != nullptr) {
-        natives.rotationStore = reinterpret_cast<std::intptr_t>(store.release());
-        natives.rotation = static_cast<FileRotationRecord*>(view);
+        natives.recordStore = reinterpret_cast<std::intptr_t>(store.release());
+        natives.record = static_cast<FileTurnRecord*>(view);
     }
     return true;
 }
@@ -124,9 +124,9 @@ void file_turn_release(const FileTurnNatives& natives) {
 
 void file_turn_close(const FileTurnNatives& natives) {
     CloseHandle(handle_of(natives.turn));
-    if (natives.rotation != nullptr) {
-        UnmapViewOfFile(natives.rotation);
-        CloseHandle(handle_of(natives.rotationStore));
+    if (natives.record != nullptr) {
+        UnmapViewOfFile(natives.record);
+        CloseHandle(handle_of(natives.recordStore));
     }
 }
 

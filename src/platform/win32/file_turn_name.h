@@ -5,13 +5,13 @@
 
 namespace vidiv::platform {
 
-// "Local\vidiv-rotating-", the longer prefix, and 16 hexadecimal digits.
-inline constexpr std::size_t FILE_TURN_NAME_CAPACITY = 38;
+// "Local\vidiv-file-turns-", the longer prefix, and 16 hexadecimal digits.
+inline constexpr std::size_t FILE_TURN_NAME_CAPACITY = 40;
 
 // The name of the turn of the file at `path` (normalised, full), the same for every spelling of
 // it that differs only in case.
 void file_turn_name(const char16_t* path, wchar_t (&name)[FILE_TURN_NAME_CAPACITY]);
-// The name of the mark that the turn's holder sets while it rotates the file.
-void file_rotation_name(const char16_t* path, wchar_t (&name)[FILE_TURN_NAME_CAPACITY]);
+// The name of the record of the file's turns that all processes share.
+void file_turn_record_name(const char16_t* path, wchar_t (&name)[FILE_TURN_NAME_CAPACITY]);
 
 } // namespace vidiv::platform
