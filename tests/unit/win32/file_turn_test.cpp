@@ -1,8 +1,8 @@
 // Turns at a log file across processes on Windows (src/platform/win32/file_turn.cpp): a turn that
-// another process holds keeps out every spelling of the path until it is released, a holder that
-// dies leaves the turn to the next writer, a writer waits out another process's rotation however
-// long it takes, and a name taken by another kind of object leaves the file sink to the open's own
-// retries without losing its line.
+// another process holds keeps out every spelling of the path until it is released and counts in
+// the turns that both see, a holder that dies leaves the turn to the next writer, a writer waits
+// out another process's rotation past its budget, and a name taken by another kind of object
+// leaves the file sink to the open's own retries without losing its line.
 #include "base/text.h"
 #include "module/logger_settings.h"
 #include "platform/platform.h"
@@ -94,8 +94,11 @@ TEST(FileTurnAcross, HeldByAnotherProcessUnderAnySpellingUntilReleased) {
     platform::FileTurnAcross turn;
     ASSERT_TRUE(turn.open(directory.join(u"app.log").c_str()));
     EXPECT_FALSE(turn.take(2000));
+    // The count of the turns, which waiters read as progress, is the same for both processes.
+    EXPECT_EQ(turn.turnsTaken(), 1);
     publish(directory.join(u"release"));
     ASSERT_TRUE(turn.take(LONG_WAIT));
+    EXPECT_EQ(turn.turnsTaken(), 2);
     turn.release();
     EXPECT_EQ(child.wait(), 0);
 }
