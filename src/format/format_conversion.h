@@ -107,8 +107,9 @@ inline bool is_conversion_type(char16_t unit) {
 template <typename Char> Conversion read_conversion(const Char* percent) {
     Conversion conversion;
     const Char* at = percent + 1;
-    if (*at == '%') {
-        conversion.type = '%';
+    // Most conversions are a bare character; no flag, digit or modifier is one.
+    if (*at == '%' || detail::is_conversion_type(static_cast<char16_t>(*at))) {
+        conversion.type = static_cast<char>(*at);
         conversion.units = 2;
         return conversion;
     }
