@@ -39,6 +39,19 @@ bool put_ascii_block(const char16_t* units, char* out) {
     return true;
 }
 
+// The same for the four units at `units`, the rest of a run that is shorter than a block.
+bool put_ascii_quad(const char16_t* units, char* out) {
+    std::uint64_t word;
+    std::memcpy(&word, units, sizeof word);
+    if ((word & 0xFF80FF80FF80FF80) != 0) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        out[i] = static_cast<char>(units[i]);
+    }
+    return true;
+}
+
 // Writes `character` (a scalar value) whole at target, or nothing when it does not fit.
 bool put_character(char32_t character, char*& target, char* targetEnd) {
     std::ptrdiff_t bytes = 3;
@@ -95,6 +108,10 @@ ConvResult convert_utf16_to_utf8(const char16_t*& source, const char16_t* source
                put_ascii_block(cursor, out)) {
             cursor += ASCII_BLOCK;
             out += ASCII_BLOCK;
+        }
+        while (sourceEnd - cursor >= 4 && targetEnd - out >= 4 && put_ascii_quad(cursor, out)) {
+            cursor += 4;
+            out += 4;
         }
         if (cursor == sourceEnd) {
             break;

@@ -107,9 +107,17 @@ inline bool is_conversion_type(char16_t unit) {
 template <typename Char> Conversion read_conversion(const Char* percent) {
     Conversion conversion;
     const Char* at = percent + 1;
-    if (*at == '%') {
-        conversion.type = '%';
+    // Most conversions are a bare character, or one after "l" or "h" ("%ls"); no flag, digit or
+    // modifier is a conversion character.
+    if (*at == '%' || detail::is_conversion_type(static_cast<char16_t>(*at))) {
+        conversion.type = static_cast<char>(*at);
         conversion.units = 2;
+        return conversion;
+    }
+    if ((*at == 'l' || *at == 'h') && detail::is_conversion_type(static_cast<char16_t>(at[1]))) {
+        conversion.length = *at == 'l' ? LengthModifier::l : LengthModifier::h;
+        conversion.type = static_cast<char>(at[1]);
+        conversion.units = 3;
         return conversion;
     }
     for (;; ++at) {

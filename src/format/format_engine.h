@@ -131,6 +131,19 @@ void put_conversion(Output<Char>& out, Conversion conversion, Arguments& argumen
     }
 }
 
+// The end of the plain text from `at`: its first '%' or its terminator. Nearly every unit has a
+// bit that neither of them has, so one test passes it; the few others (a space among them) are
+// looked at again.
+template <typename Char> const Char* plain_text_end(const Char* at) {
+    constexpr unsigned NOT_IN_PERCENT = ~static_cast<unsigned>('%');
+    for (;; ++at) {
+        const unsigned unit = static_cast<std::make_unsigned_t<Char>>(*at);
+        if ((unit & NOT_IN_PERCENT) == 0 && (unit == '%' || unit == 0)) {
+            return at;
+        }
+    }
+}
+
 } // namespace detail
 
 // Without arguments (null), every conversion that would take a value is copied as text.
@@ -145,9 +158,7 @@ int format_with_arguments(Char* buffer, int capacity, const Char* format, Argume
         while (*at != Char{} && !out.cut()) {
             if (*at != '%') {
                 const Char* run = at;
-                while (*at != Char{} && *at != '%') {
-                    ++at;
-                }
+                at = detail::plain_text_end(at);
                 out.put(run, static_cast<std::size_t>(at - run));
                 continue;
             }

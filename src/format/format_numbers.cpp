@@ -10,16 +10,30 @@
 namespace vidiv::formatting {
 namespace {
 
-std::size_t write_digits(std::uint64_t value, unsigned base, bool upperCase, char* end,
-                         std::size_t room) {
-    const char* symbols = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+// Each base is a constant of its own loop, so that no digit costs a division.
+template <unsigned BASE>
+std::size_t write_digits_in(std::uint64_t value, const char* symbols, char* end, std::size_t room) {
     std::size_t count = 0;
     while (value != 0 && count < room) {
-        *--end = symbols[value % base];
-        value /= base;
+        *--end = symbols[value % BASE];
+        value /= BASE;
         ++count;
     }
     return count;
+}
+
+// `base` is 8, 10 or 16.
+std::size_t write_digits(std::uint64_t value, unsigned base, bool upperCase, char* end,
+                         std::size_t room) {
+    const char* symbols = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+    switch (base) {
+    case 8:
+        return write_digits_in<8>(value, symbols, end, room);
+    case 16:
+        return write_digits_in<16>(value, symbols, end, room);
+    default:
+        return write_digits_in<10>(value, symbols, end, room);
+    }
 }
 
 char sign_of(const Conversion& conversion, bool negative) {

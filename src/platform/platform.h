@@ -147,7 +147,9 @@ bool rename_no_replace(const char16_t* from, const char16_t* to);
 struct LogFile {
     std::intptr_t native;
     // A regular file (on Windows a disk file): only such a file has a size that a limit applies
-    // to and a name to rotate. False for a pipe or a device.
+    // to and a name to rotate. False for a pipe or a device; POSIX takes a seekable device that
+    // has a size (a block device) for a regular file and writes it like one, but keeps no other
+    // open from it, and log_file_is_regular tells it apart.
     bool regular;
     // A regular file's size as the open found it once the file was held (POSIX), so that a
     // record needs no second query; -1 where the open does not tell it (Windows).
@@ -170,6 +172,9 @@ bool log_file_write(LogFile file, const char* bytes, std::size_t length,
                     std::int64_t waitMicroseconds);
 // The size of the held file in bytes, or -1 with errno.
 std::int64_t log_file_size(LogFile file);
+// Whether the held file is a regular file, asked of the system (POSIX) where the open may not
+// have: a rotation renames the file, and a device's node must keep its name.
+bool log_file_is_regular(LogFile file);
 // True when `path` still names the held file: false once another holder has renamed it away
 // while this one waited for it (POSIX: device and inode of the descriptor and of the path).
 bool log_file_is_at(LogFile file, const char16_t* path);

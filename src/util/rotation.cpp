@@ -74,6 +74,10 @@ bool rotate_backups(const char16_t* baseName, std::int32_t maxfilenum,
     if (maxfilenum < 0 || baseName == nullptr || *baseName == u'\0') {
         return true;
     }
+    // The open may take a device with a size for a regular file; its node keeps its name.
+    if (held != nullptr && !platform::log_file_is_regular(*held)) {
+        return true;
+    }
     std::int32_t count = maxfilenum == 0 ? 1 : maxfilenum;
     std::size_t baseLength = text_length(baseName);
     // A base name that leaves no room for the largest suffix is not rotated at all, rather than

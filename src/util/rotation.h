@@ -12,7 +12,7 @@ namespace vidiv {
 // value turns rotation off. Backups numbered `maxfilenum` and above that were left from a larger
 // setting stay as they are. Failed steps are skipped; always returns true.
 // `held` is the live file when the caller holds it open: the live file is then
-// moved or deleted through it.
+// moved or deleted through it, and nothing is rotated when it is not a regular file (a device).
 bool rotate_backups(const char16_t* baseName, std::int32_t maxfilenum,
                     const platform::LogFile* held = nullptr);
 

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace vidiv {
@@ -90,9 +91,12 @@ private:
 } // namespace
 
 // Null with errno when the path cannot be made. Without the copy of the name the path is only
-// made again with the next line.
+// made again with the next line. Lengths first: then one block comparison tells a name that
+// stayed the same.
 const char16_t* FileSink::normalisedPath(const char16_t* expandedName) {
-    if (pathName_ && text_equal(pathName_.get(), expandedName)) {
+    const std::size_t nameLength = text_length(expandedName);
+    if (pathName_ && nameLength == pathNameLength_ &&
+        std::memcmp(pathName_.get(), expandedName, nameLength * sizeof(char16_t)) == 0) {
         return path_.get();
     }
     OwnedText path(normalised_path_of(expandedName));
@@ -104,6 +108,7 @@ const char16_t* FileSink::normalisedPath(const char16_t* expandedName) {
     }
     path_ = std::move(path);
     pathName_ = has_environment_references(expandedName) ? OwnedText() : owned_copy(expandedName);
+    pathNameLength_ = nameLength;
     return path_.get();
 }
 

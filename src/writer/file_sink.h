@@ -40,6 +40,7 @@ private:
     // environment references (then its normal form cannot change); null otherwise.
     OwnedText path_;
     OwnedText pathName_;
+    std::size_t pathNameLength_ = 0;
     // Of `path_`; closed when the path changes.
     platform::FileTurnAcross turnAcross_;
     WaitStatistics waits_;

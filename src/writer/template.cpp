@@ -139,7 +139,8 @@ int decimal_length(std::uint32_t magnitude, bool negative, int width) {
 }
 
 // "%0<width>i": zeros between the sign and the digits, up to width characters in all.
-char16_t* append_decimal(const Output& out, char16_t* at, std::int32_t value, int width) {
+[[gnu::noinline]] char16_t* append_any_decimal(const Output& out, char16_t* at, std::int32_t value,
+                                               int width) {
     const bool negative = value < 0;
     const std::uint32_t magnitude =
         negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
@@ -149,6 +150,21 @@ char16_t* append_decimal(const Output& out, char16_t* at, std::int32_t value, in
     }
     write_decimal(at, length, magnitude, negative);
     return at + length;
+}
+
+// Most numbers of a line (month, day, hour, minute, second, level) are below 100 and have room.
+char16_t* append_decimal(const Output& out, char16_t* at, std::int32_t value, int width) {
+    if (value >= 0 && value < 100 && width <= 2 && out.end - at >= 2) {
+        const std::size_t index = 2 * static_cast<std::size_t>(value);
+        if (value >= 10 || width == 2) {
+            at[0] = DIGIT_PAIRS[index];
+            at[1] = DIGIT_PAIRS[index + 1];
+            return at + 2;
+        }
+        at[0] = DIGIT_PAIRS[index + 1];
+        return at + 1;
+    }
+    return append_any_decimal(out, at, value, width);
 }
 
 // "%08X".

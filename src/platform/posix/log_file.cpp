@@ -3,6 +3,10 @@
 // on a file that another holder renamed away while it waited; log_file_is_at tells it so. Every
 // file keeps O_NONBLOCK: it changes nothing for a regular file, and a pipe's reader that does not
 // read cannot hold a write for longer than its wait.
+//
+// The open tells a held file with content by its end (lseek), not by fstat: on some systems fstat
+// costs several times as much, and a query of a file's times makes the next write to it update
+// them, which costs more again.
 #include "platform/platform.h"
 
 #include "platform/posix/posix_support.h"
@@ -106,6 +110,33 @@ bool wait_for_room(int file, std::int64_t deadline) {
     }
 }
 
+struct FileKind {
+    bool regular;
+    std::int64_t size;
+};
+
+// Only a seekable file has an end: a pipe, a FIFO, a socket or a terminal has none. A held file
+// whose end lies past its start is taken for a regular one; of the devices only those with a size
+// (a block device) look the same, and log_file_is_regular tells them apart before a rotation.
+// fstat decides the rest: an empty file and /dev/null both end at 0, and a file that another open
+// holds may be a device, which is never held and takes the line all the same.
+bool kind_of(int file, bool held, FileKind& kind) {
+    if (held) {
+        const off_t end = lseek(file, 0, SEEK_END);
+        if (end > 0) {
+            kind = {true, static_cast<std::int64_t>(end)};
+            return true;
+        }
+    }
+    struct stat status;
+    if (fstat(file, &status) != 0) {
+        return false;
+    }
+    const bool regular = S_ISREG(status.st_mode);
+    kind = {regular, regular ? static_cast<std::int64_t>(status.st_size) : -1};
+    return true;
+}
+
 // A pipe or a device, open without blocking. A line of up to PIPE_BUF bytes goes into a pipe
 // whole or not at all, so a reader never gets part of one.
 bool write_stream(int file, const char* bytes, std::size_t length, std::int64_t waitMicroseconds) {
@@ -148,21 +179,20 @@ bool log_file_open(const char16_t* path, LogFile& file) {
     // O_NONBLOCK stays: it changes nothing in the reads and writes of a regular file.
     const bool held = flock(opened.get(), LOCK_EX | LOCK_NB) == 0;
     const int lockError = errno;
-    struct stat status;
-    if (fstat(opened.get(), &status) != 0) {
+    FileKind kind;
+    if (!kind_of(opened.get(), held, kind)) {
         return false;
     }
-    const bool regular = S_ISREG(status.st_mode);
-    if (regular && !held) {
+    if (kind.regular && !held) {
         errno = lockError == EWOULDBLOCK ? EBUSY : lockError;
         return false;
     }
-    if (!regular && held) {
+    if (!kind.regular && held) {
         flock(opened.get(), LOCK_UN);
     }
     file.native = opened.release();
-    file.regular = regular;
-    file.size = regular ? static_cast<std::int64_t>(status.st_size) : -1;
+    file.regular = kind.regular;
+    file.size = kind.size;
     return true;
 }
 
@@ -181,6 +211,11 @@ std::int64_t log_file_size(LogFile file) {
         return -1;
     }
     return static_cast<std::int64_t>(status.st_size);
+}
+
+bool log_file_is_regular(LogFile file) {
+    struct stat status;
+    return fstat(descriptor(file), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool log_file_is_at(LogFile file, const char16_t* path) {

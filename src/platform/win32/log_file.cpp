@@ -84,6 +84,11 @@ std::int64_t log_file_size(LogFile file) {
     return size.QuadPart;
 }
 
+// GetFileType at the open told it already.
+bool log_file_is_regular(LogFile file) {
+    return file.regular;
+}
+
 // Nobody can rename a file that is held without sharing: the path names it while it is held.
 bool log_file_is_at(LogFile, const char16_t*) {
     return true;
