@@ -115,18 +115,17 @@ struct FileKind {
     std::int64_t size;
 };
 
-// Only a seekable file has an end: a pipe, a FIFO, a socket or a terminal has none. A held file
-// whose end lies past its start is taken for a regular one; of the devices only those with a size
-// (a block device) look the same, and log_file_is_regular tells them apart before a rotation.
-// fstat decides the rest: an empty file and /dev/null both end at 0, and a file that another open
-// holds may be a device, which is never held and takes the line all the same.
-bool kind_of(int file, bool held, FileKind& kind) {
-    if (held) {
-        const off_t end = lseek(file, 0, SEEK_END);
-        if (end > 0) {
-            kind = {true, static_cast<std::int64_t>(end)};
-            return true;
-        }
+// Only a seekable file has an end: a pipe, a FIFO, a socket or a terminal has none. A file whose
+// end lies past its start is taken for a regular one; of the devices only those with a size (a
+// block device) look the same, and log_file_is_regular tells them apart before a rotation. fstat
+// decides the rest: an empty file and /dev/null both end at 0. The look is an lseek rather than
+// an fstat also for a file that another writer holds: a query of a file's times makes the
+// holder's next write update them, which slows every holder that has waiters.
+bool kind_of(int file, FileKind& kind) {
+    const off_t end = lseek(file, 0, SEEK_END);
+    if (end > 0) {
+        kind = {true, static_cast<std::int64_t>(end)};
+        return true;
     }
     struct stat status;
     if (fstat(file, &status) != 0) {
@@ -135,6 +134,24 @@ bool kind_of(int file, bool held, FileKind& kind) {
     const bool regular = S_ISREG(status.st_mode);
     kind = {regular, regular ? static_cast<std::int64_t>(status.st_size) : -1};
     return true;
+}
+
+// Whether `path` names the open `file`. Where the system can be asked for the device and inode
+// alone (statx), the file's times are not asked for, which would make the next write to it update
+// them.
+bool names_open_file(const char* path, int file) {
+#if defined(STATX_INO)
+    struct statx held;
+    struct statx named;
+    return statx(file, "", AT_EMPTY_PATH, STATX_INO, &held) == 0 &&
+           statx(AT_FDCWD, path, 0, STATX_INO, &named) == 0 && held.stx_ino == named.stx_ino &&
+           held.stx_dev_major == named.stx_dev_major && held.stx_dev_minor == named.stx_dev_minor;
+#else
+    struct stat held;
+    struct stat named;
+    return fstat(file, &held) == 0 && stat(path, &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+#endif
 }
 
 // A pipe or a device, open without blocking. A line of up to PIPE_BUF bytes goes into a pipe
@@ -180,7 +197,7 @@ bool log_file_open(const char16_t* path, LogFile& file) {
     const bool held = flock(opened.get(), LOCK_EX | LOCK_NB) == 0;
     const int lockError = errno;
     FileKind kind;
-    if (!kind_of(opened.get(), held, kind)) {
+    if (!kind_of(opened.get(), kind)) {
         return false;
     }
     if (kind.regular && !held) {
@@ -220,11 +237,7 @@ bool log_file_is_regular(LogFile file) {
 
 bool log_file_is_at(LogFile file, const char16_t* path) {
     NativePath native(path);
-    struct stat held;
-    struct stat named;
-    return native.fits() && fstat(descriptor(file), &held) == 0 &&
-           stat(native.get(), &named) == 0 && held.st_dev == named.st_dev &&
-           held.st_ino == named.st_ino;
+    return native.fits() && names_open_file(native.get(), descriptor(file));
 }
 
 // The lock belongs to the open file, not to its name: it moves with it.
