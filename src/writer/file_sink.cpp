@@ -107,6 +107,7 @@ const char16_t* FileSink::normalisedPath(const char16_t* expandedName) {
         turnAcross_.close();
     }
     path_ = std::move(path);
+    turn_ = &file_turn_of(path_.get());
     pathName_ = has_environment_references(expandedName) ? OwnedText() : owned_copy(expandedName);
     pathNameLength_ = nameLength;
     return path_.get();
@@ -162,7 +163,7 @@ bool FileSink::write(const BuiltLine& line, DueReport& due) {
     }
     const std::size_t bytes = encode(line.text, line.length);
 
-    const FileTurn turn(path);
+    const FileTurn turn(*turn_);
     if (!turnAcross_.isOpen()) {
         turnAcross_.open(path);
     }

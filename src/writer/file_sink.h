@@ -10,6 +10,7 @@
 #include "writer/sink.h"
 
 #include <cstddef>
+#include <mutex>
 
 namespace vidiv {
 
@@ -41,7 +42,9 @@ private:
     OwnedText path_;
     OwnedText pathName_;
     std::size_t pathNameLength_ = 0;
-    // Of `path_`; closed when the path changes.
+    // Of `path_`: the turn in this process, and the turn across processes, closed when the path
+    // changes.
+    std::mutex* turn_ = nullptr;
     platform::FileTurnAcross turnAcross_;
     WaitStatistics waits_;
 };

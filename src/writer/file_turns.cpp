@@ -22,7 +22,9 @@ constexpr std::size_t TURN_COUNT = 64;
 
 Lasting<std::array<std::mutex, TURN_COUNT>> turns;
 
-std::mutex& turn_of(const char16_t* path) {
+} // namespace
+
+std::mutex& file_turn_of(const char16_t* path) {
     std::uint32_t hash = 2166136261u;
     for (; *path != u'\0'; ++path) {
         hash = (hash ^ *path) * 16777619u;
@@ -30,9 +32,7 @@ std::mutex& turn_of(const char16_t* path) {
     return turns.get()[hash % TURN_COUNT];
 }
 
-} // namespace
-
-FileTurn::FileTurn(const char16_t* path) : turn_(turn_of(path)) {
+FileTurn::FileTurn(std::mutex& turn) : turn_(turn) {
     lock_rank_enter(LockRank::FILE_TURN);
     turn_.lock();
 }
