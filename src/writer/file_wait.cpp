@@ -2,10 +2,8 @@
 //
 // A record holds its file for a few microseconds, so a writer that slept a whole millisecond
 // between attempts could find the file taken at each of its ten tries under contention and lose
-// the line. The pauses start at about the time a holder keeps the file and grow to a fifth of a
-// millisecond, with some jitter so that writers do not fall into step: some sixty tries fit the
-// budget, which stays 10 ms. A pause that started longer left the file unused most of the time
-// that several processes waited for it.
+// the line. The pauses start far below a millisecond and grow to a fifth of one, with some jitter
+// so that writers do not fall into step: some fifty tries fit the budget, which stays 10 ms.
 #include "writer/file_wait.h"
 
 #include "format/format.h"
@@ -18,7 +16,7 @@
 namespace vidiv {
 namespace {
 
-constexpr std::int64_t FIRST_PAUSE_MICROSECONDS = 2;
+constexpr std::int64_t FIRST_PAUSE_MICROSECONDS = 10;
 constexpr std::int64_t LONGEST_PAUSE_MICROSECONDS = 200;
 
 // Process-wide, 1 until a query of the counter's frequency succeeded. Racing fills store the same

@@ -6,7 +6,6 @@
 
 #include <ctime>
 #include <initializer_list>
-#include <sched.h>
 
 namespace vidiv::platform {
 
@@ -15,7 +14,6 @@ namespace {
 constexpr std::int64_t UNITS_PER_SECOND = 10000000;
 constexpr std::int64_t NANOSECONDS_PER_SECOND = 1000000000;
 constexpr std::time_t HALF_YEAR_SECONDS = 183 * 86400;
-constexpr std::int64_t YIELD_BELOW_MICROSECONDS = 100;
 
 } // namespace
 
@@ -65,17 +63,8 @@ std::int64_t performance_frequency() {
     return NANOSECONDS_PER_SECOND;
 }
 
-// A pause this short would take several times as long as a sleep: the timer slack alone is 50
-// microseconds by default. The processor is yielded instead until the time has passed.
 void sleep_microseconds(std::int64_t microseconds) {
     if (microseconds <= 0) {
-        return;
-    }
-    if (microseconds < YIELD_BELOW_MICROSECONDS) {
-        const std::int64_t end = system_performance_counter() + microseconds * 1000;
-        while (system_performance_counter() < end) {
-            sched_yield();
-        }
         return;
     }
     timespec remaining{static_cast<std::time_t>(microseconds / 1000000),
