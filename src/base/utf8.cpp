@@ -19,14 +19,15 @@ constexpr std::uint8_t FIRST_BYTE_MARK[7] = {0x00, 0x00, 0xC0, 0xE0, 0xF0, 0xF8,
 // Units taken at once while all of them are ASCII. Copied through locals, so that the compiler
 // knows that the text and the target do not overlap and makes a few vector steps of the loops.
 constexpr std::ptrdiff_t ASCII_BLOCK = 16;
+// Four units a word, in either byte order: a unit is ASCII when its upper nine bits are clear.
+constexpr std::uint64_t NOT_ASCII_BITS = 0xFF80FF80FF80FF80;
 
 // Writes the block at `units` as bytes at `out`; false, with nothing written, when one of its
 // units is not ASCII.
 bool put_ascii_block(const char16_t* units, char* out) {
-    // Four units a word, in either byte order: a unit is ASCII when its upper nine bits are clear.
     std::uint64_t words[ASCII_BLOCK / 4];
     std::memcpy(words, units, sizeof words);
-    if (((words[0] | words[1] | words[2] | words[3]) & 0xFF80FF80FF80FF80) != 0) {
+    if (((words[0] | words[1] | words[2] | words[3]) & NOT_ASCII_BITS) != 0) {
         return false;
     }
     char16_t block[ASCII_BLOCK];
@@ -43,7 +44,7 @@ bool put_ascii_block(const char16_t* units, char* out) {
 bool put_ascii_quad(const char16_t* units, char* out) {
     std::uint64_t word;
     std::memcpy(&word, units, sizeof word);
-    if ((word & 0xFF80FF80FF80FF80) != 0) {
+    if ((word & NOT_ASCII_BITS) != 0) {
         return false;
     }
     for (int i = 0; i < 4; ++i) {

@@ -1,7 +1,7 @@
 // The owner of a file's turn across processes (platform.h). Waiting for it is a lock like the
 // others, between the process's own turn and the held file, checked in the lock order. The
-// rotation record is shared memory that other processes write, so it is only ever read and
-// written whole, atomically.
+// record of the turns is shared memory that other processes write, so each of its fields is only
+// ever read and written whole, atomically.
 #include "base/lock_order.h"
 #include "platform/platform.h"
 

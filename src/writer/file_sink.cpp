@@ -60,10 +60,14 @@ public:
             wait.begin();
             std::int64_t turns = turn.turnsTaken();
             taken_ = turn.take(wait.microsecondsLeft());
-            while (!taken_ &&
-                   (turn.turnsTaken() != turns || turn.rotatedSince(wait.budgetStartTicks())) &&
-                   wait.startBudgetAgain()) {
-                turns = turn.turnsTaken();
+            while (!taken_) {
+                const std::int64_t turnsNow = turn.turnsTaken();
+                const bool othersMoved =
+                    turnsNow != turns || turn.rotatedSince(wait.budgetStartTicks());
+                if (!othersMoved || !wait.startBudgetAgain()) {
+                    break;
+                }
+                turns = turnsNow;
                 taken_ = turn.take(wait.microsecondsLeft());
             }
         }

@@ -4,7 +4,7 @@
 // file keeps O_NONBLOCK: it changes nothing for a regular file, and a pipe's reader that does not
 // read cannot hold a write for longer than its wait.
 //
-// The open tells a held file with content by its end (lseek), not by fstat: on some systems fstat
+// The open tells a file with content by its end (lseek), not by fstat: on some systems fstat
 // costs several times as much, and a query of a file's times makes the next write to it update
 // them, which costs more again.
 #include "platform/platform.h"
