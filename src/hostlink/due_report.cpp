@@ -8,54 +8,26 @@ namespace {
 
 constinit thread_local DueReports* collecting = nullptr;
 
-void send_one(const DueReport& report) {
-    switch (report.value) {
-    case DueReport::Value::NONE:
-        report_error(report.code, report.text);
-        break;
-    case DueReport::Value::TEXT:
-        report_error(report.code, report.text, report.textValue);
-        break;
-    case DueReport::Value::NUMBER:
-        report_error(report.code, report.text, report.number);
-        break;
-    }
-}
-
 } // namespace
-
-void DueReport::set(std::int32_t failureCode) {
-    code = failureCode;
-    text = nullptr;
-    value = Value::NONE;
-    due = true;
-}
-
-void DueReport::setNamed(std::int32_t failureCode, const char16_t* fileName) {
-    code = failureCode;
-    text = u"('%ls')";
-    value = Value::TEXT;
-    textValue = name;
-    due = true;
-    int at = 0;
-    for (; at < FILE_NAME_CAPACITY - 1 && fileName[at] != u'\0'; ++at) {
-        name[at] = fileName[at];
-    }
-    name[at] = u'\0';
-}
 
 DueReports::DueReports() : outer_(collecting) {
     collecting = this;
 }
 
 // More reports than one hold can make do not occur; the last slot takes any beyond it.
-DueReport& DueReports::next() {
-    for (DueReport& report : reports_) {
-        if (!report.due) {
-            return report;
-        }
+void DueReports::add(std::int32_t code, const char16_t* text, const ReportValue& value) {
+    Due& report = reports_[count_ < CAPACITY ? count_++ : CAPACITY - 1];
+    report.code = code;
+    report.text = text;
+    report.kind = value.kind;
+    report.number = value.number;
+    report.textValue = value.text != nullptr ? report.copy : nullptr;
+    int at = 0;
+    for (; value.text != nullptr && at < REPORT_VALUE_CAPACITY - 1 && value.text[at] != u'\0';
+         ++at) {
+        report.copy[at] = value.text[at];
     }
-    return reports_[CAPACITY - 1];
+    report.copy[at] = u'\0';
 }
 
 void DueReports::send() {
@@ -64,12 +36,21 @@ void DueReports::send() {
     }
     collecting_ = false;
     collecting = outer_;
-    for (DueReport& report : reports_) {
-        if (report.due) {
-            report.due = false;
-            send_one(report);
+    for (int at = 0; at < count_; ++at) {
+        const Due& report = reports_[at];
+        switch (report.kind) {
+        case ReportValue::Kind::NONE:
+            report_error(report.code, report.text);
+            break;
+        case ReportValue::Kind::TEXT:
+            report_error(report.code, report.text, report.textValue);
+            break;
+        case ReportValue::Kind::NUMBER:
+            report_error(report.code, report.text, report.number);
+            break;
         }
     }
+    count_ = 0;
 }
 
 DueReports* collecting_reports() {

@@ -1,32 +1,24 @@
 // Failure reports made while a lock is held, sent once it is released, so that a host whose report
 // handler calls back into the module does not wait for itself. While a collection is open on a
-// thread, report_error() of that thread adds to it instead of calling the host. A report keeps
-// what its text names: a file name is copied (the buffer it lives in is the lock's); any other
-// text value must outlive the collection (the host's own texts of the call do).
+// thread, report_error() of that thread adds to it instead of calling the host. A report's text
+// must outlive the collection (the module's texts are literals); its text value is copied, so the
+// buffer it came from may go with the lock.
 #pragma once
-
-#include "base/limits.h"
 
 #include <cstdint>
 
 namespace vidiv {
 
-struct DueReport {
-    enum class Value { NONE, TEXT, NUMBER };
+// The room for a collected report's text value, terminator included; a longer one is cut.
+inline constexpr int REPORT_VALUE_CAPACITY = 260;
 
-    std::int32_t code = 0;
-    // The text behind the prefix, null for none; its one conversion takes the value.
+// The one value of a report's text, of the kind that its one conversion takes.
+struct ReportValue {
+    enum class Kind { NONE, TEXT, NUMBER };
+
+    Kind kind = Kind::NONE;
     const char16_t* text = nullptr;
-    Value value = Value::NONE;
-    const char16_t* textValue = nullptr;
     std::int32_t number = 0;
-    char16_t name[FILE_NAME_CAPACITY];
-    // True once set, until it is sent.
-    bool due = false;
-
-    void set(std::int32_t failureCode);
-    // The report "('NAME')" with the file name copied, cut to FILE_NAME_CAPACITY - 1 units.
-    void setNamed(std::int32_t failureCode, const char16_t* fileName);
 };
 
 // The reports of one hold of a lock, in the order they were made. Collects the reports of its
@@ -39,14 +31,25 @@ public:
     // Sends what send() has not.
     ~DueReports() { send(); }
 
-    // A report not yet set, for code that fills it in itself.
-    DueReport& next();
+    // Keeps a report for send(); `text` is the text behind the prefix, null for none.
+    void add(std::int32_t code, const char16_t* text, const ReportValue& value);
     // Stops collecting and sends the reports to the host.
     void send();
 
 private:
+    struct Due {
+        std::int32_t code;
+        const char16_t* text;
+        ReportValue::Kind kind;
+        std::int32_t number;
+        // The copy of a text value, or null for a null one.
+        const char16_t* textValue;
+        char16_t copy[REPORT_VALUE_CAPACITY];
+    };
+
     static constexpr int CAPACITY = 4;
-    DueReport reports_[CAPACITY];
+    Due reports_[CAPACITY];
+    int count_ = 0;
     DueReports* outer_;
     bool collecting_ = true;
 };

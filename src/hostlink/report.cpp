@@ -1,8 +1,8 @@
-// Error reports to the host through the host gateway (host_link.cpp). The report carries the
-// caller's own argument list, so the host formats the text with the caller's values.
+// Error reports to the host through the host gateway (host_link.cpp). The report carries an
+// argument list of the caller's value, so the host formats the text with it.
 #include "hostlink/report.h"
 
-#include "base/memory.h"
+#include "base/owned.h"
 #include "base/text.h"
 #include "hostlink/due_report.h"
 #include "hostlink/host_link.h"
@@ -22,79 +22,57 @@ std::int32_t send_report(std::int32_t code, const char16_t* text, VqArgs args) {
     return host_call(0, CALL_HOST_REPORT, &report);
 }
 
-// "[vqlog] " followed by text, or null when it cannot be allocated. The failure is silent, also
+// "[vqlog] " followed by text, or none when it cannot be allocated. The failure is silent, also
 // in errno: the caller's errno must say what the report does.
-char16_t* prefixed_copy(const char16_t* text) {
+OwnedText prefixed_copy(const char16_t* text) {
     const int savedErrno = errno;
-    std::size_t length = text_length(text);
-    auto* copy = static_cast<char16_t*>(vq_alloc((PREFIX_LENGTH + length + 1) * sizeof(char16_t)));
-    if (copy != nullptr) {
-        std::memcpy(copy, PREFIX, PREFIX_LENGTH * sizeof(char16_t));
-        std::memcpy(copy + PREFIX_LENGTH, text, (length + 1) * sizeof(char16_t));
+    const std::size_t length = text_length(text);
+    OwnedText copy = OwnedText::allocate(PREFIX_LENGTH + length + 1);
+    if (copy) {
+        std::memcpy(copy.get(), PREFIX, PREFIX_LENGTH * sizeof(char16_t));
+        std::memcpy(copy.get() + PREFIX_LENGTH, text, (length + 1) * sizeof(char16_t));
     }
     errno = savedErrno;
     return copy;
 }
 
-// The kind of value that the first conversion of a report's text takes: the module's texts have
-// at most one, a wide text ("%ls") or a 32-bit number.
-DueReport::Value value_of(const char16_t* text) {
-    for (; text != nullptr && *text != u'\0'; ++text) {
-        if (*text != u'%') {
-            continue;
-        }
-        ++text;
-        while (*text >= u'0' && *text <= u'9') {
-            ++text;
-        }
-        if (*text == u'%') {
-            continue;
-        }
-        return *text == u'l' ? DueReport::Value::TEXT : DueReport::Value::NUMBER;
-    }
-    return DueReport::Value::NONE;
+std::int32_t send_prefixed(std::int32_t code, const char16_t* text, ...) {
+    va_list values;
+    va_start(values, text);
+    const OwnedText prefixed = prefixed_copy(text);
+    const std::int32_t result =
+        send_report(code, prefixed ? prefixed.get() : text, VQ_ARGS_FROM_VA_LIST(values));
+    va_end(values);
+    return result;
 }
 
-// Taken as the host would take it: the collection sends it later.
-std::int32_t collect(DueReports& collection, std::int32_t code, const char16_t* text,
-                     va_list values) {
-    DueReport& report = collection.next();
-    report.code = code;
-    report.text = text;
-    report.value = value_of(text);
-    if (report.value == DueReport::Value::TEXT) {
-        report.textValue = va_arg(values, const char16_t*);
-    } else if (report.value == DueReport::Value::NUMBER) {
-        report.number = va_arg(values, std::int32_t);
+// `due` is the report as a collection keeps it; `value` is what the host's argument list holds.
+template <typename... Value>
+std::int32_t report_now_or_later(std::int32_t code, const char16_t* text, const ReportValue& due,
+                                 Value... value) {
+    if (DueReports* collection = collecting_reports()) {
+        collection->add(code, text, due);
+        return code;
     }
-    report.due = true;
-    return code;
+    const std::int32_t result = text == nullptr ? report_error_plain(code, u"[vqlog]")
+                                                : send_prefixed(code, text, value...);
+    // Negated in unsigned arithmetic: the most negative code has no positive counterpart.
+    return result != 0 ? code : static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(code));
 }
 
 } // namespace
 
-std::int32_t report_error(std::int32_t code, const char16_t* text, ...) {
-    if (DueReports* collection = collecting_reports()) {
-        va_list values;
-        va_start(values, text);
-        const std::int32_t result = collect(*collection, code, text, values);
-        va_end(values);
-        return result;
-    }
-    std::int32_t result = 0;
-    if (text == nullptr) {
-        result = report_error_plain(code, u"[vqlog]");
-    } else {
-        va_list values;
-        va_start(values, text);
-        char16_t* prefixed = prefixed_copy(text);
-        result =
-            send_report(code, prefixed != nullptr ? prefixed : text, VQ_ARGS_FROM_VA_LIST(values));
-        vq_free(prefixed);
-        va_end(values);
-    }
-    // Negated in unsigned arithmetic: the most negative code has no positive counterpart.
-    return result != 0 ? code : static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(code));
+std::int32_t report_error(std::int32_t code, const char16_t* text) {
+    return report_now_or_later(code, text, ReportValue{});
+}
+
+std::int32_t report_error(std::int32_t code, const char16_t* text, const char16_t* value) {
+    return report_now_or_later(code, text, ReportValue{ReportValue::Kind::TEXT, value, 0}, value);
+}
+
+std::int32_t report_error(std::int32_t code, const char16_t* text, std::int32_t value) {
+    return report_now_or_later(code, text, ReportValue{ReportValue::Kind::NUMBER, nullptr, value},
+                               value);
 }
 
 std::int32_t report_error_plain(std::int32_t code, const char16_t* text, ...) {

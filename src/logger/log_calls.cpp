@@ -28,8 +28,8 @@ bool libvqLog::writeRecord(const LogRecord* record) {
         report_error(EINVAL, u"(!ptr)");
         return false;
     }
-    ExclusiveGuard guard(*this);
-    return writer.emit(*record, guard.report());
+    const ExclusiveGuard guard(*this);
+    return writer.emit(*record);
 }
 
 // Only the format is widened: the values are read with the types its conversions name. Without

@@ -18,8 +18,8 @@ libvqLog* libvqLog::create() {
 // object whose lock could not be made never wrote a record.
 libvqLog::~libvqLog() {
     if (lockReady()) {
-        ExclusiveGuard guard(*this);
-        writer.closeSinks(guard.report());
+        const ExclusiveGuard guard(*this);
+        writer.closeSinks();
     }
 }
 

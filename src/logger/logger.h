@@ -30,11 +30,11 @@ public:
     bool writeRecord(const LogRecord* record);
     bool writeRecordA(const LogRecord* record);
 
-    LoggerSettings settings;
-    RecordWriter writer{settings};
-
 private:
     libvqLog() = default;
+
+    LoggerSettings settings;
+    RecordWriter writer{settings};
 };
 
 } // namespace vidiv

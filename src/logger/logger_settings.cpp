@@ -44,11 +44,11 @@ bool libvqLog::setProperty(ValueAssign* assignment) {
     }
     ExclusiveGuard guard(*this);
     if (property.row->reselectsSinks) {
-        writer.closeSinks(guard.report());
+        writer.closeSinks();
     }
     write_property(settings, property, assignment->value);
     if (property.row->reselectsSinks) {
-        writer.resetSinks(guard.report());
+        writer.resetSinks();
     }
     return true;
 }
@@ -56,8 +56,7 @@ bool libvqLog::setProperty(ValueAssign* assignment) {
 // At creation, before any other thread knows the object.
 bool libvqLog::loadSettings() {
     load_settings(settings, path);
-    DueReports reports;
-    writer.resetSinks(reports.next());
+    writer.resetSinks();
     return true;
 }
 

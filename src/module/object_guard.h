@@ -28,9 +28,6 @@ public:
         reports_.send();
     }
 
-    // A report for code under the hold to fill in.
-    DueReport& report() { return reports_.next(); }
-
 private:
     DueReports reports_;
     vqModuleHandle& object_;

@@ -32,7 +32,7 @@ void console_semaphore_close() {
     }
 }
 
-bool ConsoleSink::write(const BuiltLine& line, DueReport&) {
+bool ConsoleSink::write(const BuiltLine& line) {
     platform::console_attach();
     if (!settings_.coloring) {
         platform::console_write(line.text, line.length, NONE);
@@ -49,10 +49,6 @@ bool ConsoleSink::write(const BuiltLine& line, DueReport&) {
     platform::semaphore_release(semaphore);
     lock_rank_leave(LockRank::CONSOLE);
     return true;
-}
-
-bool ConsoleSink::close(char16_t (&)[STATISTICS_CAPACITY]) {
-    return false;
 }
 
 } // namespace vidiv

@@ -16,8 +16,7 @@ class ConsoleSink final : public Sink {
 public:
     explicit ConsoleSink(const LoggerSettings& settings) : settings_(settings) {}
 
-    bool write(const BuiltLine& line, DueReport& due) override;
-    bool close(char16_t (&statistics)[STATISTICS_CAPACITY]) override;
+    bool write(const BuiltLine& line) override;
 
 private:
     const LoggerSettings& settings_;

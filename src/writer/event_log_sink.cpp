@@ -2,6 +2,8 @@
 // record writer's buffer; nothing is allocated per record.
 #include "writer/event_log_sink.h"
 
+#include "hostlink/report.h"
+
 namespace vidiv {
 namespace {
 
@@ -16,24 +18,21 @@ constexpr platform::EventType EVENT_TYPES[LEVEL_COUNT] = {
 
 const std::uint32_t eventIdByLevel[LEVEL_COUNT] = {1, 1, 2, 3, 4, 5, 5, 5, 6, 7};
 
-void EventLogSink::open() {
-    closeSource();
-    source_ = platform::event_source_open(EVENT_SOURCE_NAME);
+void EventLogSink::reset() {
+    if (!settings_.file) {
+        closeSource();
+        source_ = platform::event_source_open(EVENT_SOURCE_NAME);
+    }
 }
 
-bool EventLogSink::write(const BuiltLine& line, DueReport& due) {
+bool EventLogSink::write(const BuiltLine& line) {
     if (!isOpen()) {
-        due.set(VQ_ERROR_NO_EVENT_SOURCE);
+        report_error(VQ_ERROR_NO_EVENT_SOURCE, nullptr);
         return false;
     }
     platform::event_source_report(source_, EVENT_TYPES[line.levelIndex],
                                   eventIdByLevel[line.levelIndex], line.text);
     return true;
-}
-
-bool EventLogSink::close(char16_t (&)[STATISTICS_CAPACITY]) {
-    closeSource();
-    return false;
 }
 
 void EventLogSink::closeSource() {

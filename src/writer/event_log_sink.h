@@ -2,6 +2,7 @@
 #pragma once
 
 #include "module/levels.h"
+#include "module/logger_settings.h"
 #include "platform/platform.h"
 #include "writer/sink.h"
 
@@ -14,25 +15,27 @@ inline constexpr char16_t EVENT_SOURCE_NAME[] = u"VQ log";
 // The event id of each level index: the message-table text that frames the line.
 extern const std::uint32_t eventIdByLevel[LEVEL_COUNT];
 
-// Entries of the module's event source, which the sink owns from its open to its close. Without
-// an open source a line is reported (0x1000).
+// Entries of the module's event source, which the sink owns from its open to its close. The
+// source opens on a reset when the logger has no file. Without an open source a line is reported
+// (0x1000).
 class EventLogSink final : public Sink {
 public:
-    EventLogSink() = default;
+    explicit EventLogSink(const LoggerSettings& settings) : settings_(settings) {}
     EventLogSink(const EventLogSink&) = delete;
     EventLogSink& operator=(const EventLogSink&) = delete;
     ~EventLogSink() { closeSource(); }
 
-    // Registers the source; one that cannot be registered leaves the sink closed.
-    void open();
-    bool isOpen() const { return source_ != platform::NO_EVENT_SOURCE; }
-
-    bool write(const BuiltLine& line, DueReport& due) override;
-    bool close(char16_t (&statistics)[STATISTICS_CAPACITY]) override;
+    bool write(const BuiltLine& line) override;
+    void close() override { closeSource(); }
+    // Registers the source when the logger has no file; one that cannot be registered leaves the
+    // sink closed.
+    void reset() override;
 
 private:
+    bool isOpen() const { return source_ != platform::NO_EVENT_SOURCE; }
     void closeSource();
 
+    const LoggerSettings& settings_;
     platform::EventSource source_ = platform::NO_EVENT_SOURCE;
 };
 

@@ -5,8 +5,10 @@
 // writer that waited for a file that was rotated away meanwhile sees it and opens the new one.
 #include "writer/file_sink.h"
 
+#include "base/limits.h"
 #include "base/text.h"
 #include "base/utf8.h"
+#include "hostlink/report.h"
 #include "platform/platform.h"
 #include "util/directories.h"
 #include "util/path.h"
@@ -30,16 +32,36 @@ bool has_environment_references(const char16_t* name) {
     return false;
 }
 
+constexpr char16_t NAMED_REPORT[] = u"('%ls')";
+
 // After a failed first open: a missing directory is made, and the open is tried once more.
-// False with the report that is due when the directories cannot be made.
-bool make_parent_directories(const char16_t* path, DueReport& due) {
+// False, reported, when the directories cannot be made.
+bool make_parent_directories(const char16_t* path) {
     const OwnedText parent(parent_dir(path));
-    if (!parent) {
-        due.set(errno);
+    if (!parent || (!make_dirs(parent.get()) && errno != EEXIST)) {
+        report_error(errno, nullptr);
         return false;
     }
-    if (!make_dirs(parent.get()) && errno != EEXIST) {
-        due.set(errno);
+    return true;
+}
+
+// Opens the file at `path` as the live file. With a size limit above 0, `size` is the held file's
+// size (-1 when it cannot be read, or for a pipe or a device, which the limit does not apply to).
+// A writer that `waited` may win a file that another writer renamed away meanwhile: such a file
+// counts as busy (EBUSY). The first open, without a wait, skips that look unless the file is at
+// or above the limit.
+bool open_live_file(const char16_t* path, std::int32_t sizeLimit, bool waited,
+                    platform::HeldLogFile& file, std::int64_t& size) {
+    if (!file.open(path)) {
+        return false;
+    }
+    if (sizeLimit <= 0 || !file.file().regular) {
+        return true;
+    }
+    size = file.file().size >= 0 ? file.file().size : platform::log_file_size(file.file());
+    if ((waited || size >= sizeLimit) && !platform::log_file_is_at(file.file(), path)) {
+        file.close();
+        errno = EBUSY;
         return false;
     }
     return true;
@@ -129,15 +151,16 @@ std::size_t FileSink::encode(const char16_t* line, std::size_t length) {
     return static_cast<std::size_t>(target - encoded_.get());
 }
 
-// A record that waited for its turn opens the file as one that waited.
-bool FileSink::open(const char16_t* path, const char16_t* expandedName, platform::HeldLogFile& file,
-                    std::int64_t& size, FileWait& wait, DueReport& due) {
+// A record that waited for its turn opens the file as one that waited. False, reported, when the
+// file does not open.
+bool FileSink::open(const char16_t* path, platform::HeldLogFile& file, std::int64_t& size,
+                    FileWait& wait) {
     const std::int32_t limit = settings_.maxfilesize;
     if (open_live_file(path, limit, wait.begun(), file, size)) {
         return true;
     }
     if (errno != EBUSY) {
-        if (!make_parent_directories(path, due)) {
+        if (!make_parent_directories(path)) {
             return false;
         }
         if (open_live_file(path, limit, wait.begun(), file, size)) {
@@ -145,24 +168,25 @@ bool FileSink::open(const char16_t* path, const char16_t* expandedName, platform
         }
     }
     // Waiting cannot mend a file that fails for another reason than being held.
-    if (errno == EBUSY && wait_for_file(path, limit, file, size, wait)) {
+    if (errno == EBUSY &&
+        wait_for_file(wait, [&] { return open_live_file(path, limit, true, file, size); })) {
         return true;
     }
-    due.setNamed(errno == EBUSY ? EACCES : errno, expandedName);
+    report_error(errno == EBUSY ? EACCES : errno, NAMED_REPORT, fileName_);
     return false;
 }
 
-bool FileSink::write(const BuiltLine& line, DueReport& due) {
+bool FileSink::write(const BuiltLine& line) {
     if (!encoded_) {
         encoded_ = Owned<char>::allocate(LINE_UTF8_BYTES);
         if (!encoded_) {
-            due.setNamed(ENOMEM, line.fileName);
+            report_error(ENOMEM, NAMED_REPORT, fileName_);
             return false;
         }
     }
-    const char16_t* path = normalisedPath(line.fileName);
+    const char16_t* path = normalisedPath(fileName_);
     if (path == nullptr) {
-        due.setNamed(errno, line.fileName);
+        report_error(errno, NAMED_REPORT, fileName_);
         return false;
     }
     const std::size_t bytes = encode(line.text, line.length);
@@ -175,7 +199,7 @@ bool FileSink::write(const BuiltLine& line, DueReport& due) {
     TurnAcrossTaken turnAcross(turnAcross_, wait);
     platform::HeldLogFile file;
     std::int64_t size = -1;
-    const bool opened = open(path, line.fileName, file, size, wait, due);
+    const bool opened = open(path, file, size, wait);
     wait.countIn(waits_);
     if (!opened) {
         return false;
@@ -186,7 +210,7 @@ bool FileSink::write(const BuiltLine& line, DueReport& due) {
         platform::log_file_write(held, encoded_.get(), bytes, FILE_WAIT_BUDGET_MICROSECONDS);
     // Appended while held alone: the size after the write needs no second query.
     if (!written) {
-        due.setNamed(errno, line.fileName);
+        report_error(errno, NAMED_REPORT, fileName_);
     } else if (settings_.maxfilesize > 0 && size >= 0 &&
                size + static_cast<std::int64_t>(bytes) >= settings_.maxfilesize) {
         turnAcross.markRotation();
@@ -195,8 +219,9 @@ bool FileSink::write(const BuiltLine& line, DueReport& due) {
     return written;
 }
 
-bool FileSink::close(char16_t (&statistics)[STATISTICS_CAPACITY]) {
-    return waits_.takeLine(statistics);
+// Without a file no waits were counted since the last reset.
+bool FileSink::takeStatistics(char16_t* line, int capacity) {
+    return settings_.file && waits_.takeLine(line, capacity);
 }
 
 } // namespace vidiv

@@ -22,19 +22,22 @@ class FileSink final : public Sink {
 public:
     explicit FileSink(const LoggerSettings& settings) : settings_(settings) {}
 
-    bool write(const BuiltLine& line, DueReport& due) override;
-    // The statistics line of the waits since the last close.
-    bool close(char16_t (&statistics)[STATISTICS_CAPACITY]) override;
-
-    WaitStatistics& waits() { return waits_; }
+    // The expanded file name of the next line, which must live until that line is written.
+    void setFileName(const char16_t* expandedName) { fileName_ = expandedName; }
+    // The line goes to the file of the name set last.
+    bool write(const BuiltLine& line) override;
+    void reset() override { waits_.clear(); }
+    // The statistics line of the waits since it was last taken, while the logger has a file.
+    bool takeStatistics(char16_t* line, int capacity) override;
 
 private:
     const char16_t* normalisedPath(const char16_t* expandedName);
     std::size_t encode(const char16_t* line, std::size_t length);
-    bool open(const char16_t* path, const char16_t* expandedName, platform::HeldLogFile& file,
-              std::int64_t& size, FileWait& wait, DueReport& due);
+    bool open(const char16_t* path, platform::HeldLogFile& file, std::int64_t& size,
+              FileWait& wait);
 
     const LoggerSettings& settings_;
+    const char16_t* fileName_ = nullptr;
     // 4 bytes for each unit of the longest line; taken at the first line and kept.
     Owned<char> encoded_;
     // The normalised path, and the expanded name it was made from while that name has no

@@ -7,10 +7,10 @@
 #include "writer/file_wait.h"
 
 #include "format/format.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
 
 namespace vidiv {
@@ -42,30 +42,6 @@ std::int64_t elapsed_since(std::int64_t start, std::int64_t unitsPerSecond) {
     return ticks / frequency * unitsPerSecond + ticks % frequency * unitsPerSecond / frequency;
 }
 
-// Pauses that grow by half each time, each drawn within a quarter of its length around it.
-class PauseSchedule {
-public:
-    explicit PauseSchedule(std::int64_t seed)
-        : random_(static_cast<std::uint64_t>(seed) ^ (std::uint64_t{platform::thread_id()} << 32) ^
-                  0x9E3779B97F4A7C15u) {}
-
-    std::int64_t next() {
-        random_ ^= random_ << 13;
-        random_ ^= random_ >> 7;
-        random_ ^= random_ << 17;
-        const std::int64_t spread = pause_ / 2 + 1;
-        const std::int64_t pause =
-            pause_ - spread / 2 +
-            static_cast<std::int64_t>(random_ % static_cast<std::uint64_t>(spread));
-        pause_ = std::min(pause_ + pause_ / 2, LONGEST_PAUSE_MICROSECONDS);
-        return pause;
-    }
-
-private:
-    std::uint64_t random_;
-    std::int64_t pause_ = FIRST_PAUSE_MICROSECONDS;
-};
-
 } // namespace
 
 void WaitStatistics::add(std::int32_t milliseconds) {
@@ -74,13 +50,12 @@ void WaitStatistics::add(std::int32_t milliseconds) {
     total += milliseconds;
 }
 
-bool WaitStatistics::takeLine(char16_t (&line)[STATISTICS_CAPACITY]) {
+bool WaitStatistics::takeLine(char16_t* line, int capacity) {
     if (count == 0) {
         return false;
     }
-    format_wide(line, STATISTICS_CAPACITY,
-                u"Number of waits: %d; Maximum timeout: %d; Average timeout: %d", count, longest,
-                static_cast<std::int32_t>(total / count));
+    format_wide(line, capacity, u"Number of waits: %d; Maximum timeout: %d; Average timeout: %d",
+                count, longest, static_cast<std::int32_t>(total / count));
     clear();
     return true;
 }
@@ -99,6 +74,23 @@ std::int64_t FileWait::microsecondsLeft() const {
         FILE_WAIT_BUDGET_MICROSECONDS - elapsed_since(budgetStart_, 1000000), 0);
 }
 
+void FileWait::pause() {
+    if (pause_ == 0) {
+        random_ = static_cast<std::uint64_t>(start_) ^
+                  (std::uint64_t{platform::thread_id()} << 32) ^ 0x9E3779B97F4A7C15u;
+        pause_ = FIRST_PAUSE_MICROSECONDS;
+    }
+    random_ ^= random_ << 13;
+    random_ ^= random_ >> 7;
+    random_ ^= random_ << 17;
+    const std::int64_t spread = pause_ / 2 + 1;
+    const std::int64_t pause =
+        pause_ - spread / 2 +
+        static_cast<std::int64_t>(random_ % static_cast<std::uint64_t>(spread));
+    pause_ = std::min(pause_ + pause_ / 2, LONGEST_PAUSE_MICROSECONDS);
+    platform::sleep_microseconds(pause);
+}
+
 bool FileWait::startBudgetAgain() {
     if (elapsed_since(start_, 1000000) >= TURN_WAIT_LIMIT_MICROSECONDS) {
         return false;
@@ -111,38 +103,6 @@ void FileWait::countIn(WaitStatistics& waits) const {
     if (begun_) {
         waits.add(static_cast<std::int32_t>(elapsed_since(start_, 1000)));
     }
-}
-
-bool open_live_file(const char16_t* path, std::int32_t sizeLimit, bool waited,
-                    platform::HeldLogFile& file, std::int64_t& size) {
-    if (!file.open(path)) {
-        return false;
-    }
-    if (sizeLimit <= 0 || !file.file().regular) {
-        return true;
-    }
-    size = file.file().size >= 0 ? file.file().size : platform::log_file_size(file.file());
-    if ((waited || size >= sizeLimit) && !platform::log_file_is_at(file.file(), path)) {
-        file.close();
-        errno = EBUSY;
-        return false;
-    }
-    return true;
-}
-
-bool wait_for_file(const char16_t* path, std::int32_t sizeLimit, platform::HeldLogFile& file,
-                   std::int64_t& size, FileWait& wait) {
-    wait.begin();
-    PauseSchedule pauses(wait.startTicks());
-    bool opened = false;
-    int failure = EBUSY;
-    do {
-        platform::sleep_microseconds(pauses.next());
-        opened = open_live_file(path, sizeLimit, true, file, size);
-        failure = errno;
-    } while (!opened && failure == EBUSY && wait.microsecondsLeft() > 0);
-    errno = failure;
-    return opened;
 }
 
 } // namespace vidiv

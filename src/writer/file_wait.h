@@ -2,9 +2,7 @@
 // statistics of those waits.
 #pragma once
 
-#include "platform/platform.h"
-#include "writer/sink.h"
-
+#include <cerrno>
 #include <cstdint>
 
 namespace vidiv {
@@ -17,8 +15,9 @@ struct WaitStatistics {
 
     void add(std::int32_t milliseconds);
     void clear() { *this = WaitStatistics{}; }
-    // True with the statistics line when a wait was counted; the counters start again.
-    bool takeLine(char16_t (&line)[STATISTICS_CAPACITY]);
+    // True with the statistics line, cut to `capacity` units with its terminator, when a wait was
+    // counted; the counters start again.
+    bool takeLine(char16_t* line, int capacity);
 };
 
 // The longest a record waits for its file: for the open of a busy file, and again for room in a
@@ -37,7 +36,6 @@ public:
     // Starts the clock unless it runs already.
     void begin();
     bool begun() const { return begun_; }
-    std::int64_t startTicks() const { return start_; }
     // Where the budget's clock started: at begin, or when it last started again.
     std::int64_t budgetStartTicks() const { return budgetStart_; }
     // What is left of the budget, 0 once it is spent.
@@ -45,6 +43,9 @@ public:
     // The budget starts again, after a wait in which other writers made progress; false, with the
     // budget as it was, once the record has waited TURN_WAIT_LIMIT_MICROSECONDS in all.
     bool startBudgetAgain();
+    // Sleeps before the next attempt at the file. The pauses grow by half each time, each drawn
+    // within a quarter of its length around it.
+    void pause();
     // Adds the wait, if there was one, to `waits`.
     void countIn(WaitStatistics& waits) const;
 
@@ -52,20 +53,26 @@ private:
     std::int64_t start_ = 0;
     std::int64_t budgetStart_ = 0;
     bool begun_ = false;
+    // The pause to come, 0 before the first; the state of the jitter's generator.
+    std::int64_t pause_ = 0;
+    std::uint64_t random_ = 0;
 };
 
-// Opens the file at `path` as the live file. With a size limit above 0, `size` is the held file's
-// size (-1 when it cannot be read, or for a pipe or a device, which the limit does not apply to).
-// A writer that `waited` may win a file that another writer renamed away meanwhile: such a file
-// counts as busy (EBUSY). The first open, without a wait, skips that look unless the file is at
-// or above the limit.
-bool open_live_file(const char16_t* path, std::int32_t sizeLimit, bool waited,
-                    platform::HeldLogFile& file, std::int64_t& size);
-
-// Tries again until the file opens or the budget of `wait` has passed (it begins now unless it
-// began before). False with errno: EBUSY when the budget ran out, or the reason of a failure that
-// waiting cannot mend.
-bool wait_for_file(const char16_t* path, std::int32_t sizeLimit, platform::HeldLogFile& file,
-                   std::int64_t& size, FileWait& wait);
+// Makes the attempt at the file again after each pause until it succeeds or the budget of `wait`
+// has passed (the wait begins now unless it began before). `attempt` answers false with errno
+// when the file did not open. False with errno: EBUSY when the budget ran out, or the reason of a
+// failure that waiting cannot mend.
+template <typename Attempt> bool wait_for_file(FileWait& wait, Attempt attempt) {
+    wait.begin();
+    bool opened = false;
+    int failure = EBUSY;
+    do {
+        wait.pause();
+        opened = attempt();
+        failure = errno;
+    } while (!opened && failure == EBUSY && wait.microsecondsLeft() > 0);
+    errno = failure;
+    return opened;
+}
 
 } // namespace vidiv

@@ -11,23 +11,18 @@ namespace vidiv {
 namespace {
 
 constexpr LogLevel STATISTICS_LEVEL = 6;
-
-bool is_console(const char16_t* name) {
-    return (name[0] == u'c' || name[0] == u'C') && (name[1] == u'o' || name[1] == u'O') &&
-           (name[2] == u'n' || name[2] == u'N') && name[3] == u'\0';
-}
+constexpr int STATISTICS_CAPACITY = 128;
 
 } // namespace
 
 RecordWriter::RecordWriter(const LoggerSettings& settings)
-    : settings_(settings), line_(OwnedText::allocate(LINE_CAPACITY)), file_(settings),
-      console_(settings) {
+    : settings_(settings), line_(OwnedText::allocate(LINE_CAPACITY)), sinks_(settings) {
     if (line_) {
         line_[LINE_CAPACITY - 1] = u'\0';
     }
 }
 
-bool RecordWriter::emit(const LogRecord& record, DueReport& due) {
+bool RecordWriter::emit(const LogRecord& record) {
     if (record.level > settings_.filter) {
         return true;
     }
@@ -38,41 +33,37 @@ bool RecordWriter::emit(const LogRecord& record, DueReport& due) {
         settings_.format ? settings_.format.get() : DEFAULT_LINE_TEMPLATE;
     const int length =
         expandTemplate(lineTemplate, line_.get(), LINE_CAPACITY, record, index, settings_, stamp);
-    BuiltLine built{line_.get(), static_cast<std::size_t>(length), index, nullptr};
-    Sink* sink = &eventLog_;
     char16_t fileName[FILE_NAME_CAPACITY];
+    const char16_t* expandedName = nullptr;
     if (settings_.file) {
         expandTemplate(settings_.file.get(), fileName, FILE_NAME_CAPACITY, record, index, settings_,
                        stamp);
-        sink = &console_;
-        if (!is_console(fileName)) {
-            sink = &file_;
-            built.fileName = fileName;
+        expandedName = fileName;
+    }
+    return sinks_.choose(expandedName)
+        .write(BuiltLine{line_.get(), static_cast<std::size_t>(length), index});
+}
+
+void RecordWriter::closeSinks() {
+    for (Sink* sink : sinks_.all()) {
+        sink->close();
+    }
+    char16_t statistics[STATISTICS_CAPACITY];
+    for (Sink* sink : sinks_.all()) {
+        if (sink->takeStatistics(statistics, STATISTICS_CAPACITY)) {
+            LogRecord line{};
+            line.level = STATISTICS_LEVEL;
+            line.format = statistics;
+            emit(line);
         }
     }
-    return sink->write(built, due);
 }
 
-void RecordWriter::closeSinks(DueReport& due) {
-    char16_t statistics[STATISTICS_CAPACITY];
-    eventLog_.close(statistics);
-    console_.close(statistics);
-    // Without a file no waits were counted since the last close.
-    if (!settings_.file || !file_.close(statistics)) {
-        return;
+void RecordWriter::resetSinks() {
+    closeSinks();
+    for (Sink* sink : sinks_.all()) {
+        sink->reset();
     }
-    LogRecord line{};
-    line.level = STATISTICS_LEVEL;
-    line.format = statistics;
-    emit(line, due);
-}
-
-void RecordWriter::resetSinks(DueReport& due) {
-    closeSinks(due);
-    if (!settings_.file) {
-        eventLog_.open();
-    }
-    file_.waits().clear();
 }
 
 } // namespace vidiv

@@ -1,16 +1,12 @@
 // Record writing: the record writer of a logger. It builds each record's line from the logger's
-// settings into its own buffer, chooses the sink by the expansion of the file-name template (none:
-// the event log; "con" in any case: the console; otherwise the file sink) and owns the three
-// sinks. Its caller holds the logger's lock exclusively and sends the due report after the release.
+// settings into its own buffer and hands it to the sink that the logger's sinks choose for it.
+// Its caller holds the logger's lock exclusively, so the sinks' reports wait for the release.
 #pragma once
 
 #include "base/owned.h"
-#include "hostlink/due_report.h"
 #include "module/logger_settings.h"
 #include "vqlog/vqlog.h"
-#include "writer/console_sink.h"
-#include "writer/event_log_sink.h"
-#include "writer/file_sink.h"
+#include "writer/sinks.h"
 
 namespace vidiv {
 
@@ -21,24 +17,18 @@ public:
     // False when the line buffer could not be had.
     bool ready() const { return static_cast<bool>(line_); }
 
-    // Filters, builds and writes one record. False with the report that is due.
-    bool emit(const LogRecord& record, DueReport& due);
-    // Closes every sink; a statistics line goes, as a record of level 6, into the sink whose
-    // waits it counts, once.
-    void closeSinks(DueReport& due);
-    // Closes the sinks, then opens the event source when the logger has no file.
-    void resetSinks(DueReport& due);
-
-    const char16_t* line() const { return line_.get(); }
-    FileSink& fileSink() { return file_; }
-    const EventLogSink& eventLogSink() const { return eventLog_; }
+    // Filters, builds and writes one record. False when it is lost, which has been reported.
+    bool emit(const LogRecord& record);
+    // Closes every sink; the statistics line of a sink that counts goes out as a record of level
+    // 6, once.
+    void closeSinks();
+    // Closes the sinks, then resets each for the settings as they are now.
+    void resetSinks();
 
 private:
     const LoggerSettings& settings_;
     OwnedText line_;
-    FileSink file_;
-    ConsoleSink console_;
-    EventLogSink eventLog_;
+    LoggerSinks sinks_;
 };
 
 } // namespace vidiv

@@ -1,8 +1,8 @@
 // A destination of a logger's lines. The record writer builds each line and chooses the sink
-// for it; a sink writes what it is given and keeps whatever it holds open between records.
+// for it (sinks.h); a sink writes what it is given and keeps whatever it holds open between
+// records. A sink reports its failures itself (report_error): under the logger's lock they wait
+// for its release.
 #pragma once
-
-#include "hostlink/due_report.h"
 
 #include <cstddef>
 
@@ -14,20 +14,20 @@ struct BuiltLine {
     // The units before the terminator, as the expansion counted them.
     std::size_t length;
     int levelIndex;
-    // The expanded file name, for the file sink; null for the other sinks.
-    const char16_t* fileName;
 };
-
-// The text of a statistics line that a sink hands back when it closes.
-inline constexpr int STATISTICS_CAPACITY = 128;
 
 class Sink {
 public:
-    // False with the report that is due.
-    virtual bool write(const BuiltLine& line, DueReport& due) = 0;
-    // Lets go of what the sink holds open. True with a statistics line in `statistics` when the
-    // sink kept one since it was last closed; its counters start again.
-    virtual bool close(char16_t (&statistics)[STATISTICS_CAPACITY]) = 0;
+    // False when the line is lost; the failure has been reported.
+    virtual bool write(const BuiltLine& line) = 0;
+    // Lets go of what the sink holds open.
+    virtual void close() {}
+    // After every sink closed for a change of the settings that choose them: opens what the sink
+    // holds under the settings as they are now, and starts its counts afresh.
+    virtual void reset() {}
+    // True with the line of what the sink counted since its counts last started, which then start
+    // again; a sink that counts nothing has no line.
+    virtual bool takeStatistics(char16_t* /*line*/, int /*capacity*/) { return false; }
 
 protected:
     Sink() = default;

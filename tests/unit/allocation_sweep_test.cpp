@@ -10,6 +10,7 @@
 #include "logger/logger.h"
 #include "platform/platform.h"
 #include "support/fail_allocations.h"
+#include "support/held_file_waits.h"
 #include "support/module_reports.h"
 #include "support/temp_dir.h"
 
@@ -244,13 +245,29 @@ libvqLog& object(ObjectHandle logger) {
     return *reinterpret_cast<libvqLog*>(logger);
 }
 
-// Waits as a held file leaves them: the counters alone matter to the statistics line, and the
-// wait itself allocates nothing.
-void record_waits(ObjectHandle logger) {
-    WaitStatistics& waits = object(logger).writer.fileSink().waits();
-    waits.count = 2;
-    waits.longest = 3;
-    waits.total = 5;
+// Waits of 10 and 12 ms of two records lost to the logger's file at `relative`, held meanwhile.
+// They stand in for waits that happened before: they are no steps of the run, whose reports
+// would name the run's own directory. A directory that the hold needed goes with it, so that
+// the statistics line makes it again.
+void record_waits(SweepRun& run, ObjectHandle logger, std::u16string_view relative) {
+    const std::filesystem::path file(run.path(relative));
+    const std::filesystem::path directory = file.parent_path();
+    const bool made = std::filesystem::create_directories(directory);
+    {
+        const HeldFileWaits held(file.u16string());
+        EXPECT_TRUE(held.held());
+        LogRecord record{};
+        record.level = 5;
+        record.format = u"lost";
+        for (const std::int64_t milliseconds : {10, 12}) {
+            held.arm(milliseconds);
+            ModuleEntry(logger, CALL_LOG, &record, 0);
+        }
+    }
+    std::error_code ignored;
+    if (made) {
+        std::filesystem::remove(directory, ignored);
+    }
 }
 
 // ---- Scenarios --------------------------------------------------------------------------------
@@ -379,9 +396,9 @@ void sink_changes(SweepRun& run) {
     run.set(logger, u"filter", u"6");
     run.setFile(logger, u"first.log");
     run.log("first", logger, u"first");
-    record_waits(logger);
+    record_waits(run, logger, u"first.log");
     run.set(logger, u"ident", u"changed");
-    record_waits(logger);
+    record_waits(run, logger, u"first.log");
     run.setFile(logger, u"second/second.log");
     run.log("second", logger, u"second");
     run.set(logger, u"file", u"con");
@@ -398,7 +415,7 @@ void destruction(SweepRun& run) {
         return;
     }
     run.setFile(logger, u"destroyed/last.log");
-    record_waits(logger);
+    record_waits(run, logger, u"destroyed/last.log");
     run.destroy("destroy", logger);
 }
 

@@ -80,8 +80,8 @@ TEST(FileSinkWait, FileRotatedAwayDuringTheWaitGetsNoLine) {
 #endif
     std::atomic<bool> written{false};
     std::thread writer([&] {
-        DueReport due;
-        written = waiting.write(BuiltLine{u"large", 5, 5, path.c_str()}, due);
+        waiting.setFileName(path.c_str());
+        written = waiting.write(BuiltLine{u"large", 5, 5});
     });
 #if defined(_WIN32)
     ASSERT_TRUE(test::becomes_true(counterRead));

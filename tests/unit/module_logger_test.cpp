@@ -1,7 +1,9 @@
 // Unit tests of the logger object's construction and destruction (src/logger/logger.cpp).
+#include "base/limits.h"
 #include "base/memory.h"
 #include "base/text.h"
 #include "logger/logger.h"
+#include "module/levels.h"
 #include "support/fail_allocations.h"
 #include "support/module_reports.h"
 
@@ -14,32 +16,40 @@ using namespace vidiv::test;
 
 using ModuleLogger = HostTest;
 
+std::u16string property(libvqLog& logger, const char16_t* name) {
+    char16_t value[64] = {};
+    ValueQuery query{name, value, 64, 0};
+    EXPECT_TRUE(logger.getProperty(&query)) << u8(name);
+    return value;
+}
+
+// Before its settings are loaded a logger has no file and no event source: its first record is
+// refused.
 TEST_F(ModuleLogger, NewLoggerHasItsInitialValues) {
     libvqLog* logger = libvqLog::create();
     ASSERT_NE(logger, nullptr);
     EXPECT_TRUE(logger->lockReady());
     EXPECT_EQ(logger->signature, 0x766C6F67u);
     EXPECT_EQ(logger->path, nullptr);
-    EXPECT_FALSE(logger->writer.eventLogSink().isOpen());
-    ASSERT_NE(logger->writer.line(), nullptr);
-    EXPECT_EQ(logger->writer.line()[LINE_CAPACITY - 1], u'\0');
     EXPECT_EQ(LINE_CAPACITY, 1024);
-    const LoggerSettings& settings = logger->settings;
-    EXPECT_EQ(settings.ident.get(), nullptr);
-    EXPECT_EQ(settings.file.get(), nullptr);
-    EXPECT_EQ(settings.format.get(), nullptr);
-    EXPECT_EQ(settings.filter, 5);
-    for (const OwnedText& name : settings.levels) {
-        EXPECT_EQ(name.get(), nullptr);
+    const std::pair<const char16_t*, std::u16string> properties[] = {
+        {u"ident", u""},         {u"file", u""},         {u"format", u""},    {u"filter", u"5"},
+        {u"maxfilesize", u"-1"}, {u"maxfilenum", u"-1"}, {u"coloring", u"0"},
+    };
+    for (const auto& [name, value] : properties) {
+        EXPECT_EQ(property(*logger, name), value) << u8(name);
     }
-    EXPECT_EQ(settings.maxfilesize, -1);
-    EXPECT_EQ(settings.maxfilenum, -1);
-    EXPECT_FALSE(settings.coloring);
-    EXPECT_EQ(logger->writer.fileSink().waits().count, 0);
-    EXPECT_EQ(logger->writer.fileSink().waits().longest, 0);
-    EXPECT_EQ(logger->writer.fileSink().waits().total, 0);
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        const std::u16string name =
+            u"levels/" + std::u16string(1, static_cast<char16_t>(u'0' + level));
+        EXPECT_EQ(property(*logger, name.c_str()), DEFAULT_LEVEL_NAMES[level]);
+    }
+    LogRecord record{};
+    record.level = 0;
+    record.format = u"first";
+    EXPECT_FALSE(logger->writeRecord(&record));
     delete logger;
-    EXPECT_EQ(sent_reports(), SentReports{});
+    EXPECT_EQ(sent_reports(), (SentReports{{VQ_ERROR_NO_EVENT_SOURCE, u"[vqlog]"}}));
 }
 
 // The object's memory, the lock's event, semaphore and critical section, and the line buffer:
@@ -66,10 +76,7 @@ TEST_F(ModuleLogger, DestructionReleasesEveryOwnedText) {
     libvqLog* logger = libvqLog::create();
     ASSERT_NE(logger, nullptr);
     ASSERT_TRUE(logger->setPath(u"cfg"));
-    ASSERT_NE(logger->settings.format.get(), nullptr);
-    for (const OwnedText& name : logger->settings.levels) {
-        ASSERT_NE(name.get(), nullptr);
-    }
+    ASSERT_EQ(property(*logger, u"format"), u"$msg");
     delete logger;
     EXPECT_EQ(sent_reports(), SentReports{});
 }

@@ -1,14 +1,16 @@
-// Unit tests of the record writer and the file sink (src/writer/record_writer.cpp, file_sink.cpp,
-// file_wait.cpp; src/logger/log_calls.cpp): the logger's settings set directly, records through
-// customCall, the files read back from a temporary directory, reports from the reference host.
-#include "base/memory.h"
+// Unit tests of the record writer, the choice of its sinks and the file sink
+// (src/writer/record_writer.cpp, sinks.cpp, file_sink.cpp, file_wait.cpp) over settings of the
+// test's own, and of the logger's log calls (src/logger/log_calls.cpp) through customCall: the
+// files read back from a temporary directory, reports from the reference host.
 #include "base/text.h"
+#include "hostlink/due_report.h"
 #include "logger/logger.h"
-#include "module/object_guard.h"
 #include "platform/platform.h"
+#include "support/held_file_waits.h"
 #include "support/lock_waits.h"
 #include "support/module_reports.h"
 #include "support/temp_dir.h"
+#include "writer/record_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +22,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdarg>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -31,44 +33,31 @@ namespace vidiv {
 namespace {
 
 using namespace vidiv::test;
-using namespace std::chrono_literals;
-
-struct LoggerDeleter {
-    void operator()(libvqLog* logger) const { delete logger; }
-};
-using Logger = std::unique_ptr<libvqLog, LoggerDeleter>;
 
 void replace(OwnedText& field, const char16_t* value) {
     field = value != nullptr ? owned_copy(value) : OwnedText();
 }
 
-class RecordWriter : public HostTest {
+const SentReport NO_EVENT_SOURCE{VQ_ERROR_NO_EVENT_SOURCE, u"[vqlog]"};
+
+class RecordWriting : public HostTest {
 public:
     void SetUp() override {
         HostTest::SetUp();
-        ASSERT_NE(logger, nullptr);
-        replace(logger->settings.format, u"$M");
+        ASSERT_TRUE(writer.ready());
+        replace(settings.format, u"$M");
         useFile(u"app.log");
     }
-    void TearDown() override {
-        logger.reset();
-        HostTest::TearDown();
-    }
 
-    // Under the lock, as a property write makes them.
+    // Each collects its reports as the logger's lock does, so that they go out after the call.
     void closeSinks() {
-        ExclusiveGuard guard(*logger);
-        logger->writer.closeSinks(guard.report());
+        const DueReports reports;
+        writer.closeSinks();
     }
     void resetSinks() {
-        ExclusiveGuard guard(*logger);
-        logger->writer.resetSinks(guard.report());
+        const DueReports reports;
+        writer.resetSinks();
     }
-
-    void useFile(std::u16string_view relative) {
-        replace(logger->settings.file, directory.join(relative).c_str());
-    }
-
     bool log(LogLevel level, const char16_t* format, ...) {
         va_list values;
         va_start(values, format);
@@ -76,18 +65,38 @@ public:
         record.level = level;
         record.format = format;
         record.args = VQ_ARGS_FROM_VA_LIST(values);
-        const bool written = logger->customCall(CALL_LOG, &record, 0);
+        bool written = false;
+        {
+            const DueReports reports;
+            written = writer.emit(record);
+        }
         va_end(values);
         return written;
     }
 
+    void useFile(std::u16string_view relative) {
+        replace(settings.file, directory.join(relative).c_str());
+    }
     std::string content(const std::string& name = "app.log") { return directory.files()[name]; }
 
+    // The statistics line that a close writes now, at level 6 through the template "$M", in a
+    // file of its own: empty when no wait was counted.
+    std::string closingStatistics() {
+        replace(settings.format, u"$M");
+        settings.filter = 6;
+        useFile(u"statistics.log");
+        closeSinks();
+        return content("statistics.log");
+    }
+
     TempDir directory;
-    Logger logger{libvqLog::create()};
+    LoggerSettings settings;
+    RecordWriter writer{settings};
 };
 
-TEST_F(RecordWriter, LineIsAppendedAsUtf8WithOneLineFeed) {
+const std::u16string LONG_LINE(2000, u'x');
+
+TEST_F(RecordWriting, LineIsAppendedAsUtf8WithOneLineFeed) {
     struct Case {
         const char16_t* format;
         std::string bytes;
@@ -100,6 +109,8 @@ TEST_F(RecordWriter, LineIsAppendedAsUtf8WithOneLineFeed) {
         // An unpaired surrogate costs only its own character.
         {u"a\xD800z", "a\xEF\xBF\xBDz\n"},
         {u"", "\n"},
+        // Cut to the 1023 units of the line buffer.
+        {LONG_LINE.c_str(), std::string(1023, 'x') + "\n"},
     };
     std::string expected;
     for (const Case& c : cases) {
@@ -107,32 +118,32 @@ TEST_F(RecordWriter, LineIsAppendedAsUtf8WithOneLineFeed) {
         expected += c.bytes;
     }
     EXPECT_EQ(content(), expected);
-    EXPECT_EQ(logger->writer.fileSink().waits().count, 0);
+    EXPECT_EQ(closingStatistics(), "");
     EXPECT_EQ(sent_reports(), SentReports{});
 }
 
-TEST_F(RecordWriter, MessageTakesTheRecordsValues) {
+TEST_F(RecordWriting, MessageTakesTheRecordsValues) {
     ASSERT_TRUE(log(3, u"%ls=%d", u"n", 7));
-    replace(logger->settings.format, u"[$l:$L] $M");
+    replace(settings.format, u"[$l:$L] $M");
     ASSERT_TRUE(log(-1, u"low"));
     ASSERT_TRUE(log(42, nullptr));
-    logger->settings.filter = 42;
+    settings.filter = 42;
     ASSERT_TRUE(log(42, nullptr));
     EXPECT_EQ(content(), "n=7\n[-1:NONE] low\n[42:DBG2] <empty>\n");
 }
 
-TEST_F(RecordWriter, FilterDropsRecordsAboveItAndSucceeds) {
+TEST_F(RecordWriting, FilterDropsRecordsAboveItAndSucceeds) {
     EXPECT_TRUE(log(6, u"dropped"));
     EXPECT_TRUE(log(5, u"kept"));
     EXPECT_TRUE(log(INT32_MIN, u"most severe"));
     EXPECT_EQ(content(), "kept\nmost severe\n");
 }
 
-TEST_F(RecordWriter, MissingDirectoriesAreMadeWithoutCountingAWait) {
+TEST_F(RecordWriting, MissingDirectoriesAreMadeWithoutCountingAWait) {
     useFile(u"a/b/c/app.log");
     ASSERT_TRUE(log(5, u"deep"));
     EXPECT_TRUE(directory.entries().count("a/b/c/app.log"));
-    EXPECT_EQ(logger->writer.fileSink().waits().count, 0);
+    EXPECT_EQ(closingStatistics(), "");
     EXPECT_EQ(sent_reports(), SentReports{});
 }
 
@@ -146,13 +157,13 @@ void set_variable(const char* name, const char* value) {
 
 // The sink keeps a name's normal form while the name stays the same; a new name, or one whose
 // environment references may have changed, is normalised again.
-TEST_F(RecordWriter, FileNameIsATemplateOfTheRecordAndOfTheEnvironment) {
-    replace(logger->settings.file, (directory.path() + u"/$L-$i.log").c_str());
-    replace(logger->settings.ident, u"svc");
+TEST_F(RecordWriting, FileNameIsATemplateOfTheRecordAndOfTheEnvironment) {
+    replace(settings.file, (directory.path() + u"/$L-$i.log").c_str());
+    replace(settings.ident, u"svc");
     ASSERT_TRUE(log(4, u"warned"));
     ASSERT_TRUE(log(5, u"informed"));
     ASSERT_TRUE(log(4, u"warned again"));
-    replace(logger->settings.file, (directory.path() + u"/%VIDIV_TEST_PART%.log").c_str());
+    replace(settings.file, (directory.path() + u"/%VIDIV_TEST_PART%.log").c_str());
     for (const char* part : {"first", "second", "first"}) {
         set_variable("VIDIV_TEST_PART", part);
         ASSERT_TRUE(log(5, u"%hs", part));
@@ -164,15 +175,15 @@ TEST_F(RecordWriter, FileNameIsATemplateOfTheRecordAndOfTheEnvironment) {
     EXPECT_EQ(files.at("second.log"), "second\n");
 }
 
-TEST_F(RecordWriter, RotationFollowsTheWriteThatReachesTheLimit) {
-    logger->settings.maxfilenum = 3;
+TEST_F(RecordWriting, RotationFollowsTheWriteThatReachesTheLimit) {
+    settings.maxfilenum = 3;
     for (const std::int32_t limit : {0, -5}) {
-        logger->settings.maxfilesize = limit;
+        settings.maxfilesize = limit;
         ASSERT_TRUE(log(5, u"123456789"));
     }
     EXPECT_EQ(directory.files().size(), 1u);
 
-    logger->settings.maxfilesize = 25;
+    settings.maxfilesize = 25;
     ASSERT_TRUE(log(5, u"123456789")); // 30 bytes now: rotated
     ASSERT_TRUE(log(5, u"abc"));
     const auto files = directory.files();
@@ -180,9 +191,9 @@ TEST_F(RecordWriter, RotationFollowsTheWriteThatReachesTheLimit) {
     EXPECT_EQ(files.at("app.log"), "abc\n");
 }
 
-TEST_F(RecordWriter, KeepingOneFileStartsItAfreshAtTheLimit) {
-    logger->settings.maxfilesize = 5;
-    logger->settings.maxfilenum = 1;
+TEST_F(RecordWriting, KeepingOneFileStartsItAfreshAtTheLimit) {
+    settings.maxfilesize = 5;
+    settings.maxfilenum = 1;
     ASSERT_TRUE(log(5, u"first line"));
     ASSERT_TRUE(log(5, u"two"));
     const auto files = directory.files();
@@ -190,7 +201,7 @@ TEST_F(RecordWriter, KeepingOneFileStartsItAfreshAtTheLimit) {
     EXPECT_EQ(files.at("app.log"), "two\n");
 }
 
-TEST_F(RecordWriter, FileHeldForTheWholeBudgetIsReportedAndCounted) {
+TEST_F(RecordWriting, FileHeldForTheWholeBudgetIsReportedAndCounted) {
     const std::u16string path = directory.join(u"app.log");
     platform::LogFile holder{};
     ASSERT_TRUE(platform::log_file_open(path.c_str(), holder));
@@ -198,12 +209,21 @@ TEST_F(RecordWriter, FileHeldForTheWholeBudgetIsReportedAndCounted) {
     EXPECT_FALSE(log(5, u"lost again"));
     platform::log_file_close(holder);
 
-    EXPECT_EQ(logger->writer.fileSink().waits().count, 2);
-    EXPECT_GE(logger->writer.fileSink().waits().longest, 9);
-    EXPECT_GE(logger->writer.fileSink().waits().total, 18);
     const SentReport busy{EACCES, u"[vqlog] ('" + path + u"')"};
     EXPECT_EQ(sent_reports(), (SentReports{busy, busy}));
     EXPECT_EQ(content(), "");
+    int count = 0;
+    int longest = 0;
+    int average = 0;
+    const std::string statistics = closingStatistics();
+    ASSERT_EQ(std::sscanf(statistics.c_str(),
+                          "Number of waits: %d; Maximum timeout: %d; Average timeout: %d", &count,
+                          &longest, &average),
+              3)
+        << statistics;
+    EXPECT_EQ(count, 2);
+    EXPECT_GE(longest, 9);
+    EXPECT_GE(average, 9);
 }
 
 // A performance counter that stands still at `now` while it is in use, so that no wait runs out of
@@ -230,7 +250,7 @@ private:
 };
 
 // The holder lets go only once the writer waits, and the writer's clock stands still until then.
-TEST_F(RecordWriter, FileHeldForAMomentIsWrittenAfterTheWait) {
+TEST_F(RecordWriting, FileHeldForAMomentIsWrittenAfterTheWait) {
     const std::u16string path = directory.join(u"app.log");
     platform::LogFile holder{};
     ASSERT_TRUE(platform::log_file_open(path.c_str(), holder));
@@ -243,54 +263,52 @@ TEST_F(RecordWriter, FileHeldForAMomentIsWrittenAfterTheWait) {
     writer.join();
 
     EXPECT_TRUE(written);
-    EXPECT_EQ(logger->writer.fileSink().waits().count, 1);
-    EXPECT_EQ(logger->writer.fileSink().waits().longest, 2);
     EXPECT_EQ(sent_reports(), SentReports{});
     EXPECT_EQ(content(), "late\n");
+    EXPECT_EQ(closingStatistics(), "Number of waits: 1; Maximum timeout: 2; Average timeout: 2\n");
 }
 
-TEST_F(RecordWriter, FileThatCannotBeOpenedIsReportedWithoutWaiting) {
+TEST_F(RecordWriting, FileThatCannotBeOpenedIsReportedWithoutWaiting) {
     directory.writeFile(u"plain", "a file, not a directory");
     useFile(u"plain/app.log");
     EXPECT_FALSE(log(5, u"nowhere"));
-    EXPECT_EQ(logger->writer.fileSink().waits().count, 0);
     const SentReports sent = sent_reports();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].code, ENOTDIR);
+    EXPECT_EQ(closingStatistics(), "");
+}
+
+// Waits of 15, 11 and 10 ms, each of a record that is lost to a held file.
+void count_waits(RecordWriting& test) {
+    const HeldFileWaits held(test.directory.join(u"app.log"));
+    ASSERT_TRUE(held.held());
+    for (const std::int64_t milliseconds : {15, 11, 10}) {
+        held.arm(milliseconds);
+        EXPECT_FALSE(test.log(5, u"lost"));
+    }
+    host_reset();
 }
 
 // The statistics go once into the sink whose waits they count, through the filter; counting
 // starts again afterwards.
-TEST_F(RecordWriter, StatisticsLineIsWrittenOnceWhenTheSinksClose) {
-    replace(logger->settings.format, u"$l {$F:$I:$P} $M");
-    logger->settings.filter = 6;
-    logger->writer.fileSink().waits().count = 3;
-    logger->writer.fileSink().waits().longest = 15;
-    logger->writer.fileSink().waits().total = 36;
+TEST_F(RecordWriting, StatisticsLineIsWrittenOnceWhenTheSinksClose) {
+    replace(settings.format, u"$l {$F:$I:$P} $M");
+    settings.filter = 6;
+    count_waits(*this);
     closeSinks();
     resetSinks();
     EXPECT_EQ(content(), "6 {:0:} Number of waits: 3; Maximum timeout: 15; Average timeout: 12\n");
-    EXPECT_EQ(logger->writer.fileSink().waits().count, 0);
-    EXPECT_FALSE(logger->writer.eventLogSink().isOpen());
 
-    logger->settings.filter = 5;
-    logger->writer.fileSink().waits().count = 1;
+    settings.filter = 5;
+    count_waits(*this);
     closeSinks();
     EXPECT_EQ(content(), "6 {:0:} Number of waits: 3; Maximum timeout: 15; Average timeout: 12\n");
+    EXPECT_EQ(closingStatistics(), "");
 }
 
-TEST_F(RecordWriter, DestructionWritesTheStatisticsOfRecordedWaits) {
-    logger->settings.filter = 9;
-    logger->writer.fileSink().waits().count = 2;
-    logger->writer.fileSink().waits().longest = 4;
-    logger->writer.fileSink().waits().total = 5;
-    logger.reset();
-    EXPECT_EQ(content(), "Number of waits: 2; Maximum timeout: 4; Average timeout: 2\n");
-}
-
-TEST_F(RecordWriter, ConsoleIsChosenByTheNameConInAnyCase) {
+TEST_F(RecordWriting, ConsoleIsChosenByTheNameConInAnyCase) {
     for (const char16_t* name : {u"con", u"CON", u"cOn"}) {
-        replace(logger->settings.file, name);
+        replace(settings.file, name);
         EXPECT_TRUE(log(5, u"to the console")) << u8(name);
     }
     // Windows itself opens its console device for "con" with any extension.
@@ -307,24 +325,60 @@ TEST_F(RecordWriter, ConsoleIsChosenByTheNameConInAnyCase) {
     EXPECT_EQ(sent_reports(), SentReports{});
 }
 
-TEST_F(RecordWriter, EventLogWithoutASourceIsReported) {
-    replace(logger->settings.file, nullptr);
+TEST_F(RecordWriting, EventLogWithoutASourceIsReported) {
+    replace(settings.file, nullptr);
     EXPECT_FALSE(log(3, u"no source"));
-    EXPECT_EQ(sent_reports(), (SentReports{{VQ_ERROR_NO_EVENT_SOURCE, u"[vqlog]"}}));
+    EXPECT_EQ(sent_reports(), SentReports{NO_EVENT_SOURCE});
 }
 
-TEST_F(RecordWriter, ResetOpensTheEventSourceOnlyWithoutAFile) {
+// Without a source a record to the event log is refused.
+TEST_F(RecordWriting, ResetOpensTheEventSourceOnlyWithoutAFile) {
     resetSinks();
-    EXPECT_FALSE(logger->writer.eventLogSink().isOpen());
-    replace(logger->settings.file, nullptr);
+    replace(settings.file, nullptr);
+    EXPECT_FALSE(log(3, u"not opened with a file"));
     resetSinks();
-    EXPECT_TRUE(logger->writer.eventLogSink().isOpen());
     EXPECT_TRUE(log(3, u"to the event log"));
     closeSinks();
-    EXPECT_FALSE(logger->writer.eventLogSink().isOpen());
+    EXPECT_FALSE(log(3, u"closed"));
+    EXPECT_EQ(sent_reports(), (SentReports{NO_EVENT_SOURCE, NO_EVENT_SOURCE}));
 }
 
-TEST_F(RecordWriter, NarrowLogCallWidensOnlyTheFormat) {
+struct LoggerDeleter {
+    void operator()(libvqLog* logger) const { delete logger; }
+};
+
+// A logger of the module, its settings written as a host writes them.
+class LogCalls : public HostTest {
+public:
+    void SetUp() override {
+        HostTest::SetUp();
+        ASSERT_NE(logger, nullptr);
+        ASSERT_TRUE(set(u"format", u"$M"));
+        useFile(u"app.log");
+    }
+    void TearDown() override {
+        logger.reset();
+        HostTest::TearDown();
+    }
+
+    bool set(const char16_t* name, const std::u16string& value) {
+        ValueAssign assignment{name, value.c_str()};
+        return logger->setProperty(&assignment);
+    }
+    void useFile(std::u16string_view relative) { set(u"file", directory.join(relative)); }
+    bool log(LogLevel level, const char16_t* format) {
+        LogRecord record{};
+        record.level = level;
+        record.format = format;
+        return logger->customCall(CALL_LOG, &record, 0);
+    }
+    std::string content(const std::string& name = "app.log") { return directory.files()[name]; }
+
+    TempDir directory;
+    std::unique_ptr<libvqLog, LoggerDeleter> logger{libvqLog::create()};
+};
+
+TEST_F(LogCalls, NarrowLogCallWidensOnlyTheFormat) {
     LogRecord record{};
     record.level = 5;
     record.formatA = nullptr;
@@ -334,7 +388,7 @@ TEST_F(RecordWriter, NarrowLogCallWidensOnlyTheFormat) {
     EXPECT_EQ(content(), "<empty>\nplain narrow\n");
 }
 
-TEST_F(RecordWriter, NullRecordsAndUnknownCodesAreReported) {
+TEST_F(LogCalls, NullRecordsAndUnknownCodesAreReported) {
     EXPECT_FALSE(logger->customCall(CALL_LOG, nullptr, 0));
     EXPECT_FALSE(logger->customCall(CALL_LOG_A, nullptr, 0));
     EXPECT_FALSE(logger->customCall(0x11010002u, nullptr, 0));
@@ -344,11 +398,25 @@ TEST_F(RecordWriter, NullRecordsAndUnknownCodesAreReported) {
                            {VQ_ERROR_UNKNOWN_CALL, u"[vqlog] (function=11010002?)"}}));
 }
 
+TEST_F(LogCalls, DestructionWritesTheStatisticsOfRecordedWaits) {
+    ASSERT_TRUE(set(u"filter", u"9"));
+    {
+        const HeldFileWaits held(directory.join(u"app.log"));
+        ASSERT_TRUE(held.held());
+        for (const std::int64_t milliseconds : {10, 12}) {
+            held.arm(milliseconds);
+            EXPECT_FALSE(log(5, u"lost"));
+        }
+    }
+    logger.reset();
+    EXPECT_EQ(content(), "Number of waits: 2; Maximum timeout: 12; Average timeout: 11\n");
+}
+
 // The report goes out after the lock is released: a host that logs from its report handler
 // through the same logger is not held up by it.
-TEST_F(RecordWriter, ReportHandlerMayLogThroughTheSameLogger) {
+TEST_F(LogCalls, ReportHandlerMayLogThroughTheSameLogger) {
     struct Context {
-        RecordWriter* test;
+        LogCalls* test;
         std::atomic<int> depth{0};
     } context{this};
     host_set_report_hook(
@@ -360,8 +428,9 @@ TEST_F(RecordWriter, ReportHandlerMayLogThroughTheSameLogger) {
             }
         },
         &context);
-    replace(logger->settings.file, nullptr);
-    EXPECT_FALSE(log(3, u"no source"));
+    directory.writeFile(u"plain", "a file, not a directory");
+    useFile(u"plain/app.log");
+    EXPECT_FALSE(log(3, u"nowhere"));
     host_set_report_hook(nullptr, nullptr);
     EXPECT_EQ(content("handled.log"), "from the handler\n");
 }

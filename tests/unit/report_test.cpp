@@ -1,6 +1,9 @@
-// Unit tests of the error reports (src/hostlink/report.cpp) against the reference host: the
-// prefix, the null texts, the caller's values, the results and the allocation failure.
+// Unit tests of the error reports (src/hostlink/report.cpp, due_report.cpp) against the reference
+// host: the prefix, the null texts, the caller's value, the results, the allocation failure, and
+// the reports that a collection keeps until it sends them.
 #include "hostlink/report.h"
+
+#include "hostlink/due_report.h"
 
 #include "support/fail_allocations.h"
 #include "support/host_fixture.h"
@@ -8,6 +11,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,17 +29,28 @@ HostCall only_report() {
     return sent.empty() ? HostCall{} : sent.front();
 }
 
-TEST_F(ReportTest, PrefixedTextReachesTheHostWithTheCallersValues) {
-    EXPECT_EQ(report_error(EINVAL, u"(propname='%ls'?) %hs %d", u"maxfilesize", "narrow", -7),
-              EINVAL);
+std::vector<std::u16string> sent_texts() {
+    std::vector<std::u16string> texts;
+    for (const HostCall& report : reports()) {
+        texts.push_back(to_u16(report.text));
+    }
+    return texts;
+}
 
-    HostCall report = only_report();
-    EXPECT_EQ(report.target, 0u);
-    EXPECT_EQ(report.reportKind, 0);
-    EXPECT_EQ(report.reportCode, EINVAL);
-    EXPECT_FALSE(report.argsIsNull);
-    EXPECT_EQ(to_u16(report.text), u"[vqlog] (propname='maxfilesize'?) narrow -7")
-        << u8(to_u16(report.text));
+TEST_F(ReportTest, PrefixedTextReachesTheHostWithTheCallersValue) {
+    const std::uint32_t function = 0x91010002u;
+    EXPECT_EQ(report_error(EINVAL, u"(propname='%ls'?)", u"maxfilesize"), EINVAL);
+    EXPECT_EQ(report_error(ENOMEM, u"(%i bytes)", -7), ENOMEM);
+    EXPECT_EQ(report_error(EINVAL, u"(function=%08x?)", function), EINVAL);
+
+    for (const HostCall& report : reports()) {
+        EXPECT_EQ(report.target, 0u);
+        EXPECT_EQ(report.reportKind, 0);
+        EXPECT_FALSE(report.argsIsNull);
+    }
+    EXPECT_EQ(sent_texts(), (std::vector<std::u16string>{u"[vqlog] (propname='maxfilesize'?)",
+                                                         u"[vqlog] (-7 bytes)",
+                                                         u"[vqlog] (function=91010002?)"}));
 }
 
 TEST_F(ReportTest, PrefixIsFollowedImmediatelyByTheText) {
@@ -110,6 +126,32 @@ TEST_F(ReportTest, WithoutMemoryForThePrefixTheTextGoesOutAsGiven) {
         EXPECT_EQ(errnoAfter, 0);
         EXPECT_EQ(to_u16(only_report().text), u"Empty subpath! 5");
     }
+}
+
+// A collection keeps its thread's reports, answered as taken, until it sends them in their order:
+// a text value as it was when reported (copied, cut to 259 units), a number, none. The reports of
+// an inner collection join the outer one.
+TEST_F(ReportTest, CollectedReportsGoOutWhenTheirCollectionSends) {
+    std::u16string name = u"app.log";
+    const std::u16string longName(300, u'n');
+    {
+        vidiv::DueReports outer;
+        {
+            const vidiv::DueReports inner;
+            EXPECT_EQ(report_error(EACCES, u"('%ls')", name.c_str()), EACCES);
+            name.assign(u"overwritten");
+        }
+        host_answer(CALL_HOST_REPORT, 0);
+        EXPECT_EQ(report_error(ENOMEM, u"(%i bytes)", 12), ENOMEM);
+        EXPECT_EQ(report_error(0x1000, nullptr), 0x1000);
+        EXPECT_EQ(report_error(ENOENT, u"('%ls')", longName.c_str()), ENOENT);
+        EXPECT_TRUE(reports().empty());
+        outer.send();
+    }
+    EXPECT_EQ(sent_texts(), (std::vector<std::u16string>{
+                                u"[vqlog] ('app.log')", u"[vqlog] (12 bytes)", u"[vqlog]",
+                                u"[vqlog] ('" + longName.substr(0, 259) + u"')"}));
+    EXPECT_EQ(report_error(EINVAL, u"after"), -EINVAL);
 }
 
 } // namespace

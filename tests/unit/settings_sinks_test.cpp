@@ -4,6 +4,7 @@
 // The setter takes the exclusive lock itself.
 #include "logger/logger.h"
 #include "platform/platform.h"
+#include "support/held_file_waits.h"
 #include "support/module_reports.h"
 #include "support/temp_dir.h"
 
@@ -43,10 +44,21 @@ protected:
         ValueAssign assignment{name, value};
         return logger->setProperty(&assignment);
     }
-    void countWaits() {
-        logger->writer.fileSink().waits().count = 3;
-        logger->writer.fileSink().waits().longest = 15;
-        logger->writer.fileSink().waits().total = 36;
+    bool log(LogLevel level, const char16_t* format) {
+        LogRecord record{};
+        record.level = level;
+        record.format = format;
+        return logger->customCall(CALL_LOG, &record, 0);
+    }
+    // Waits of 15, 11 and 10 ms, each of a record that is lost to the held file at `path`.
+    void countWaits(const std::u16string& path) {
+        const HeldFileWaits held(path);
+        ASSERT_TRUE(held.held());
+        for (const std::int64_t milliseconds : {15, 11, 10}) {
+            held.arm(milliseconds);
+            EXPECT_FALSE(log(5, u"lost"));
+        }
+        host_reset();
     }
 
     std::unique_ptr<libvqLog, LoggerDeleter> logger{libvqLog::create()};
@@ -55,7 +67,7 @@ protected:
 struct SinkChange {
     const char* what;
     const char16_t* fileBefore; // in the test's directory; null: no file
-    int filter;
+    const char16_t* filter;
     const char16_t* property;
     const char16_t* value; // "file": a name in the test's directory, "" for none
     Files files;
@@ -65,26 +77,26 @@ TEST_F(SettingsSinks, IdentityOrFileChangeWritesTheStatisticsOnceIntoTheOldSink)
     const SinkChange cases[] = {
         {"ident on a file",
          u"a.log",
-         6,
+         u"6",
          u"ident",
          u"new",
          {{"a.log", "old|6|" + STATISTICS + "\n"}}},
-        {"ident below the filter", u"a.log", 5, u"ident", u"new", {}},
+        {"ident below the filter", u"a.log", u"5", u"ident", u"new", {}},
         {"ident, the same again",
          u"a.log",
-         9,
+         u"9",
          u"ident",
          u"old",
          {{"a.log", "old|6|" + STATISTICS + "\n"}}},
         {"file to another",
          u"a.log",
-         6,
+         u"6",
          u"file",
          u"b.log",
          {{"a.log", "old|6|" + STATISTICS + "\n"}}},
-        {"file to none", u"a.log", 6, u"file", u"", {{"a.log", "old|6|" + STATISTICS + "\n"}}},
-        {"file from none", nullptr, 6, u"file", u"b.log", {}},
-        {"ident without a file", nullptr, 6, u"ident", u"new", {}},
+        {"file to none", u"a.log", u"6", u"file", u"", {{"a.log", "old|6|" + STATISTICS + "\n"}}},
+        {"file from none", nullptr, u"6", u"file", u"b.log", {}},
+        {"ident without a file", nullptr, u"6", u"ident", u"new", {}},
     };
     for (const SinkChange& test : cases) {
         const test::TempDir directory;
@@ -92,9 +104,9 @@ TEST_F(SettingsSinks, IdentityOrFileChangeWritesTheStatisticsOnceIntoTheOldSink)
         const std::u16string before =
             test.fileBefore != nullptr ? directory.join(test.fileBefore) : u"";
         ASSERT_TRUE(set(u"file", before.c_str()));
-        logger->settings.filter = test.filter;
+        ASSERT_TRUE(set(u"filter", test.filter));
         if (test.fileBefore != nullptr) {
-            countWaits();
+            countWaits(before);
         }
         const std::u16string value =
             std::u16string(test.property) == u"file" && test.value[0] != u'\0'
@@ -102,11 +114,15 @@ TEST_F(SettingsSinks, IdentityOrFileChangeWritesTheStatisticsOnceIntoTheOldSink)
                 : test.value;
         EXPECT_TRUE(set(test.property, value.c_str())) << test.what;
         EXPECT_EQ(directory.files(), test.files) << test.what;
-        EXPECT_EQ(logger->writer.fileSink().waits().count, 0) << test.what;
-        EXPECT_EQ(logger->writer.fileSink().waits().longest, 0) << test.what;
-        EXPECT_EQ(logger->writer.fileSink().waits().total, 0) << test.what;
-        const bool noFile = !logger->settings.file;
-        EXPECT_EQ(logger->writer.eventLogSink().isOpen(), noFile) << test.what;
+        // Counting started again: a second change writes no statistics, whatever the filter.
+        ASSERT_TRUE(set(u"filter", u"9"));
+        ASSERT_TRUE(set(u"ident", u"again"));
+        EXPECT_EQ(directory.files(), test.files) << test.what;
+        const bool noFile = std::u16string(test.property) == u"file" ? test.value[0] == u'\0'
+                                                                     : test.fileBefore == nullptr;
+        if (noFile) {
+            EXPECT_TRUE(log(3, u"to the event log")) << test.what;
+        }
     }
     EXPECT_EQ(sent_reports(), SentReports{});
 }
@@ -119,7 +135,7 @@ TEST_F(SettingsSinks, WaitsOfARealWriteAreWrittenOutOnAnIdentityChange) {
     const std::u16string file = directory.join(u"held.log");
     ASSERT_TRUE(set(u"ident", u"old"));
     ASSERT_TRUE(set(u"file", file.c_str()));
-    logger->settings.filter = 6;
+    ASSERT_TRUE(set(u"filter", u"6"));
     platform::LogFile holder{};
     ASSERT_TRUE(platform::log_file_open(file.c_str(), holder));
     LogRecord record{};
@@ -127,7 +143,6 @@ TEST_F(SettingsSinks, WaitsOfARealWriteAreWrittenOutOnAnIdentityChange) {
     record.format = u"lost";
     EXPECT_FALSE(logger->customCall(CALL_LOG, &record, 0));
     platform::log_file_close(holder);
-    ASSERT_EQ(logger->writer.fileSink().waits().count, 1);
 
     ASSERT_TRUE(set(u"ident", u"new"));
     const std::string content = directory.files().at("held.log");

@@ -117,11 +117,12 @@ protected:
 TEST_F(SystemLogDaemon, EachLevelArrivesWithTheSeverityAndTextOfItsEntry) {
     libvqLog* logger = libvqLog::create();
     ASSERT_NE(logger, nullptr);
-    logger->settings.format = owned_copy(u"$M \u00e9\r\n");
-    logger->settings.filter = 9;
-    DueReports reports;
-    logger->writer.resetSinks(reports.next());
-    ASSERT_TRUE(logger->writer.eventLogSink().isOpen());
+    // A write of "file", empty as before, opens the event source.
+    const ValueAssign settings[] = {
+        {u"format", u"$M \u00e9\r\n"}, {u"filter", u"9"}, {u"file", u""}};
+    for (ValueAssign assignment : settings) {
+        ASSERT_TRUE(logger->setProperty(&assignment));
+    }
 
     const std::vector<std::pair<LogLevel, std::string>> expected = {
         {-1, "err|user|VQ_log| Emergency: m-1 \xC3\xA9"},

@@ -146,8 +146,8 @@ TEST(FileTurnAcross, WriterWaitsOutAnotherProcessesRotationPastItsBudget) {
     platform::set_performance_counter_for_testing(noting_counter);
     std::atomic<bool> written{false};
     std::thread writer([&] {
-        DueReport due;
-        written = sink.write(BuiltLine{u"after the rotation", 18, 5, path.c_str()}, due);
+        sink.setFileName(path.c_str());
+        written = sink.write(BuiltLine{u"after the rotation", 18, 5});
     });
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
@@ -176,8 +176,8 @@ TEST(FileTurnAcross, NameTakenByAnotherObjectLeavesTheLineToTheOpen) {
     LoggerSettings settings;
     settings.file = owned_copy(path.c_str());
     FileSink sink(settings);
-    DueReport due;
-    EXPECT_TRUE(sink.write(BuiltLine{u"kept", 4, 5, path.c_str()}, due));
+    sink.setFileName(path.c_str());
+    EXPECT_TRUE(sink.write(BuiltLine{u"kept", 4, 5}));
     CloseHandle(squatter);
     EXPECT_EQ(directory.files().at("app.log"), "kept\n");
 }
