@@ -52,10 +52,10 @@ void expect_every_call_fails_with_einval() {
     errno = 0;
     EXPECT_EQ(vidiv::cfg_set(u"default/log/file", u"x"), 0);
     EXPECT_EQ(errno, EINVAL);
-    EXPECT_FALSE(vidiv::host_is_linked());
 }
 
-// The first call after a successful link: the announcement, then the call itself.
+// The first call after a successful link: the announcement, then the call itself. The gateway is
+// published only after the announcement, so a host that recorded none is not linked.
 void expect_link_announced_before(std::uint32_t code) {
     std::vector<HostCall> calls = host_calls();
     ASSERT_EQ(calls.size(), 2u);
@@ -79,7 +79,6 @@ TEST(FreshProcessHostLink, MissingHostFailsEveryCallAndLinksOnceItAppears) {
     host_set_echo(false);
     std::array<char16_t, 8> buffer{};
     EXPECT_EQ(vidiv::cfg_get(u"default/log/file", buffer.data(), 8), 0);
-    EXPECT_TRUE(vidiv::host_is_linked());
     expect_link_announced_before(CALL_CFG_GET);
 }
 
@@ -184,7 +183,6 @@ TEST_P(FreshProcessAcceptedHost, FirstCallLinksAndAnnouncesFirst) {
 
     EXPECT_EQ(vidiv::report_error_plain(EINVAL, u"[vqmodule]"), 1);
     expect_link_announced_before(CALL_HOST_REPORT);
-    EXPECT_TRUE(vidiv::host_is_linked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, FreshProcessAcceptedHost,
@@ -201,7 +199,6 @@ TEST(FreshProcessHostLink, HostDecliningTheAnnouncementIsLinkedAllTheSame) {
     host_answer(CALL_HOST_ANNOUNCE, 0);
 
     EXPECT_EQ(vidiv::report_error_plain(EINVAL, u"[vqmodule]"), 1);
-    EXPECT_TRUE(vidiv::host_is_linked());
     expect_link_announced_before(CALL_HOST_REPORT);
 }
 
@@ -214,7 +211,6 @@ TEST(FreshProcessHostLink, UnloadNoticeNeverLinksAndFollowsALink) {
 
     vidiv::send_unload_notice();
     EXPECT_TRUE(host_calls().empty());
-    EXPECT_FALSE(vidiv::host_is_linked());
 
     ASSERT_TRUE(vidiv::host_link());
     vidiv::send_unload_notice();

@@ -2,6 +2,7 @@
 // file_wait.cpp; src/logger/log_calls.cpp): the logger's settings set directly, records through
 // customCall, the files read back from a temporary directory, reports from the reference host.
 #include "base/memory.h"
+#include "base/seams.h"
 #include "base/text.h"
 #include "logger/logger.h"
 #include "module/object_guard.h"
@@ -213,9 +214,9 @@ public:
     StillCounter() {
         now.store(0);
         read.store(false);
-        platform::set_performance_counter_for_testing(&reading);
+        EXPECT_TRUE(seam_set("performance_counter", &reading));
     }
-    ~StillCounter() { platform::set_performance_counter_for_testing(nullptr); }
+    ~StillCounter() { EXPECT_TRUE(seam_set("performance_counter", nullptr)); }
     StillCounter(const StillCounter&) = delete;
     StillCounter& operator=(const StillCounter&) = delete;
 
