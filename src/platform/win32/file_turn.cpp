@@ -83,9 +83,9 @@ void file_turn_ledger_name(const char16_t* path, wchar_t (&name)[FILE_TURN_NAME_
     object_name(LEDGER_PREFIX, path, name);
 }
 
-// A record that cannot be had leaves the turn without one: its waiters then give up after one
-// budget whatever the others do, and lose only the line they would have waited for. A new mapping
-// starts zeroed.
+// A ledger that cannot be had leaves the turn without one: its waiters then give up after one
+// wait whatever the others do, and lose only what they would have written. A new mapping starts
+// zeroed.
 bool file_turn_open(const char16_t* path, FileTurnNatives& natives) {
     wchar_t name[FILE_TURN_NAME_CAPACITY];
     file_turn_name(path, name);
