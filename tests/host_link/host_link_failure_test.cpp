@@ -65,6 +65,16 @@ void expect_link_announced_before(std::uint32_t code) {
     EXPECT_EQ(calls[1].code, code);
 }
 
+// The link stays made: a later call goes to the host without another announcement.
+void expect_still_linked() {
+    host_reset();
+    host_set_echo(false);
+    vidiv::report_error_plain(EINVAL, u"[vqmodule]");
+    std::vector<HostCall> calls = host_calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].code, CALL_HOST_REPORT);
+}
+
 TEST(FreshProcessHostLink, MissingHostFailsEveryCallAndLinksOnceItAppears) {
     if (!running_in_fresh_process()) {
         return;
@@ -80,6 +90,7 @@ TEST(FreshProcessHostLink, MissingHostFailsEveryCallAndLinksOnceItAppears) {
     std::array<char16_t, 8> buffer{};
     EXPECT_EQ(vidiv::cfg_get(u"default/log/file", buffer.data(), 8), 0);
     expect_link_announced_before(CALL_CFG_GET);
+    expect_still_linked();
 }
 
 // The local answers to the error-text queries while the host cannot be linked.
@@ -183,6 +194,7 @@ TEST_P(FreshProcessAcceptedHost, FirstCallLinksAndAnnouncesFirst) {
 
     EXPECT_EQ(vidiv::report_error_plain(EINVAL, u"[vqmodule]"), 1);
     expect_link_announced_before(CALL_HOST_REPORT);
+    expect_still_linked();
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, FreshProcessAcceptedHost,
@@ -200,6 +212,7 @@ TEST(FreshProcessHostLink, HostDecliningTheAnnouncementIsLinkedAllTheSame) {
 
     EXPECT_EQ(vidiv::report_error_plain(EINVAL, u"[vqmodule]"), 1);
     expect_link_announced_before(CALL_HOST_REPORT);
+    expect_still_linked();
 }
 
 TEST(FreshProcessHostLink, UnloadNoticeNeverLinksAndFollowsALink) {
