@@ -2,7 +2,8 @@
 // widths, arbitrary capacities, the "C" and a UTF-8 locale, and values that every conversion can
 // take. Native only: configure with clang and -DVIDIV_BUILD_FUZZ=ON, or by hand:
 //   clang++ -std=c++20 -g -fsanitize=fuzzer,address,undefined -Iinclude -Isrc -Isrc/platform/posix
-//     fuzz/format_fuzz.cpp src/format/format_*.cpp src/platform/posix/locale.cpp
+//     fuzz/format_fuzz.cpp src/format/format_*.cpp src/platform/text_conversion.cpp
+//     src/platform/posix/locale.cpp
 #include <clocale>
 #include <cstddef>
 #include <cstdint>

@@ -5,6 +5,7 @@
 // a cut expansion is the whole expansion's beginning, short of at most one character that did not
 // fit whole. Native only; configure with clang and -DVIDIV_BUILD_FUZZ=ON (fuzz/CMakeLists.txt),
 // or run scripts/fuzz.
+#include "base/seams.h"
 #include "base/text.h"
 #include "module/levels.h"
 #include "module/logger_settings.h"
@@ -40,8 +41,6 @@ bool fuzzed_zone(vidiv::platform::TimeZoneReading& reading) {
     reading = zoneReading;
     return true;
 }
-
-const vidiv::platform::ClockSource FUZZED_CLOCK{fuzzed_clock, fuzzed_zone};
 
 vidiv::LoggerSettings settings;
 
@@ -95,8 +94,7 @@ std::string narrow_of(const std::u16string& units) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    vidiv::platform::set_clock_source_for_testing(&FUZZED_CLOCK);
-    return 0;
+    return vidiv::seam_set("system_time", &fuzzed_clock) ? 0 : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -144,8 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    // Each input reads its own clock from an empty zone cache.
-    vidiv::time_zone_forget_for_testing();
+    // Each input reads its own clock from an empty zone cache: the zone's entry set anew empties
+    // it.
+    if (!vidiv::seam_set("time_zone", &fuzzed_zone)) {
+        return 0;
+    }
     vidiv::loadTimeZoneBias();
     const int index = vidiv::levelIndex(input.level);
     settings.ident = (flags & 4) != 0 ? vidiv::owned_copy(input.ident.c_str()) : vidiv::OwnedText();

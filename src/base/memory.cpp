@@ -1,33 +1,18 @@
-// The allocation hook: one entry point over the current allocator table, the C runtime's heap
-// unless a test has put its own in place.
+// The allocation hook: the C runtime's heap, unless a test has put its own calls in the seam
+// table.
 #include "base/memory.h"
 
-#include <atomic>
+#include "base/seams.h"
+
 #include <cerrno>
 #include <cstdlib>
 
 namespace vidiv {
 namespace {
 
-void* runtime_allocate(std::size_t bytes) {
-    return std::malloc(bytes);
-}
-
-void* runtime_reallocate(void* block, std::size_t bytes) {
-    return std::realloc(block, bytes);
-}
-
-void runtime_release(void* block) {
-    std::free(block);
-}
-
-constexpr Allocator C_RUNTIME{runtime_allocate, runtime_reallocate, runtime_release};
-
-constinit std::atomic<const Allocator*> current{&C_RUNTIME};
-
-const Allocator& allocator() {
-    return *current.load(std::memory_order_acquire);
-}
+using Allocate = void* (*)(std::size_t);
+using Reallocate = void* (*)(void*, std::size_t);
+using Release = void (*)(void*);
 
 void* checked(void* block) {
     if (block == nullptr) {
@@ -39,23 +24,31 @@ void* checked(void* block) {
 } // namespace
 
 void* vq_alloc(std::size_t bytes) {
-    return checked(allocator().allocate(bytes == 0 ? 1 : bytes));
+    const std::size_t size = bytes == 0 ? 1 : bytes;
+    if (Allocate allocate = seam_replacement<Allocate>(SeamId::ALLOCATE)) {
+        return checked(allocate(size));
+    }
+    return checked(std::malloc(size));
 }
 
 void* vq_realloc(void* block, std::size_t bytes) {
-    return checked(allocator().reallocate(block, bytes == 0 ? 1 : bytes));
+    const std::size_t size = bytes == 0 ? 1 : bytes;
+    if (Reallocate reallocate = seam_replacement<Reallocate>(SeamId::REALLOCATE)) {
+        return checked(reallocate(block, size));
+    }
+    return checked(std::realloc(block, size));
 }
 
 // Releasing never changes errno, so that an owner going out of scope keeps the error of the
 // call that failed before it.
 void vq_free(void* block) {
     const int error = errno;
-    allocator().release(block);
+    if (Release release = seam_replacement<Release>(SeamId::RELEASE)) {
+        release(block);
+    } else {
+        std::free(block);
+    }
     errno = error;
-}
-
-void set_allocator_for_testing(const Allocator* allocator) {
-    current.store(allocator != nullptr ? allocator : &C_RUNTIME, std::memory_order_release);
 }
 
 } // namespace vidiv

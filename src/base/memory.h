@@ -1,6 +1,7 @@
 // The module's one allocation hook. Every owned text and buffer of the module, and every object,
-// takes its memory here, from a table of allocator functions: the C runtime's heap, or the table
-// a test puts in its place to make allocations fail.
+// takes its memory here: from the C runtime's heap, or from the calls that a test puts in its
+// place in the seam table (base/seams.h: allocate, reallocate, release) to make allocations fail.
+// Blocks outlive a replacement, so a replacement serves its blocks from the C runtime's heap.
 #pragma once
 
 #include <cstddef>
@@ -12,17 +13,5 @@ namespace vidiv {
 void* vq_alloc(std::size_t bytes);
 void* vq_realloc(void* block, std::size_t bytes);
 void vq_free(void* block);
-
-// The functions behind the hook. A replacement must release what the C runtime's allocated
-// (blocks outlive a replacement), so it serves its blocks from that heap as well.
-struct Allocator {
-    void* (*allocate)(std::size_t bytes);
-    void* (*reallocate)(void* block, std::size_t bytes);
-    void (*release)(void* block);
-};
-
-// Puts `allocator` behind the hook for every thread (it must outlive its use); null restores the
-// C runtime's.
-void set_allocator_for_testing(const Allocator* allocator);
 
 } // namespace vidiv

@@ -123,10 +123,6 @@ std::int32_t host_call(ObjectHandle target, std::uint32_t code, void* args) {
     return 0;
 }
 
-bool host_is_linked() {
-    return gateway.load(std::memory_order_acquire) != nullptr;
-}
-
 void send_unload_notice() {
     // Never links: the platform's loader lock may be held here, and loading a library under it is
     // unsafe. A module that never reached the host has nothing to take leave of.

@@ -15,8 +15,6 @@ bool host_link();
 // Calls the gateway, linking first; answers the error-text queries itself when the host cannot
 // be linked, and fails every other code with errno EINVAL and 0.
 std::int32_t host_call(ObjectHandle target, std::uint32_t code, void* args);
-// True once a link has succeeded; never links.
-bool host_is_linked();
 // Sends the unload notice when the module has linked; sends nothing otherwise.
 void send_unload_notice();
 // For fork(): holds the link's lock, so that no link is half made in a child, and lets it go in

@@ -1,9 +1,10 @@
-// The owner of a file's turn across processes (platform.h). Waiting for it is a lock like the
+// The owner of a file's turn across processes (file_turn.h). Waiting for it is a lock like the
 // others, between the process's own turn and the held file, checked in the lock order. The
-// record of the turns is shared memory that other processes write, so each of its fields is only
+// ledger of the turns is shared memory that other processes write, so each of its fields is only
 // ever read and written whole, atomically.
 #include "base/lock_order.h"
-#include "platform/platform.h"
+#include "platform/file_turn.h"
+#include "platform/waiting.h"
 
 #include <atomic>
 
@@ -14,9 +15,9 @@ std::atomic_ref<std::int64_t> shared(std::int64_t& field) {
     return std::atomic_ref<std::int64_t>(field);
 }
 
-void end_rotation(FileTurnRecord& record) {
-    shared(record.lastRotationEnd).store(performance_counter());
-    shared(record.rotating).store(0);
+void end_rotation(FileTurnLedger& ledger) {
+    shared(ledger.lastRotationEnd).store(performance_counter());
+    shared(ledger.rotating).store(0);
 }
 
 } // namespace
@@ -39,10 +40,10 @@ void FileTurnAcross::close() {
 bool FileTurnAcross::take(std::int64_t waitMicroseconds) {
     lock_rank_enter(LockRank::FILE_TURN_ACROSS);
     if (file_turn_take(natives_, waitMicroseconds)) {
-        if (natives_.record != nullptr) {
-            shared(natives_.record->turnsTaken).fetch_add(1);
-            if (shared(natives_.record->rotating).load() != 0) {
-                end_rotation(*natives_.record);
+        if (natives_.ledger != nullptr) {
+            shared(natives_.ledger->turnsTaken).fetch_add(1);
+            if (shared(natives_.ledger->rotating).load() != 0) {
+                end_rotation(*natives_.ledger);
             }
         }
         return true;
@@ -55,25 +56,25 @@ void FileTurnAcross::release() {
     file_turn_release(natives_);
     lock_rank_leave(LockRank::FILE_TURN_ACROSS);
     if (rotationMarked_) {
-        end_rotation(*natives_.record);
+        end_rotation(*natives_.ledger);
         rotationMarked_ = false;
     }
 }
 
 void FileTurnAcross::markRotation() {
-    if (natives_.record != nullptr) {
-        shared(natives_.record->rotating).store(1);
+    if (natives_.ledger != nullptr) {
+        shared(natives_.ledger->rotating).store(1);
         rotationMarked_ = true;
     }
 }
 
 std::int64_t FileTurnAcross::turnsTaken() const {
-    return natives_.record != nullptr ? shared(natives_.record->turnsTaken).load() : 0;
+    return natives_.ledger != nullptr ? shared(natives_.ledger->turnsTaken).load() : 0;
 }
 
 bool FileTurnAcross::rotatedSince(std::int64_t ticks) const {
-    return natives_.record != nullptr && (shared(natives_.record->rotating).load() != 0 ||
-                                          shared(natives_.record->lastRotationEnd).load() >= ticks);
+    return natives_.ledger != nullptr && (shared(natives_.ledger->rotating).load() != 0 ||
+                                          shared(natives_.ledger->lastRotationEnd).load() >= ticks);
 }
 
 } // namespace vidiv::platform

@@ -1,7 +1,7 @@
-// The held log file's owner (platform.h). Holding a file is the innermost wait-free lock but the
+// The held log file's owner (log_file.h). Holding a file is the innermost wait-free lock but the
 // console's: it is checked in the lock order like the others.
 #include "base/lock_order.h"
-#include "platform/platform.h"
+#include "platform/log_file.h"
 
 #include <cerrno>
 #include <utility>

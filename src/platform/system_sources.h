@@ -1,9 +1,12 @@
 // Inside the platform layer: the system's own clock, zone and performance counter, implemented in
-// win32/time.cpp and posix/time.cpp. Everything else reads them through platform.h, where tests can
-// replace them.
+// win32/time.cpp and posix/time.cpp. Everything else reads them through clock.h and waiting.h,
+// where tests can replace them.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/waiting.h"
+
+#include <cstdint>
 
 namespace vidiv::platform {
 

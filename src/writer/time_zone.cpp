@@ -2,7 +2,8 @@
 // zone query; its callers are the record writer and PackedTime::setNow.
 #include "writer/time_zone.h"
 
-#include "platform/platform.h"
+#include "base/seams.h"
+#include "platform/clock.h"
 
 #include <atomic>
 #include <climits>
@@ -53,6 +54,21 @@ std::atomic<std::uint64_t> cachedZone{EMPTY};
 // compare-and-swap, so that threads meeting a stale pair together query the zone once; only a
 // clock that has itself gone back moves it back.
 std::atomic<std::int64_t> readAt{NEVER_READ};
+// How many times the zone's entry of the seam table had changed when the cache was last emptied:
+// a zone that a test puts in place finds the cache empty, as at process start.
+std::atomic<std::uint32_t> zoneSourceChanges{0};
+
+// The cache's word, emptied first when the zone's source changed since.
+std::uint64_t cached_word() {
+    const std::uint32_t changes = seam_changes(SeamId::TIME_ZONE);
+    std::uint32_t seen = zoneSourceChanges.load(std::memory_order_relaxed);
+    if (seen != changes &&
+        zoneSourceChanges.compare_exchange_strong(seen, changes, std::memory_order_relaxed)) {
+        readAt.store(NEVER_READ, std::memory_order_relaxed);
+        cachedZone.store(EMPTY, std::memory_order_release);
+    }
+    return cachedZone.load(std::memory_order_acquire);
+}
 
 // Whether `later` lies more than a minute after `earlier`, for any two readings: their difference
 // may not fit a signed 64-bit number, but once they are in order it fits an unsigned one.
@@ -101,7 +117,7 @@ TimeZoneBias re_read(std::uint64_t word, TimeZoneBias cached) {
 } // namespace
 
 void loadTimeZoneBias() {
-    std::uint64_t word = cachedZone.load(std::memory_order_acquire);
+    std::uint64_t word = cached_word();
     if (zone_of(word).bias != UNREAD) {
         return;
     }
@@ -118,7 +134,7 @@ void loadTimeZoneBias() {
 }
 
 TimeZoneBias time_zone_bias_at(std::int64_t systemTime100ns) {
-    const std::uint64_t word = cachedZone.load(std::memory_order_acquire);
+    const std::uint64_t word = cached_word();
     const TimeZoneBias cached = bias_of(zone_of(word));
     if (cached.tzBiasSeconds == TZ_BIAS_UNSET) {
         return cached;
@@ -142,12 +158,7 @@ TimeZoneBias time_zone_bias_at(std::int64_t systemTime100ns) {
 }
 
 TimeZoneBias cached_time_zone_bias() {
-    return bias_of(zone_of(cachedZone.load(std::memory_order_acquire)));
-}
-
-void time_zone_forget_for_testing() {
-    readAt.store(NEVER_READ, std::memory_order_relaxed);
-    cachedZone.store(EMPTY, std::memory_order_release);
+    return bias_of(zone_of(cached_word()));
 }
 
 } // namespace vidiv

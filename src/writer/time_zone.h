@@ -30,7 +30,4 @@ TimeZoneBias time_zone_bias_at(std::int64_t systemTime100ns);
 // The pair as cached now, without any query.
 TimeZoneBias cached_time_zone_bias();
 
-// Empties the cache as at process start, so that a test sees the first fill.
-void time_zone_forget_for_testing();
-
 } // namespace vidiv

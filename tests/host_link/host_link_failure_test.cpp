@@ -52,10 +52,10 @@ void expect_every_call_fails_with_einval() {
     errno = 0;
     EXPECT_EQ(vidiv::cfg_set(u"default/log/file", u"x"), 0);
     EXPECT_EQ(errno, EINVAL);
-    EXPECT_FALSE(vidiv::host_is_linked());
 }
 
-// The first call after a successful link: the announcement, then the call itself.
+// The first call after a successful link: the announcement, then the call itself. The gateway is
+// published only after the announcement, so a host that recorded none is not linked.
 void expect_link_announced_before(std::uint32_t code) {
     std::vector<HostCall> calls = host_calls();
     ASSERT_EQ(calls.size(), 2u);
@@ -63,6 +63,16 @@ void expect_link_announced_before(std::uint32_t code) {
     EXPECT_EQ(calls[0].target, 0u);
     EXPECT_EQ(calls[0].announcedVersion, 0x07020A01u);
     EXPECT_EQ(calls[1].code, code);
+}
+
+// The link stays made: a later call goes to the host without another announcement.
+void expect_still_linked() {
+    host_reset();
+    host_set_echo(false);
+    vidiv::report_error_plain(EINVAL, u"[vqmodule]");
+    std::vector<HostCall> calls = host_calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].code, CALL_HOST_REPORT);
 }
 
 TEST(FreshProcessHostLink, MissingHostFailsEveryCallAndLinksOnceItAppears) {
@@ -79,8 +89,8 @@ TEST(FreshProcessHostLink, MissingHostFailsEveryCallAndLinksOnceItAppears) {
     host_set_echo(false);
     std::array<char16_t, 8> buffer{};
     EXPECT_EQ(vidiv::cfg_get(u"default/log/file", buffer.data(), 8), 0);
-    EXPECT_TRUE(vidiv::host_is_linked());
     expect_link_announced_before(CALL_CFG_GET);
+    expect_still_linked();
 }
 
 // The local answers to the error-text queries while the host cannot be linked.
@@ -184,7 +194,7 @@ TEST_P(FreshProcessAcceptedHost, FirstCallLinksAndAnnouncesFirst) {
 
     EXPECT_EQ(vidiv::report_error_plain(EINVAL, u"[vqmodule]"), 1);
     expect_link_announced_before(CALL_HOST_REPORT);
-    EXPECT_TRUE(vidiv::host_is_linked());
+    expect_still_linked();
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, FreshProcessAcceptedHost,
@@ -201,8 +211,8 @@ TEST(FreshProcessHostLink, HostDecliningTheAnnouncementIsLinkedAllTheSame) {
     host_answer(CALL_HOST_ANNOUNCE, 0);
 
     EXPECT_EQ(vidiv::report_error_plain(EINVAL, u"[vqmodule]"), 1);
-    EXPECT_TRUE(vidiv::host_is_linked());
     expect_link_announced_before(CALL_HOST_REPORT);
+    expect_still_linked();
 }
 
 TEST(FreshProcessHostLink, UnloadNoticeNeverLinksAndFollowsALink) {
@@ -214,7 +224,6 @@ TEST(FreshProcessHostLink, UnloadNoticeNeverLinksAndFollowsALink) {
 
     vidiv::send_unload_notice();
     EXPECT_TRUE(host_calls().empty());
-    EXPECT_FALSE(vidiv::host_is_linked());
 
     ASSERT_TRUE(vidiv::host_link());
     vidiv::send_unload_notice();

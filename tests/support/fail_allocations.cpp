@@ -1,8 +1,9 @@
-// Test support: the counting, failing allocator behind the allocation hook; see
-// fail_allocations.h.
+// Test support: the counting, failing allocation and reallocation in place of the C runtime's in
+// the seam table; see fail_allocations.h. Release stays the C runtime's, which frees what they
+// grant.
 #include "support/fail_allocations.h"
 
-#include "base/memory.h"
+#include "base/seams.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,6 @@ void* reallocate(void* block, std::size_t bytes) {
     return grant_next() ? std::realloc(block, bytes) : nullptr;
 }
 
-void release(void* block) {
-    std::free(block);
-}
-
-constexpr Allocator FAILING{allocate, reallocate, release};
-
 } // namespace
 
 FailAllocations::FailAllocations(long after, long repeat) {
@@ -47,11 +42,13 @@ FailAllocations::FailAllocations(long after, long repeat) {
     grantedFirst = after < 0 ? 0 : after;
     failing = repeat;
     asked.store(0);
-    set_allocator_for_testing(&FAILING);
+    EXPECT_TRUE(seam_set("allocate", &allocate));
+    EXPECT_TRUE(seam_set("reallocate", &reallocate));
 }
 
 FailAllocations::~FailAllocations() {
-    set_allocator_for_testing(nullptr);
+    EXPECT_TRUE(seam_set("allocate", nullptr));
+    EXPECT_TRUE(seam_set("reallocate", nullptr));
     guarding.store(false);
 }
 

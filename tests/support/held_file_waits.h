@@ -5,6 +5,7 @@
 // that the hold made goes with it.
 #pragma once
 
+#include "base/seams.h"
 #include "platform/platform.h"
 
 #include <atomic>
@@ -19,10 +20,10 @@ public:
     explicit HeldFileWaits(const std::u16string& path)
         : path_(path), existed_(std::filesystem::exists(path_)) {
         held_ = platform::log_file_open(path.c_str(), holder_);
-        platform::set_performance_counter_for_testing(&reading);
+        static_cast<void>(seam_set("performance_counter", &reading));
     }
     ~HeldFileWaits() {
-        platform::set_performance_counter_for_testing(nullptr);
+        static_cast<void>(seam_set("performance_counter", nullptr));
         if (held_) {
             platform::log_file_close(holder_);
         }

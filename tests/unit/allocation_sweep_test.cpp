@@ -12,6 +12,7 @@
 #include "support/fail_allocations.h"
 #include "support/held_file_waits.h"
 #include "support/module_reports.h"
+#include "support/system_log_path.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -566,10 +567,10 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         // A system log that nobody reads: the event-log records go nowhere.
-        platform::set_system_log_path_for_testing(nobodyListens.c_str());
+        set_system_log_path(nobodyListens.c_str());
     }
     void TearDown() override {
-        platform::set_system_log_path_for_testing(nullptr);
+        set_system_log_path(nullptr);
         HostTest::TearDown();
     }
 

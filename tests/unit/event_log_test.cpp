@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 #include "support/fail_allocations.h"
+#include "support/system_log_path.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -59,10 +60,10 @@ public:
         path.copy(address.sun_path, sizeof address.sun_path - 1);
         bound_ = socket_ >= 0 &&
                  bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-        platform::set_system_log_path_for_testing(path_.c_str());
+        test::set_system_log_path(path_.c_str());
     }
     ~SystemLogSocket() {
-        platform::set_system_log_path_for_testing(nullptr);
+        test::set_system_log_path(nullptr);
         close(socket_);
     }
     SystemLogSocket(const SystemLogSocket&) = delete;
@@ -127,12 +128,12 @@ TEST(SystemLog, EntriesAllocateNothingAndALongLineIsCutAtAWholeCharacter) {
 TEST(SystemLog, FailuresAreReported) {
     test::TempDir dir;
     const std::string nobodyListens = socket_path(dir);
-    platform::set_system_log_path_for_testing(nobodyListens.c_str());
+    test::set_system_log_path(nobodyListens.c_str());
     platform::EventSource source = platform::event_source_open(u"VQ log");
     ASSERT_NE(source, platform::NO_EVENT_SOURCE);
     EXPECT_FALSE(platform::event_source_report(source, platform::EVENT_ERROR, 3, u"lost"));
     platform::event_source_close(source);
-    platform::set_system_log_path_for_testing(nullptr);
+    test::set_system_log_path(nullptr);
 
     EXPECT_FALSE(platform::event_source_report(platform::NO_EVENT_SOURCE, platform::EVENT_ERROR, 3,
                                                u"lost"));

@@ -1,9 +1,12 @@
-// A test clock and zone behind the platform's clock seam, for the time stamp, zone cache and
-// template tests. Installing one also empties the process-wide zone cache.
+// A test clock and zone in the seam table's entries system_time and time_zone, for the time
+// stamp, zone cache and template tests. The process-wide zone cache sees the zone's entry change
+// and starts empty again, as at process start.
 #pragma once
 
-#include "platform/platform.h"
-#include "writer/time_zone.h"
+#include "base/seams.h"
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -34,12 +37,12 @@ public:
         zoneAvailable = true;
         zone = {0, 0, 0};
         duringNextZoneQuery = nullptr;
-        platform::set_clock_source_for_testing(&SOURCE);
-        time_zone_forget_for_testing();
+        EXPECT_TRUE(seam_set("system_time", &readTime));
+        EXPECT_TRUE(seam_set("time_zone", &readZone));
     }
     ~FakeClock() {
-        platform::set_clock_source_for_testing(nullptr);
-        time_zone_forget_for_testing();
+        EXPECT_TRUE(seam_set("system_time", nullptr));
+        EXPECT_TRUE(seam_set("time_zone", nullptr));
     }
     FakeClock(const FakeClock&) = delete;
     FakeClock& operator=(const FakeClock&) = delete;
@@ -63,7 +66,6 @@ private:
         }
         return available;
     }
-    static constexpr platform::ClockSource SOURCE{&readTime, &readZone};
 };
 
 } // namespace vidiv::test

@@ -3,6 +3,7 @@
 // test in the place of the one with the smaller limit, rotating the file while the other waits;
 // and the budget of one record's wait, which another writer's rotation starts again up to a limit.
 // The performance counter stands still for the test, or moves only when the test moves it.
+#include "base/seams.h"
 #include "base/text.h"
 #include "module/logger_settings.h"
 #include "platform/platform.h"
@@ -38,9 +39,9 @@ class StillCounter {
 public:
     StillCounter() {
         counterRead = false;
-        platform::set_performance_counter_for_testing(still_counter);
+        EXPECT_TRUE(seam_set("performance_counter", &still_counter));
     }
-    ~StillCounter() { platform::set_performance_counter_for_testing(nullptr); }
+    ~StillCounter() { EXPECT_TRUE(seam_set("performance_counter", nullptr)); }
     StillCounter(const StillCounter&) = delete;
     StillCounter& operator=(const StillCounter&) = delete;
 };
@@ -104,7 +105,7 @@ std::int64_t set_counter() {
 
 TEST(FileWaitBudget, RotationsStartItAgainUntilTheLimit) {
     setMicroseconds = 0;
-    platform::set_performance_counter_for_testing(set_counter);
+    EXPECT_TRUE(seam_set("performance_counter", &set_counter));
     FileWait wait;
     wait.begin();
     setMicroseconds = 9000;
@@ -123,7 +124,7 @@ TEST(FileWaitBudget, RotationsStartItAgainUntilTheLimit) {
     // The whole wait counts, in milliseconds.
     WaitStatistics waits;
     wait.countIn(waits);
-    platform::set_performance_counter_for_testing(nullptr);
+    EXPECT_TRUE(seam_set("performance_counter", nullptr));
     EXPECT_EQ(waits.longest, TURN_WAIT_LIMIT_MICROSECONDS / 1000);
 }
 

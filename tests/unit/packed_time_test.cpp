@@ -4,6 +4,7 @@
 #include "writer/packed_time.h"
 
 #include "unit/fake_clock.h"
+#include "writer/time_zone.h"
 
 #include <chrono>
 #include <climits>

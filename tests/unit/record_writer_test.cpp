@@ -2,6 +2,7 @@
 // (src/writer/record_writer.cpp, sinks.cpp, file_sink.cpp, file_wait.cpp) over settings of the
 // test's own, and of the logger's log calls (src/logger/log_calls.cpp) through customCall: the
 // files read back from a temporary directory, reports from the reference host.
+#include "base/seams.h"
 #include "base/text.h"
 #include "hostlink/due_report.h"
 #include "logger/logger.h"
@@ -233,9 +234,9 @@ public:
     StillCounter() {
         now.store(0);
         read.store(false);
-        platform::set_performance_counter_for_testing(&reading);
+        EXPECT_TRUE(seam_set("performance_counter", &reading));
     }
-    ~StillCounter() { platform::set_performance_counter_for_testing(nullptr); }
+    ~StillCounter() { EXPECT_TRUE(seam_set("performance_counter", nullptr)); }
     StillCounter(const StillCounter&) = delete;
     StillCounter& operator=(const StillCounter&) = delete;
 

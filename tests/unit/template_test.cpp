@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "module/levels.h"
 #include "unit/fake_clock.h"
+#include "writer/time_zone.h"
 
 #include <chrono>
 #include <clocale>

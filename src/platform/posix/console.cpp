@@ -1,7 +1,7 @@
 // The console on POSIX: UTF-8 on standard output (fd 1), one write(2) per line so that lines of
 // several threads or processes do not mix, and a colour as an SGR sequence when fd 1 is a
 // terminal.
-#include "platform/platform.h"
+#include "platform/console.h"
 
 #include "base/limits.h"
 #include "base/utf8.h"

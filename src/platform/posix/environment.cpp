@@ -1,7 +1,7 @@
 // Environment expansion on POSIX: %NAME% references as
 // Windows expands them. An undefined name stays as written with both percent signs and the scan
 // goes on after them; a lone "%" stays. Names are matched exactly; values are read as UTF-8.
-#include "platform/platform.h"
+#include "platform/environment.h"
 
 #include "base/utf8.h"
 

@@ -2,16 +2,17 @@
 // to the local system log's socket, "<PRI>TAG[PID]: MESSAGE" with facility user, and the message
 // table's text with the line in place of "%1". Nothing process-wide is touched (no openlog()):
 // each source has its own unconnected socket.
-#include "platform/platform.h"
+#include "platform/event_log.h"
+#include "platform/ids.h"
 
 #include "base/limits.h"
 #include "base/memory.h"
+#include "base/seams.h"
 #include "base/text.h"
 #include "base/utf8.h"
 #include "message_texts.h"
 #include "platform/posix/posix_support.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -39,8 +40,6 @@ constexpr std::size_t HEADER_BYTES = 128;
 // MESSAGE_TEXTS (message_texts.h) come from the message table; an id without a text sends the
 // line alone.
 constexpr std::uint32_t DEBUG_EVENT_FIRST = 6;
-
-std::atomic<const char*> systemLogPathForTesting{nullptr};
 
 struct SystemLogSource {
     int socket;
@@ -86,9 +85,9 @@ const char16_t* line_end(const char16_t* text) {
 }
 
 bool send_datagram(int socket, const char* bytes, std::size_t length) {
-    const char* path = systemLogPathForTesting.load(std::memory_order_acquire);
-    if (path == nullptr) {
-        path = SYSTEM_LOG_PATH;
+    const char* path = SYSTEM_LOG_PATH;
+    if (auto systemLogPath = seam_replacement<const char* (*)()>(SeamId::SYSTEM_LOG_PATH)) {
+        path = systemLogPath();
     }
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -147,10 +146,6 @@ void event_source_close(EventSource source) {
     SystemLogSource* system = source_of(source);
     close(system->socket);
     vq_free(system);
-}
-
-void set_system_log_path_for_testing(const char* socketPath) {
-    systemLogPathForTesting.store(socketPath, std::memory_order_release);
 }
 
 } // namespace vidiv::platform

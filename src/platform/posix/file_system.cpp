@@ -1,5 +1,5 @@
 // File system calls on POSIX, on the native paths of posix_support.h.
-#include "platform/platform.h"
+#include "platform/file_system.h"
 
 #include "platform/posix/posix_support.h"
 

@@ -1,7 +1,7 @@
 // Turns at a log file across processes on POSIX: there are none to take. Writers that poll a file
 // held with flock() lose nothing even under the load of many processes, so the open alone
-// decides who writes, and a rotation is a few renames of microseconds each: no record of it.
-#include "platform/platform.h"
+// decides who writes, and a rotation is a few renames of microseconds each: no ledger of it.
+#include "platform/file_turn.h"
 
 namespace vidiv::platform {
 

@@ -1,6 +1,6 @@
-// Process forks on POSIX (platform.h). Handlers registered from a shared object are dropped again
+// Process forks on POSIX (fork.h). Handlers registered from a shared object are dropped again
 // when it is unloaded.
-#include "platform/platform.h"
+#include "platform/fork.h"
 
 #include <pthread.h>
 

@@ -1,5 +1,5 @@
 // POSIX process and thread ids: getpid() and the kernel's thread id.
-#include "platform/platform.h"
+#include "platform/ids.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // Dynamic loading on POSIX: dlopen, dlsym and dlclose.
-#include "platform/platform.h"
+#include "platform/library_loading.h"
 
 #include <dlfcn.h>
 

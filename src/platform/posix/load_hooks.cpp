@@ -1,7 +1,8 @@
 // The shared module's load and unload hooks on POSIX: a constructor and destructor pair that
-// the dynamic loader runs when it maps and unmaps vidiv.so, and the exit handler that sends the
-// unload notice (at_module_unload). Built into the shared module only.
-#include "platform/platform.h"
+// the dynamic loader runs when it maps and unmaps vidiv.so, which run the module's life cycle,
+// and the exit handler that sends the unload notice (at_module_unload). Built into the shared
+// module only.
+#include "platform/load_hooks.h"
 
 #include <atomic>
 
@@ -16,13 +17,13 @@ namespace {
 std::atomic<void (*)()> unloadNotice{nullptr};
 
 __attribute__((constructor)) void module_loaded() {
-    vidiv::platform::on_module_load();
+    vidiv::platform::module_mapped();
 }
 
 // Sends nothing: at exit() the notice has gone out from its handler already, and at dlclose() it
 // goes out from it just after this.
 __attribute__((destructor)) void module_unloading() {
-    vidiv::platform::on_module_unload();
+    vidiv::platform::module_unmapping();
 }
 
 void run_unload_notice(void*) {

@@ -7,7 +7,9 @@
 // The open tells a file with content by its end (lseek), not by fstat: on some systems fstat
 // costs several times as much, and a query of a file's times makes the next write to it update
 // them, which costs more again.
-#include "platform/platform.h"
+#include "platform/log_file.h"
+#include "platform/file_system.h"
+#include "platform/waiting.h"
 
 #include "platform/posix/posix_support.h"
 

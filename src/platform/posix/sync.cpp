@@ -1,8 +1,8 @@
-// POSIX stand-ins for the Windows synchronisation primitives of platform.h: events and counting
+// POSIX stand-ins for the Windows synchronisation primitives of sync.h: events and counting
 // semaphores made of a mutex and a
 // condition variable, and a recursive mutex as the critical section. Each lives in a small
-// record taken from the module's allocation hook.
-#include "platform/platform.h"
+// block taken from the module's allocation hook.
+#include "platform/sync.h"
 
 #include "base/memory.h"
 

@@ -1,7 +1,7 @@
 // The console on Windows: wide text and text attributes through
 // the console's own calls; standard output redirected to a file or a pipe, where those calls
 // fail, gets the line as UTF-8 bytes without colours, so that it is not lost.
-#include "platform/platform.h"
+#include "platform/console.h"
 
 #include "base/limits.h"
 #include "base/utf8.h"

@@ -1,5 +1,5 @@
 // Environment expansion on Windows: the system's own %NAME% expansion.
-#include "platform/platform.h"
+#include "platform/environment.h"
 
 #include "platform/win32/win32_support.h"
 

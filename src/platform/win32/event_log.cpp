@@ -1,6 +1,6 @@
 // The event log on Windows: an event source of the local
 // computer, and entries of one string whose texts come from the module's message table (res/).
-#include "platform/platform.h"
+#include "platform/event_log.h"
 
 #include "platform/win32/win32_support.h"
 
@@ -39,8 +39,5 @@ void event_source_close(EventSource source) {
     }
     DeregisterEventSource(handle_of(source));
 }
-
-// The event log is no socket that a test could stand in for.
-void set_system_log_path_for_testing(const char*) {}
 
 } // namespace vidiv::platform

@@ -1,6 +1,6 @@
 // File system calls on Windows: status,
 // directory creation, deletion and the non-replacing rename, with system errors as errno values.
-#include "platform/platform.h"
+#include "platform/file_system.h"
 
 #include "platform/win32/win32_support.h"
 

@@ -9,8 +9,8 @@
 // nothing. A path that folds differently from the file system's own table only misses its turn
 // and meets the other writers at the open.
 //
-// The record of the file's turns is a small shared mapping named with the same hash.
-#include "platform/platform.h"
+// The ledger of the file's turns is a small shared mapping named with the same hash.
+#include "platform/file_turn.h"
 
 #include "platform/win32/file_turn_name.h"
 #include "platform/win32/win32_support.h"
@@ -21,7 +21,7 @@ namespace vidiv::platform {
 namespace {
 
 constexpr wchar_t TURN_PREFIX[] = L"Local\\vidiv-file-";
-constexpr wchar_t RECORD_PREFIX[] = L"Local\\vidiv-file-turns-";
+constexpr wchar_t LEDGER_PREFIX[] = L"Local\\vidiv-file-turns-";
 constexpr int FOLD_CHUNK_UNITS = 64;
 
 HANDLE handle_of(std::intptr_t native) {
@@ -79,13 +79,13 @@ void file_turn_name(const char16_t* path, wchar_t (&name)[FILE_TURN_NAME_CAPACIT
     object_name(TURN_PREFIX, path, name);
 }
 
-void file_turn_record_name(const char16_t* path, wchar_t (&name)[FILE_TURN_NAME_CAPACITY]) {
-    object_name(RECORD_PREFIX, path, name);
+void file_turn_ledger_name(const char16_t* path, wchar_t (&name)[FILE_TURN_NAME_CAPACITY]) {
+    object_name(LEDGER_PREFIX, path, name);
 }
 
-// A record that cannot be had leaves the turn without one: its waiters then give up after one
-// budget whatever the others do, and lose only the line they would have waited for. A new mapping
-// starts zeroed.
+// A ledger that cannot be had leaves the turn without one: its waiters then give up after one
+// wait whatever the others do, and lose only what they would have written. A new mapping starts
+// zeroed.
 bool file_turn_open(const char16_t* path, FileTurnNatives& natives) {
     wchar_t name[FILE_TURN_NAME_CAPACITY];
     file_turn_name(path, name);
@@ -96,17 +96,17 @@ bool file_turn_open(const char16_t* path, FileTurnNatives& natives) {
     }
     natives = FileTurnNatives{};
     natives.turn = reinterpret_cast<std::intptr_t>(mutex.release());
-    file_turn_record_name(path, name);
+    file_turn_ledger_name(path, name);
     OwnedHandle store(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                         sizeof(FileTurnRecord), name));
+                                         sizeof(FileTurnLedger), name));
     if (!store) {
         return true;
     }
     void* view =
-        MapViewOfFile(store.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(FileTurnRecord));
+        MapViewOfFile(store.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(FileTurnLedger));
     if (view != nullptr) {
-        natives.recordStore = reinterpret_cast<std::intptr_t>(store.release());
-        natives.record = static_cast<FileTurnRecord*>(view);
+        natives.ledgerStore = reinterpret_cast<std::intptr_t>(store.release());
+        natives.ledger = static_cast<FileTurnLedger*>(view);
     }
     return true;
 }
@@ -124,9 +124,9 @@ void file_turn_release(const FileTurnNatives& natives) {
 
 void file_turn_close(const FileTurnNatives& natives) {
     CloseHandle(handle_of(natives.turn));
-    if (natives.record != nullptr) {
-        UnmapViewOfFile(natives.record);
-        CloseHandle(handle_of(natives.recordStore));
+    if (natives.ledger != nullptr) {
+        UnmapViewOfFile(natives.ledger);
+        CloseHandle(handle_of(natives.ledgerStore));
     }
 }
 

@@ -11,7 +11,7 @@ inline constexpr std::size_t FILE_TURN_NAME_CAPACITY = 40;
 // The name of the turn of the file at `path` (normalised, full), the same for every spelling of
 // it that differs only in case.
 void file_turn_name(const char16_t* path, wchar_t (&name)[FILE_TURN_NAME_CAPACITY]);
-// The name of the record of the file's turns that all processes share.
-void file_turn_record_name(const char16_t* path, wchar_t (&name)[FILE_TURN_NAME_CAPACITY]);
+// The name of the ledger of the file's turns that all processes share.
+void file_turn_ledger_name(const char16_t* path, wchar_t (&name)[FILE_TURN_NAME_CAPACITY]);
 
 } // namespace vidiv::platform

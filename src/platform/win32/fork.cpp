@@ -1,5 +1,5 @@
-// Process forks on Windows (platform.h): there are none.
-#include "platform/platform.h"
+// Process forks on Windows (fork.h): there are none.
+#include "platform/fork.h"
 
 namespace vidiv::platform {
 

@@ -1,5 +1,5 @@
 // Windows process and thread ids of the calling thread.
-#include "platform/platform.h"
+#include "platform/ids.h"
 
 #include "platform/win32/win32_support.h"
 

@@ -1,5 +1,5 @@
 // Dynamic loading on Windows: LoadLibraryA, GetProcAddress and FreeLibrary.
-#include "platform/platform.h"
+#include "platform/library_loading.h"
 
 #include "platform/win32/win32_support.h"
 

@@ -1,7 +1,7 @@
 // The shared module's attach and detach hook on Windows (DllMain), and the unload notice that
 // the detach by FreeLibrary sends (at_module_unload). Built into vidiv.dll only. The hook reports
 // success for every notification, so it never makes the loading fail.
-#include "platform/platform.h"
+#include "platform/load_hooks.h"
 
 #include "platform/win32/win32_support.h"
 
@@ -30,12 +30,12 @@ void at_module_unload(void (*notice)()) {
 // module holds are still loaded, and takes leave.
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
-        vidiv::platform::on_module_load();
+        vidiv::platform::module_mapped();
     } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
         if (void (*notice)() = unloadNotice.exchange(nullptr)) {
             notice();
         }
-        vidiv::platform::on_module_unload();
+        vidiv::platform::module_unmapping();
     }
     return TRUE;
 }

@@ -1,71 +1,43 @@
-// Platform layer, Windows: conversions between the C runtime's current locale (its code page)
-// and UTF-16 with mbrtowc/wcrtomb; wchar_t is UTF-16 here.
-#include "platform/platform.h"
+// Platform layer, Windows: one character of a conversion between the C runtime's current locale
+// (its code page) and UTF-16, with mbrtowc/wcrtomb (locale_steps.h); wchar_t is UTF-16 here.
+#include "platform/locale_steps.h"
 
 #include "base/surrogates.h"
-#include "platform/multibyte_results.h"
 
-#include <climits>
-#include <cstring>
 #include <cwchar>
 
 namespace vidiv::platform {
 
 // The runtime's locales are single- and double-byte code pages: one character is one UTF-16
-// unit, and each starts from the initial state, so a conversion can stop and resume anywhere.
-// Its "C" locale already maps bytes and units 0x00-0xFF one to one.
-TextConversion widen_text_part(const char* text, std::size_t length, TextEnd end, char16_t* out,
-                               std::size_t capacity) {
-    TextConversion result{0, 0};
-    while (result.consumed < length && text[result.consumed] != '\0' && result.written < capacity) {
-        std::mbstate_t state{};
-        wchar_t unit;
-        std::size_t taken =
-            std::mbrtowc(&unit, text + result.consumed, length - result.consumed, &state);
-        if (taken == MULTIBYTE_INCOMPLETE && end == TextEnd::BEYOND_LENGTH) {
-            break;
-        }
-        if (taken == MULTIBYTE_INVALID || taken == MULTIBYTE_INCOMPLETE) {
-            unit = static_cast<wchar_t>(WIDE_REPLACEMENT);
-            taken = 1;
-        }
-        out[result.written++] = static_cast<char16_t>(unit);
-        result.consumed += taken;
-    }
-    return result;
+// unit, and each starts from the initial state. Its "C" locale already maps bytes and units
+// 0x00-0xFF one to one.
+std::size_t widen_character(const char* at, std::size_t available,
+                            char16_t (&units)[WIDE_CHARACTER_UNITS], std::size_t& count) {
+    std::mbstate_t state{};
+    wchar_t unit = 0;
+    const std::size_t taken = std::mbrtowc(&unit, at, available, &state);
+    units[0] = static_cast<char16_t>(unit);
+    count = 1;
+    return taken;
+}
+
+char16_t wide_replacement(char) {
+    return WIDE_REPLACEMENT;
 }
 
 // A surrogate has no form in these code pages: a pair is one character without a form, a lone
 // one another.
-TextConversion narrow_text_part(const char16_t* text, std::size_t length, TextEnd end, char* out,
-                                std::size_t capacity) {
-    TextConversion result{0, 0};
-    while (result.consumed < length && text[result.consumed] != u'\0') {
-        const char16_t unit = text[result.consumed];
-        const bool last = result.consumed + 1 == length;
-        if (is_high_surrogate(unit) && last && end == TextEnd::BEYOND_LENGTH) {
-            break;
-        }
-        char bytes[MB_LEN_MAX];
-        std::size_t made = MULTIBYTE_INVALID;
-        if (!is_surrogate(unit)) {
-            std::mbstate_t state{};
-            made = std::wcrtomb(bytes, static_cast<wchar_t>(unit), &state);
-        }
-        if (made == MULTIBYTE_INVALID) {
-            bytes[0] = NARROW_REPLACEMENT;
-            made = 1;
-        }
-        if (capacity - result.written < made) {
-            break;
-        }
-        std::memcpy(out + result.written, bytes, made);
-        result.written += made;
-        const bool paired =
-            is_high_surrogate(unit) && !last && is_low_surrogate(text[result.consumed + 1]);
-        result.consumed += paired ? 2 : 1;
+std::size_t narrow_character(const char16_t* units, std::size_t count,
+                             char (&bytes)[NARROW_CHARACTER_BYTES]) {
+    if (count == 2 || is_surrogate(units[0])) {
+        return MULTIBYTE_INVALID;
     }
-    return result;
+    std::mbstate_t state{};
+    return std::wcrtomb(bytes, static_cast<wchar_t>(units[0]), &state);
+}
+
+char narrow_replacement(char16_t) {
+    return NARROW_REPLACEMENT;
 }
 
 } // namespace vidiv::platform

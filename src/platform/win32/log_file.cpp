@@ -1,7 +1,7 @@
 // Log files on Windows: CreateFileW without sharing, so that no
 // other open of the file succeeds while it is held, with DELETE access, so that the holder can
 // rename or delete it through its own handle (the path refuses both while the file is held).
-#include "platform/platform.h"
+#include "platform/log_file.h"
 
 #include "base/limits.h"
 #include "base/text.h"

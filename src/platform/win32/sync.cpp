@@ -1,7 +1,7 @@
 // Windows synchronisation primitives: manual- or
-// auto-reset events, counting semaphores and critical sections, each in a small record taken
+// auto-reset events, counting semaphores and critical sections, each in a small block taken
 // from the module's allocation hook.
-#include "platform/platform.h"
+#include "platform/sync.h"
 
 #include "base/memory.h"
 

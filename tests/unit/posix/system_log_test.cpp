@@ -6,6 +6,7 @@
 #include "logger/logger.h"
 #include "platform/platform.h"
 #include "support/host_fixture.h"
+#include "support/system_log_path.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -96,11 +97,11 @@ protected:
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_EQ(spawned, 0);
         ASSERT_TRUE(within(20s, [&] { return fs::exists(socket); })) << "no socket from rsyslogd";
-        platform::set_system_log_path_for_testing(socket.c_str());
+        set_system_log_path(socket.c_str());
     }
 
     void TearDown() override {
-        platform::set_system_log_path_for_testing(nullptr);
+        set_system_log_path(nullptr);
         if (daemon > 0) {
             kill(daemon, SIGTERM);
             waitpid(daemon, nullptr, 0);

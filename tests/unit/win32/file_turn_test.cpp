@@ -3,6 +3,7 @@
 // the turns that both see, a holder that dies leaves the turn to the next writer, a writer waits
 // out another process's rotation past its budget, and a name taken by another kind of object
 // leaves the file sink to the open's own retries without losing its line.
+#include "base/seams.h"
 #include "base/text.h"
 #include "module/logger_settings.h"
 #include "platform/platform.h"
@@ -143,7 +144,7 @@ TEST(FileTurnAcross, WriterWaitsOutAnotherProcessesRotationPastItsBudget) {
     settings.file = owned_copy(path.c_str());
     FileSink sink(settings);
     firstReading = 0;
-    platform::set_performance_counter_for_testing(noting_counter);
+    EXPECT_TRUE(seam_set("performance_counter", &noting_counter));
     std::atomic<bool> written{false};
     std::thread writer([&] {
         sink.setFileName(path.c_str());
@@ -157,7 +158,7 @@ TEST(FileTurnAcross, WriterWaitsOutAnotherProcessesRotationPastItsBudget) {
     }
     publish(directory.join(u"release"));
     writer.join();
-    platform::set_performance_counter_for_testing(nullptr);
+    EXPECT_TRUE(seam_set("performance_counter", nullptr));
     EXPECT_EQ(child.wait(), 0);
     EXPECT_TRUE(written);
     EXPECT_EQ(directory.files().at("app.log"), "after the rotation\n");

@@ -1,0 +1,84 @@
+// The platform layer: log files, opened to append and held alone while open (<os>/log_file.cpp),
+// and their owner (held_log_file.cpp).
+//
+// A log file is opened for appending and created when missing, and the open never waits: POSIX
+// opens with O_NONBLOCK, so a FIFO without a reader fails at once (ENXIO) and a file that another
+// process holds a lease on is busy. A regular file is held alone while it is open: no other
+// log_file_open of it (in this process or another) succeeds until it is closed. Windows:
+// CreateFileW without sharing, with DELETE access so that the holder can rename it; POSIX:
+// open(O_APPEND) and flock(LOCK_EX | LOCK_NB). A pipe or a device is not held alone: it has no
+// size to limit and no name to rotate, a pipe takes a line of up to PIPE_BUF bytes whole, and
+// whoever may open a device (/dev/null) could otherwise keep every writer from it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vidiv::platform {
+
+// The held file: a descriptor or handle, kept by value so that using it allocates nothing.
+struct LogFile {
+    std::intptr_t native;
+    // A regular file (on Windows a disk file): only such a file has a size that a limit applies
+    // to and a name to rotate. False for a pipe or a device; POSIX takes a seekable device that
+    // has a size (a block device) for a regular file and writes it like one, but keeps no other
+    // open from it, and log_file_is_regular tells it apart.
+    bool regular;
+    // A regular file's size as the open found it once the file was held (POSIX), so that a
+    // writer needs no second query; -1 where the open does not tell it (Windows).
+    std::int64_t size;
+};
+
+// False on failure with errno: EBUSY when another open holds the file, otherwise the system's
+// reason (ENOENT or ENOTDIR when a directory is missing, EACCES, EISDIR, ENAMETOOLONG, ENXIO for
+// a FIFO without a reader, ...).
+bool log_file_open(const char16_t* path, LogFile& file);
+// Locks the whole writable range (0x7FFFFFFF bytes from the start) against opens that share the
+// file; closing releases it. A no-op where the open alone excludes everyone (POSIX).
+void log_file_lock_range(LogFile file);
+// Writes all `length` bytes (repeating partial writes); false with errno when it could not, and
+// then (POSIX) the part of a regular file's line that was written is cut off again. A pipe or
+// device that takes no more bytes for now (a reader that is slow to read) is waited for at most
+// `waitMicroseconds` in all, then the write fails with EAGAIN; a pipe whose reader has gone fails
+// with EPIPE and raises no SIGPIPE in the process.
+bool log_file_write(LogFile file, const char* bytes, std::size_t length,
+                    std::int64_t waitMicroseconds);
+// The size of the held file in bytes, or -1 with errno.
+std::int64_t log_file_size(LogFile file);
+// Whether the held file is a regular file, asked of the system (POSIX) where the open may not
+// have: a rotation renames the file, and a device's node must keep its name.
+bool log_file_is_regular(LogFile file);
+// True when `path` still names the held file: false once another holder has renamed it away
+// while this one waited for it (POSIX: device and inode of the descriptor and of the path).
+bool log_file_is_at(LogFile file, const char16_t* path);
+// Moves the held file, opened as `path`, to `to` without replacing an existing file (EEXIST), or
+// deletes it; it stays held until closed. Windows renames through the handle.
+bool log_file_rename(LogFile file, const char16_t* path, const char16_t* to);
+bool log_file_delete(LogFile file, const char16_t* path);
+// Closes (and so unlocks) the file.
+void log_file_close(LogFile file);
+
+// The owner of a held log file: the file is closed when the owner goes or takes another. Move-only,
+// so that a file has one holder. Closing leaves errno as it was, so the error of a failed write
+// or open survives the owner.
+class HeldLogFile {
+public:
+    HeldLogFile() = default;
+    HeldLogFile(HeldLogFile&& other) noexcept;
+    HeldLogFile& operator=(HeldLogFile&& other) noexcept;
+    HeldLogFile(const HeldLogFile&) = delete;
+    HeldLogFile& operator=(const HeldLogFile&) = delete;
+    ~HeldLogFile() { close(); }
+
+    // log_file_open; an open file is closed first.
+    bool open(const char16_t* path);
+    void close();
+    bool isOpen() const { return open_; }
+    LogFile file() const { return file_; }
+
+private:
+    LogFile file_{};
+    bool open_ = false;
+};
+
+} // namespace vidiv::platform

@@ -1,0 +1,18 @@
+// The platform layer: the performance counter and short sleeps, for bounded waits
+// (<os>/time.cpp); the counter is read through the seam table (clock_source.cpp).
+#pragma once
+
+#include <cstdint>
+
+namespace vidiv::platform {
+
+// The performance counter and its frequency per second (0 when the system cannot tell). Only
+// performance_counter answers from a stand-in that a test puts in place; the sleeps keep the
+// system's counter.
+std::int64_t performance_counter();
+std::int64_t performance_frequency();
+// Sleeps for about `microseconds`, also below one millisecond (where the system's sleep is
+// coarser, by yielding the processor until the time has passed).
+void sleep_microseconds(std::int64_t microseconds);
+
+} // namespace vidiv::platform
