@@ -1,9 +1,9 @@
 // libFuzzer target for the property-name matching and both number readers of the logger
-// settings (src/settings/property_table.h, numbers.h): any UTF-16 text. The readers are checked
+// settings (src/properties/property_table.h, numbers.h): any UTF-16 text. The readers are checked
 // against the C library's strtoll where the text is ASCII, the matching against its rules.
 // Configure with clang and -DVIDIV_BUILD_FUZZ=ON (fuzz/CMakeLists.txt).
-#include "settings/numbers.h"
-#include "settings/property_table.h"
+#include "properties/numbers.h"
+#include "properties/property_table.h"
 
 #include <cstddef>
 #include <cstdint>

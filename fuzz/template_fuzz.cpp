@@ -6,9 +6,9 @@
 // fit whole. Native only; configure with clang and -DVIDIV_BUILD_FUZZ=ON (fuzz/CMakeLists.txt),
 // or run scripts/fuzz.
 #include "base/text.h"
-#include "module/levels.h"
-#include "module/logger_settings.h"
 #include "platform/platform.h"
+#include "settings/levels.h"
+#include "settings/logger_settings.h"
 #include "writer/packed_time.h"
 #include "writer/template.h"
 #include "writer/time_zone.h"

@@ -1,8 +1,8 @@
 // Record writing: the event-log sink and the name of the module's event source.
 #pragma once
 
-#include "module/levels.h"
 #include "platform/platform.h"
+#include "settings/levels.h"
 #include "writer/sink.h"
 
 #include <cstdint>

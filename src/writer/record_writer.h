@@ -6,7 +6,7 @@
 
 #include "base/owned.h"
 #include "hostlink/due_report.h"
-#include "module/logger_settings.h"
+#include "settings/logger_settings.h"
 #include "vqlog/vqlog.h"
 #include "writer/console_sink.h"
 #include "writer/event_log_sink.h"

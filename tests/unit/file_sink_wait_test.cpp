@@ -4,8 +4,8 @@
 // and the budget of one record's wait, which another writer's rotation starts again up to a limit.
 // The performance counter stands still for the test, or moves only when the test moves it.
 #include "base/text.h"
-#include "module/logger_settings.h"
 #include "platform/platform.h"
+#include "settings/logger_settings.h"
 #include "support/lock_waits.h"
 #include "support/temp_dir.h"
 #include "util/rotation.h"

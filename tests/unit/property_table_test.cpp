@@ -1,13 +1,13 @@
-// Unit tests of the property table (src/settings/property_table.h) through every path it drives:
+// Unit tests of the property table (src/properties/property_table.h) through every path it drives:
 // each row is written and read back by name, saved into the host's tree and loaded into fresh
 // settings. Every row gets a value of its own, so a path that lost a row, or answers it with
 // another row's field, shows as a difference.
-#include "module/levels.h"
-#include "module/logger_settings.h"
-#include "settings/properties.h"
-#include "settings/property_table.h"
-#include "settings/settings_load.h"
-#include "settings/settings_save.h"
+#include "properties/properties.h"
+#include "properties/property_table.h"
+#include "properties/settings_load.h"
+#include "properties/settings_save.h"
+#include "settings/levels.h"
+#include "settings/logger_settings.h"
 #include "support/module_reports.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-// Logger settings: a property's value as text and from text (properties.h). Every kind has its
+// Properties: a property's value as text and from text (properties.h). Every kind has its
 // case here: a kind without one does not compile (-Werror=switch).
-#include "settings/properties.h"
+#include "properties/properties.h"
 
 #include "format/format.h"
-#include "settings/logger_fields.h"
-#include "settings/numbers.h"
+#include "properties/logger_fields.h"
+#include "properties/numbers.h"
 
 namespace vidiv {
 

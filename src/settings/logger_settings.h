@@ -4,8 +4,8 @@
 #pragma once
 
 #include "base/owned.h"
-#include "module/levels.h"
 #include "platform/platform.h"
+#include "settings/levels.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,15 +1,15 @@
-// Logger settings: loading from the host's configuration tree (settings_load.h).
-#include "settings/settings_load.h"
+// Properties: loading from the host's configuration tree (settings_load.h).
+#include "properties/settings_load.h"
 
 #include "base/scratch_buffer.h"
 #include "base/text.h"
 #include "format/format.h"
 #include "hostlink/config.h"
 #include "hostlink/report.h"
-#include "settings/logger_fields.h"
-#include "settings/numbers.h"
-#include "settings/property_table.h"
-#include "settings/template_escapes.h"
+#include "properties/logger_fields.h"
+#include "properties/numbers.h"
+#include "properties/property_table.h"
+#include "properties/template_escapes.h"
 
 #include <cerrno>
 #include <cstring>

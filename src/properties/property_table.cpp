@@ -1,9 +1,9 @@
-// Logger settings: matching a property name to its row (property_table.h).
-#include "settings/property_table.h"
+// Properties: matching a property name to its row (property_table.h).
+#include "properties/property_table.h"
 
 #include "base/text.h"
-#include "module/levels.h"
-#include "settings/numbers.h"
+#include "properties/numbers.h"
+#include "settings/levels.h"
 
 namespace vidiv {
 namespace {

@@ -1,7 +1,7 @@
-// Logger settings: loading a logger's settings from the host's configuration tree.
+// Properties: loading a logger's settings from the host's configuration tree.
 #pragma once
 
-#include "module/logger_settings.h"
+#include "settings/logger_settings.h"
 
 namespace vidiv {
 

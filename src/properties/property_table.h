@@ -1,9 +1,9 @@
-// Logger settings: the property table. One row per property drives its get and set by name and
+// Properties: the property table. One row per property drives its get and set by name and
 // its load and save under the configuration keys; a property is added here and nowhere else.
 #pragma once
 
 #include "base/owned.h"
-#include "module/logger_settings.h"
+#include "settings/logger_settings.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-// Logger settings: reading and writing one property of a logger's settings by its row.
+// Properties: reading and writing one property of a logger's settings by its row.
 #pragma once
 
-#include "module/logger_settings.h"
-#include "settings/property_table.h"
+#include "properties/property_table.h"
+#include "settings/logger_settings.h"
 
 namespace vidiv {
 

@@ -12,9 +12,9 @@ namespace {
 
 using namespace vidiv::test;
 
-using ModuleLogger = HostTest;
+using LoggerObject = HostTest;
 
-TEST_F(ModuleLogger, NewLoggerHasItsInitialValues) {
+TEST_F(LoggerObject, NewLoggerHasItsInitialValues) {
     libvqLog* logger = libvqLog::create();
     ASSERT_NE(logger, nullptr);
     EXPECT_TRUE(logger->lockReady());
@@ -44,7 +44,7 @@ TEST_F(ModuleLogger, NewLoggerHasItsInitialValues) {
 
 // The object's memory, the lock's event, semaphore and critical section, and the line buffer:
 // each failure gives no object and leaks nothing of what was already had.
-TEST_F(ModuleLogger, CreationFailsWhenAnyOfItsAllocationsFails) {
+TEST_F(LoggerObject, CreationFailsWhenAnyOfItsAllocationsFails) {
     long allocations = 0;
     {
         test::CountAllocations counting;
@@ -59,7 +59,7 @@ TEST_F(ModuleLogger, CreationFailsWhenAnyOfItsAllocationsFails) {
 }
 
 // Under the leak checker, a text left behind fails the run.
-TEST_F(ModuleLogger, DestructionReleasesEveryOwnedText) {
+TEST_F(LoggerObject, DestructionReleasesEveryOwnedText) {
     host_config_put(u"cfg/log/ident", u"app");
     host_config_put(u"cfg/log/file", u"app.log");
     host_config_put(u"cfg/log/format", u"$msg");

@@ -1,14 +1,14 @@
-// Logger settings: saving into the host's configuration tree (settings_save.h).
-#include "settings/settings_save.h"
+// Properties: saving into the host's configuration tree (settings_save.h).
+#include "properties/settings_save.h"
 
 #include "base/scratch_buffer.h"
 #include "base/text.h"
 #include "format/format.h"
 #include "hostlink/config.h"
 #include "hostlink/report.h"
-#include "settings/logger_fields.h"
-#include "settings/property_table.h"
-#include "settings/template_escapes.h"
+#include "properties/logger_fields.h"
+#include "properties/property_table.h"
+#include "properties/template_escapes.h"
 
 #include <cerrno>
 

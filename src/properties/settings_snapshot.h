@@ -1,8 +1,8 @@
-// Logger settings: a copy of a logger's settings, so that they can be used after the lock that
+// Properties: a copy of a logger's settings, so that they can be used after the lock that
 // guards them is released.
 #pragma once
 
-#include "module/logger_settings.h"
+#include "settings/logger_settings.h"
 
 namespace vidiv {
 

@@ -1,8 +1,8 @@
-// Logger settings: copying them (settings_snapshot.h), row by row of the property table.
-#include "settings/settings_snapshot.h"
+// Properties: copying them (settings_snapshot.h), row by row of the property table.
+#include "properties/settings_snapshot.h"
 
 #include "base/text.h"
-#include "settings/property_table.h"
+#include "properties/property_table.h"
 
 namespace vidiv {
 namespace {

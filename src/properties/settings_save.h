@@ -1,7 +1,7 @@
-// Logger settings: saving a logger's settings into the host's configuration tree.
+// Properties: saving a logger's settings into the host's configuration tree.
 #pragma once
 
-#include "module/logger_settings.h"
+#include "settings/logger_settings.h"
 
 namespace vidiv {
 
