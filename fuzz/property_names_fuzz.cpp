@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <variant>
 
 namespace {
 
@@ -39,7 +40,7 @@ const std::u16string WHOLE_NAMES[] = {u"ident",       u"file",       u"format", 
                                       u"maxfilesize", u"maxfilenum", u"coloring"};
 
 bool is_level_row(const vidiv::PropertyRow* row) {
-    return row != nullptr && row->kind == vidiv::PropertyKind::LEVEL_NAME;
+    return row != nullptr && std::holds_alternative<vidiv::LevelNamesField>(row->field);
 }
 
 void check_matching(const std::u16string& name) {

@@ -5,9 +5,6 @@
 #include "logger/logger.h"
 #include "module/object_guard.h"
 #include "properties/properties.h"
-#include "properties/settings_load.h"
-#include "properties/settings_save.h"
-#include "properties/settings_snapshot.h"
 
 #include <cerrno>
 

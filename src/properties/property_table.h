@@ -1,68 +1,90 @@
-// Properties: the property table. One row per property drives its get and set by name and
-// its load and save under the configuration keys; a property is added here and nowhere else.
+// Properties: the property table. A row names a property and its configuration key, and says which
+// field of the logger's settings it reads and writes, of which kind, and whether a write selects
+// the sinks again; what a kind does on each path over the table is in properties.cpp.
 #pragma once
 
 #include "base/owned.h"
+#include "settings/levels.h"
 #include "settings/logger_settings.h"
 
 #include <cstdint>
+#include <limits>
+#include <variant>
 
 namespace vidiv {
 
-enum class PropertyKind {
-    TEXT,       // an owned text; "%ls", the empty text when absent
-    TEMPLATE,   // a text whose escapes the configuration tree keeps (template_escapes.h)
-    NUMBER,     // a 32-bit number, written in decimal
-    FLAG,       // 0 or 1; any number but 0 sets it
-    LEVEL_NAME, // the names of levels 0 to 9: "levels/N" or "levels/LN"
+// An owned text, read as the empty text while it is absent. A text escaped in the tree is saved
+// with its escapes made and loaded with them processed (template_escapes.h).
+struct TextField {
+    OwnedText LoggerSettings::*member;
+    bool escapedInTree = false;
+    // What a save writes while the text is absent.
+    const char16_t* savedWhenAbsent = u"";
 };
+
+// A 32-bit number in decimal, clamped to least .. most whenever it is read from a text. A load
+// without the key gives it its initial value in LoggerSettings.
+struct NumberField {
+    std::int32_t LoggerSettings::*member;
+    std::int32_t least = std::numeric_limits<std::int32_t>::min();
+    std::int32_t most = std::numeric_limits<std::int32_t>::max();
+};
+
+// 0 or 1; any number but 0 sets it. A load without the key leaves it as it is.
+struct FlagField {
+    bool LoggerSettings::*member;
+};
+
+// The names of levels 0 to 9 (LoggerSettings::levels). The row's name and key are prefixes:
+// "levels/N" and "levels/LN" name level N; its key ends in "LN", or in a load in "N" when the
+// host has no "LN".
+struct LevelNamesField {};
+
+using PropertyField = std::variant<TextField, NumberField, FlagField, LevelNamesField>;
 
 struct PropertyRow {
-    // The property name; for LEVEL_NAME the prefix of the names.
     const char16_t* name;
-    // The configuration key under the object's path; for LEVEL_NAME the prefix of the keys.
+    // Under the object's path.
     const char16_t* key;
-    PropertyKind kind;
-    // The field of the kind; the others are null.
-    OwnedText LoggerSettings::*text;
-    std::int32_t LoggerSettings::*number;
-    bool LoggerSettings::*flag;
-    // NUMBER: the value that a load without the key gives.
-    std::int32_t absent;
-    // NUMBER: what a value read for the property becomes.
-    std::int32_t (*reader)(std::int32_t value);
+    PropertyField field;
     // A write closes the sinks before and selects them again after.
-    bool reselectsSinks;
+    bool reselectsSinks = false;
 };
-
-// The filter's range, 0 to 9.
-std::int32_t clamp_filter(std::int32_t value);
-std::int32_t as_read(std::int32_t value);
 
 // In the order of the saved keys.
 inline constexpr PropertyRow PROPERTY_TABLE[] = {
-    {u"ident", u"log/ident", PropertyKind::TEXT, &LoggerSettings::ident, nullptr, nullptr, 0,
-     nullptr, true},
-    {u"file", u"log/file", PropertyKind::TEXT, &LoggerSettings::file, nullptr, nullptr, 0, nullptr,
-     true},
-    {u"format", u"log/format", PropertyKind::TEMPLATE, &LoggerSettings::format, nullptr, nullptr, 0,
-     nullptr, false},
-    {u"filter", u"log/filter", PropertyKind::NUMBER, nullptr, &LoggerSettings::filter, nullptr, 5,
-     clamp_filter, false},
-    {u"levels/", u"log/levels/", PropertyKind::LEVEL_NAME, nullptr, nullptr, nullptr, 0, nullptr,
-     false},
-    {u"maxfilesize", u"log/maxfilesize", PropertyKind::NUMBER, nullptr,
-     &LoggerSettings::maxfilesize, nullptr, -1, as_read, false},
-    {u"maxfilenum", u"log/maxfilenum", PropertyKind::NUMBER, nullptr, &LoggerSettings::maxfilenum,
-     nullptr, -1, as_read, false},
-    {u"coloring", u"log/coloring", PropertyKind::FLAG, nullptr, nullptr, &LoggerSettings::coloring,
-     0, nullptr, false},
+    {.name = u"ident",
+     .key = u"log/ident",
+     .field = TextField{.member = &LoggerSettings::ident},
+     .reselectsSinks = true},
+    {.name = u"file",
+     .key = u"log/file",
+     .field = TextField{.member = &LoggerSettings::file},
+     .reselectsSinks = true},
+    {.name = u"format",
+     .key = u"log/format",
+     .field = TextField{.member = &LoggerSettings::format,
+                        .escapedInTree = true,
+                        .savedWhenAbsent = DEFAULT_LINE_TEMPLATE}},
+    {.name = u"filter",
+     .key = u"log/filter",
+     .field = NumberField{.member = &LoggerSettings::filter, .least = 0, .most = LEVEL_COUNT - 1}},
+    {.name = u"levels/", .key = u"log/levels/", .field = LevelNamesField{}},
+    {.name = u"maxfilesize",
+     .key = u"log/maxfilesize",
+     .field = NumberField{.member = &LoggerSettings::maxfilesize}},
+    {.name = u"maxfilenum",
+     .key = u"log/maxfilenum",
+     .field = NumberField{.member = &LoggerSettings::maxfilenum}},
+    {.name = u"coloring",
+     .key = u"log/coloring",
+     .field = FlagField{.member = &LoggerSettings::coloring}},
 };
 
 struct PropertyName {
     // Null for an unknown name.
     const PropertyRow* row;
-    // The level whose name a LEVEL_NAME row addresses, 0 to 9; 0 for the others.
+    // The level whose name a level-names row addresses, 0 to 9; 0 for the others.
     int level;
 };
 

@@ -4,8 +4,6 @@
 // another row's field, shows as a difference.
 #include "properties/properties.h"
 #include "properties/property_table.h"
-#include "properties/settings_load.h"
-#include "properties/settings_save.h"
 #include "settings/levels.h"
 #include "settings/logger_settings.h"
 #include "support/module_reports.h"
@@ -13,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace vidiv {
@@ -35,26 +34,27 @@ std::vector<Addressed> every_property() {
     for (const PropertyRow& row : PROPERTY_TABLE) {
         ++index;
         const std::u16string tag(1, static_cast<char16_t>(u'a' + index));
-        switch (row.kind) {
-        case PropertyKind::TEXT:
-            all.push_back({{&row, 0}, u"text-" + tag});
-            break;
-        case PropertyKind::TEMPLATE:
-            all.push_back({{&row, 0}, u"$M \\ " + tag});
-            break;
-        case PropertyKind::NUMBER:
-            all.push_back({{&row, 0}, std::u16string(1, static_cast<char16_t>(u'0' + index))});
-            break;
-        case PropertyKind::FLAG:
-            all.push_back({{&row, 0}, u"1"});
-            break;
-        case PropertyKind::LEVEL_NAME:
-            for (int level = 0; level < LEVEL_COUNT; ++level) {
-                all.push_back(
-                    {{&row, level}, u"L" + std::u16string(1, static_cast<char16_t>(u'0' + level))});
+        struct Values {
+            void operator()(const TextField& field) const {
+                all.push_back({{&row, 0}, field.escapedInTree ? u"$M \\ " + tag : u"text-" + tag});
             }
-            break;
-        }
+            void operator()(const NumberField&) const {
+                all.push_back({{&row, 0}, std::u16string(1, static_cast<char16_t>(u'0' + index))});
+            }
+            void operator()(const FlagField&) const { all.push_back({{&row, 0}, u"1"}); }
+            void operator()(const LevelNamesField&) const {
+                for (int level = 0; level < LEVEL_COUNT; ++level) {
+                    all.push_back({{&row, level},
+                                   u"L" + std::u16string(1, static_cast<char16_t>(u'0' + level))});
+                }
+            }
+
+            std::vector<Addressed>& all;
+            const PropertyRow& row;
+            const std::u16string& tag;
+            int index;
+        };
+        std::visit(Values{all, row, tag, index}, row.field);
     }
     return all;
 }
@@ -86,11 +86,11 @@ TEST_F(PropertyTable, EveryRowAnswersItsOwnValueByNameAfterASaveAndALoad) {
 
 TEST_F(PropertyTable, NamesFindTheirRows) {
     for (const PropertyRow& row : PROPERTY_TABLE) {
-        const std::u16string name =
-            row.kind == PropertyKind::LEVEL_NAME ? std::u16string(row.name) + u"L7" : row.name;
+        const bool levelNames = std::holds_alternative<LevelNamesField>(row.field);
+        const std::u16string name = levelNames ? std::u16string(row.name) + u"L7" : row.name;
         const PropertyName found = match_property_name(name.c_str());
         EXPECT_EQ(found.row, &row) << u8(name);
-        EXPECT_EQ(found.level, row.kind == PropertyKind::LEVEL_NAME ? 7 : 0) << u8(name);
+        EXPECT_EQ(found.level, levelNames ? 7 : 0) << u8(name);
     }
     EXPECT_EQ(match_property_name(u"levels/10").row, nullptr);
     EXPECT_EQ(match_property_name(u"Ident").row, nullptr);
