@@ -1,4 +1,4 @@
-// The default level names (levels.h).
+// Settings: the default level names (levels.h).
 #include "settings/levels.h"
 
 namespace vidiv {
