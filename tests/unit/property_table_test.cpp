@@ -84,6 +84,25 @@ TEST_F(PropertyTable, EveryRowAnswersItsOwnValueByNameAfterASaveAndALoad) {
     EXPECT_EQ(sent_reports(), SentReports{});
 }
 
+// A logger whose path is set again loads over the settings it has. Where the tree has no key, the
+// numbers and the level names take their initial values and the texts and the flag stay.
+TEST_F(PropertyTable, ALoadWithoutKeysResetsTheNumbersAndTheLevelNamesOnly) {
+    const std::vector<Addressed> all = every_property();
+    LoggerSettings settings;
+    for (const Addressed& each : all) {
+        write_property(settings, each.property, each.value.c_str());
+    }
+    load_settings(settings, u"unconfigured");
+    const LoggerSettings initial;
+    for (const Addressed& each : all) {
+        const PropertyField& field = each.property.row->field;
+        const bool reset = std::holds_alternative<NumberField>(field) ||
+                           std::holds_alternative<LevelNamesField>(field);
+        EXPECT_EQ(read(settings, each.property), reset ? read(initial, each.property) : each.value)
+            << u8(each.property.row->name);
+    }
+}
+
 TEST_F(PropertyTable, NamesFindTheirRows) {
     for (const PropertyRow& row : PROPERTY_TABLE) {
         const bool levelNames = std::holds_alternative<LevelNamesField>(row.field);
