@@ -3,8 +3,8 @@
 // the clock once per record and format a 60-character message with two values.
 #include "base/limits.h"
 #include "base/text.h"
-#include "module/levels.h"
-#include "module/logger_settings.h"
+#include "settings/levels.h"
+#include "settings/logger_settings.h"
 #include "writer/template.h"
 #include "writer/time_zone.h"
 

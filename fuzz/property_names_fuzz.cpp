@@ -1,15 +1,16 @@
 // libFuzzer target for the property-name matching and both number readers of the logger
-// settings (src/settings/property_table.h, numbers.h): any UTF-16 text. The readers are checked
+// settings (src/properties/property_table.h, numbers.h): any UTF-16 text. The readers are checked
 // against the C library's strtoll where the text is ASCII, the matching against its rules.
 // Configure with clang and -DVIDIV_BUILD_FUZZ=ON (fuzz/CMakeLists.txt).
-#include "settings/numbers.h"
-#include "settings/property_table.h"
+#include "properties/numbers.h"
+#include "properties/property_table.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <variant>
 
 namespace {
 
@@ -39,7 +40,7 @@ const std::u16string WHOLE_NAMES[] = {u"ident",       u"file",       u"format", 
                                       u"maxfilesize", u"maxfilenum", u"coloring"};
 
 bool is_level_row(const vidiv::PropertyRow* row) {
-    return row != nullptr && row->kind == vidiv::PropertyKind::LEVEL_NAME;
+    return row != nullptr && std::holds_alternative<vidiv::LevelNamesField>(row->field);
 }
 
 void check_matching(const std::u16string& name) {

@@ -1,8 +1,8 @@
-// libFuzzer target for the escapes of a stored line template (src/settings/template_escapes.h):
+// libFuzzer target for the escapes of a stored line template (src/properties/template_escapes.h):
 // any UTF-16 text is processed as a load does and checked against the table of escapes, and
 // every text saved as a save does loads back unchanged. Configure with clang and
 // -DVIDIV_BUILD_FUZZ=ON (fuzz/CMakeLists.txt).
-#include "settings/template_escapes.h"
+#include "properties/template_escapes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,9 +7,9 @@
 // or run scripts/fuzz.
 #include "base/seams.h"
 #include "base/text.h"
-#include "module/levels.h"
-#include "module/logger_settings.h"
 #include "platform/platform.h"
+#include "settings/levels.h"
+#include "settings/logger_settings.h"
 #include "writer/packed_time.h"
 #include "writer/template.h"
 #include "writer/time_zone.h"

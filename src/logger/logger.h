@@ -1,11 +1,11 @@
 // The logger object: the one kind of object the module hands to the host. It holds its settings
 // and its record writer, which owns the sinks; its slots (the object frame's interface) are
 // defined beside their concern: construction and teardown in logger.cpp, the log calls in
-// log_calls.cpp, properties and settings in logger_settings.cpp.
+// log_calls.cpp, properties and settings in property_slots.cpp.
 #pragma once
 
-#include "module/logger_settings.h"
 #include "module/module_handle.h"
+#include "settings/logger_settings.h"
 #include "vqlog/vqlog.h"
 #include "writer/record_writer.h"
 

@@ -1,5 +1,5 @@
-// The signature and settings path of each module object; the call entry's object test reads the
-// signature.
+// The object frame's core of each module object: its signature, its settings path, and what the
+// registry keeps of it.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +10,12 @@ inline constexpr std::uint32_t OBJECT_SIGNATURE = 0x766C6F67;
 
 class vqModuleCore {
 public:
-    // For the frame's teardown. Nothing in the program reads the signature of an object whose
-    // lifetime is ending, so a plain store could be dropped as dead; a store through a volatile
-    // glvalue is an access that the compiler must make, and a handle whose memory has not been
-    // used again since is then refused.
-    void clearSignature() { *static_cast<volatile std::uint32_t*>(&signature) = 0; }
     // The frame's teardown: the signature cleared, the path released.
     void release();
 
+    // OBJECT_SIGNATURE while the object lives; the teardown clears it. Nothing in the module reads
+    // it (a handle reaches an object only through the registry): it is kept because it belongs to
+    // the object layout that hosts see.
     std::uint32_t signature = OBJECT_SIGNATURE;
     char16_t* path = nullptr;
     // The calls that found the object in the registry and have not let go of it, and whether a

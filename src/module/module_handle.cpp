@@ -12,7 +12,7 @@
 namespace vidiv {
 
 void vqModuleCore::release() {
-    clearSignature();
+    signature = 0;
     vq_free(path);
     path = nullptr;
 }

@@ -1,6 +1,7 @@
-// The object frame's narrow-text slots: each widens the texts of the host's narrow record, calls
-// the object's own wide slot beside it and, for a read, narrows the answer into the host's
-// buffer. The call entry runs them under the object's lock for the "_A" object codes.
+// The object frame's narrow-text slots, which the call entry runs for the "_A" object codes: each
+// widens the texts of the host's narrow record, calls the object's own wide slot beside it and,
+// for a read, narrows the answer into the host's buffer. They take no lock: the wide slot takes
+// the object's lock itself, and the texts they convert belong to the call.
 #include "base/scratch_buffer.h"
 #include "base/text.h"
 #include "hostlink/report.h"

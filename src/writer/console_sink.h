@@ -2,7 +2,7 @@
 // together with its colour changes, made at the module's load and closed at its unload.
 #pragma once
 
-#include "module/logger_settings.h"
+#include "settings/logger_settings.h"
 #include "writer/sink.h"
 
 namespace vidiv {

@@ -1,9 +1,9 @@
 // Record writing: the event-log sink and the name of the module's event source.
 #pragma once
 
-#include "module/levels.h"
-#include "module/logger_settings.h"
 #include "platform/platform.h"
+#include "settings/levels.h"
+#include "settings/logger_settings.h"
 #include "writer/sink.h"
 
 #include <cstdint>

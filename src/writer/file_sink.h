@@ -4,8 +4,8 @@
 #pragma once
 
 #include "base/owned.h"
-#include "module/logger_settings.h"
 #include "platform/platform.h"
+#include "settings/logger_settings.h"
 #include "writer/file_wait.h"
 #include "writer/sink.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/owned.h"
-#include "module/logger_settings.h"
+#include "settings/logger_settings.h"
 #include "vqlog/vqlog.h"
 #include "writer/sinks.h"
 

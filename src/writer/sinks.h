@@ -3,7 +3,7 @@
 // the file sink. A new sink is a member here and a case of choose().
 #pragma once
 
-#include "module/logger_settings.h"
+#include "settings/logger_settings.h"
 #include "writer/console_sink.h"
 #include "writer/event_log_sink.h"
 #include "writer/file_sink.h"

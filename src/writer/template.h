@@ -2,7 +2,7 @@
 // per record (line, then file name) with one shared time stamp.
 #pragma once
 
-#include "module/logger_settings.h"
+#include "settings/logger_settings.h"
 #include "vqlog/vqlog.h"
 #include "writer/packed_time.h"
 

@@ -1,6 +1,8 @@
-# The layer check of the module's sources: a folder of src/ includes only the folders below it
-# (and the public header include/vqlog/, which anyone may include). Fails naming every include
-# that breaks the table, by file, line and include; prints which folder includes which.
+# The layer check of the module's sources, against the layer table that the build links by
+# (src/layers.cmake): a folder of src/ includes only the folders that its row names (and the
+# public header include/vqlog/, which anyone may include), and each folder that its row names.
+# Fails naming every include that breaks the table, by file, line and include, and every use in
+# the table that no include makes; prints which folder includes which.
 # cmake -DSOURCE_DIR=<the repository's src/> -P this
 cmake_minimum_required(VERSION 3.25)
 
@@ -8,19 +10,8 @@ if(NOT DEFINED SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
 
-# Lowest first; each folder with the folders it may include besides itself.
-set(allowed_base "")
-set(allowed_platform base)
-set(allowed_format base platform)
-set(allowed_util base platform)
-set(allowed_hostlink base platform format)
-set(allowed_module base platform format util hostlink)
-set(allowed_writer base platform format util hostlink module)
-set(allowed_settings base platform format util hostlink module)
-set(allowed_logger base platform format util hostlink module writer settings)
-set(allowed_entry base platform format util hostlink module writer settings logger)
-set(allowed_lifetime base platform format util hostlink module writer settings logger entry)
-set(layers base platform format util hostlink module writer settings logger entry lifetime)
+include(${SOURCE_DIR}/layers.cmake)
+set(layers ${VIDIV_LAYERS})
 set(anyone vqlog)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
@@ -70,8 +61,8 @@ foreach(source IN LISTS sources)
     endif()
     if(NOT target STREQUAL folder)
       list(APPEND edges "${folder} -> ${target}")
-      if(NOT target IN_LIST allowed_${folder})
-        string(REPLACE ";" ", " may "${allowed_${folder}}")
+      if(NOT target IN_LIST VIDIV_LAYER_USES_${folder})
+        string(REPLACE ";" ", " may "${VIDIV_LAYER_USES_${folder}}")
         if(may STREQUAL "")
           set(may "nothing")
         endif()
@@ -101,13 +92,22 @@ foreach(edge IN LISTS edges)
 endforeach()
 message(STATUS "includes between folders:${graph}")
 
+# A use that the table names and no include makes would link a layer with one it does not need.
+foreach(layer IN LISTS layers)
+  foreach(used IN LISTS VIDIV_LAYER_USES_${layer})
+    if(NOT "${layer} -> ${used}" IN_LIST counted)
+      list(APPEND violations "src/layers.cmake: ${layer} uses ${used}, but no file of ${layer} includes it")
+    endif()
+  endforeach()
+endforeach()
+
 if(violations)
   # Unformatted, one a line, so that each reads as file:line.
   foreach(violation IN LISTS violations)
     message(NOTICE "${violation}")
   endforeach()
   list(LENGTH violations count)
-  message(FATAL_ERROR "${count} include(s) break the layers")
+  message(FATAL_ERROR "${count} break(s) of the layer table")
 endif()
 list(LENGTH sources count)
 message(STATUS "${count} files keep to the layers")

@@ -63,8 +63,8 @@ case_properties() {
     done < <(table_rows "$docs/properties.md" "## Properties")
     # The module's property table, one row a property (the level names aside, documented apart).
     local table
-    table=$(sed -nE 's/^ *\{u"([a-z]+)", u"log\/.*/\1/p' \
-        "$VIDIV_SOURCE_DIR/src/settings/property_table.h" | sort)
+    table=$(sed -nE 's/^ *\{\.name = u"([a-z]+)",.*/\1/p' \
+        "$VIDIV_SOURCE_DIR/src/properties/property_table.h" | sort)
     expect_equal "the documented properties against the property table" \
         "$(printf '%s\n' "${checked[@]}" | sort)" "$table"
     expect_equal "properties checked" "${#checked[@]}" 7

@@ -5,8 +5,8 @@
 // The performance counter stands still for the test, or moves only when the test moves it.
 #include "base/seams.h"
 #include "base/text.h"
-#include "module/logger_settings.h"
 #include "platform/platform.h"
+#include "settings/logger_settings.h"
 #include "support/lock_waits.h"
 #include "support/temp_dir.h"
 #include "util/rotation.h"

@@ -1,18 +1,17 @@
-// Unit tests of the property table (src/settings/property_table.h) through every path it drives:
+// Unit tests of the property table (src/properties/property_table.h) through every path it drives:
 // each row is written and read back by name, saved into the host's tree and loaded into fresh
 // settings. Every row gets a value of its own, so a path that lost a row, or answers it with
 // another row's field, shows as a difference.
-#include "module/levels.h"
-#include "module/logger_settings.h"
-#include "settings/properties.h"
-#include "settings/property_table.h"
-#include "settings/settings_load.h"
-#include "settings/settings_save.h"
+#include "properties/properties.h"
+#include "properties/property_table.h"
+#include "settings/levels.h"
+#include "settings/logger_settings.h"
 #include "support/module_reports.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace vidiv {
@@ -35,26 +34,27 @@ std::vector<Addressed> every_property() {
     for (const PropertyRow& row : PROPERTY_TABLE) {
         ++index;
         const std::u16string tag(1, static_cast<char16_t>(u'a' + index));
-        switch (row.kind) {
-        case PropertyKind::TEXT:
-            all.push_back({{&row, 0}, u"text-" + tag});
-            break;
-        case PropertyKind::TEMPLATE:
-            all.push_back({{&row, 0}, u"$M \\ " + tag});
-            break;
-        case PropertyKind::NUMBER:
-            all.push_back({{&row, 0}, std::u16string(1, static_cast<char16_t>(u'0' + index))});
-            break;
-        case PropertyKind::FLAG:
-            all.push_back({{&row, 0}, u"1"});
-            break;
-        case PropertyKind::LEVEL_NAME:
-            for (int level = 0; level < LEVEL_COUNT; ++level) {
-                all.push_back(
-                    {{&row, level}, u"L" + std::u16string(1, static_cast<char16_t>(u'0' + level))});
+        struct Values {
+            void operator()(const TextField& field) const {
+                all.push_back({{&row, 0}, field.escapedInTree ? u"$M \\ " + tag : u"text-" + tag});
             }
-            break;
-        }
+            void operator()(const NumberField&) const {
+                all.push_back({{&row, 0}, std::u16string(1, static_cast<char16_t>(u'0' + index))});
+            }
+            void operator()(const FlagField&) const { all.push_back({{&row, 0}, u"1"}); }
+            void operator()(const LevelNamesField&) const {
+                for (int level = 0; level < LEVEL_COUNT; ++level) {
+                    all.push_back({{&row, level},
+                                   u"L" + std::u16string(1, static_cast<char16_t>(u'0' + level))});
+                }
+            }
+
+            std::vector<Addressed>& all;
+            const PropertyRow& row;
+            const std::u16string& tag;
+            int index;
+        };
+        std::visit(Values{all, row, tag, index}, row.field);
     }
     return all;
 }
@@ -84,13 +84,32 @@ TEST_F(PropertyTable, EveryRowAnswersItsOwnValueByNameAfterASaveAndALoad) {
     EXPECT_EQ(sent_reports(), SentReports{});
 }
 
+// A logger whose path is set again loads over the settings it has. Where the tree has no key, the
+// numbers and the level names take their initial values and the texts and the flag stay.
+TEST_F(PropertyTable, ALoadWithoutKeysResetsTheNumbersAndTheLevelNamesOnly) {
+    const std::vector<Addressed> all = every_property();
+    LoggerSettings settings;
+    for (const Addressed& each : all) {
+        write_property(settings, each.property, each.value.c_str());
+    }
+    load_settings(settings, u"unconfigured");
+    const LoggerSettings initial;
+    for (const Addressed& each : all) {
+        const PropertyField& field = each.property.row->field;
+        const bool reset = std::holds_alternative<NumberField>(field) ||
+                           std::holds_alternative<LevelNamesField>(field);
+        EXPECT_EQ(read(settings, each.property), reset ? read(initial, each.property) : each.value)
+            << u8(each.property.row->name);
+    }
+}
+
 TEST_F(PropertyTable, NamesFindTheirRows) {
     for (const PropertyRow& row : PROPERTY_TABLE) {
-        const std::u16string name =
-            row.kind == PropertyKind::LEVEL_NAME ? std::u16string(row.name) + u"L7" : row.name;
+        const bool levelNames = std::holds_alternative<LevelNamesField>(row.field);
+        const std::u16string name = levelNames ? std::u16string(row.name) + u"L7" : row.name;
         const PropertyName found = match_property_name(name.c_str());
         EXPECT_EQ(found.row, &row) << u8(name);
-        EXPECT_EQ(found.level, row.kind == PropertyKind::LEVEL_NAME ? 7 : 0) << u8(name);
+        EXPECT_EQ(found.level, levelNames ? 7 : 0) << u8(name);
     }
     EXPECT_EQ(match_property_name(u"levels/10").row, nullptr);
     EXPECT_EQ(match_property_name(u"Ident").row, nullptr);

@@ -1,4 +1,4 @@
-// Unit tests of the settings load and save (src/settings/) where they take memory from the heap:
+// Unit tests of the settings load and save (src/properties/) where they take memory from the heap:
 // key paths of more than 128 units, and the saved form of a template longer than any load gives,
 // each with the allocation hook failing.
 #include "base/memory.h"

@@ -1,4 +1,4 @@
-// Unit tests of the property setter's sink effects (src/logger/logger_settings.cpp over the record
+// Unit tests of the property setter's sink effects (src/logger/property_slots.cpp over the record
 // writer's closeSinks and resetSinks): a change of "ident" or "file" writes the statistics line of
 // the waits counted so far once, into the sink that counted them, and starts counting afresh.
 // The setter takes the exclusive lock itself.

@@ -6,7 +6,7 @@
 #include "base/limits.h"
 #include "base/memory.h"
 #include "base/text.h"
-#include "module/levels.h"
+#include "settings/levels.h"
 #include "unit/fake_clock.h"
 #include "writer/time_zone.h"
 

@@ -5,9 +5,9 @@
 // leaves the file sink to the open's own retries without losing its line.
 #include "base/seams.h"
 #include "base/text.h"
-#include "module/logger_settings.h"
 #include "platform/platform.h"
 #include "platform/win32/file_turn_name.h"
+#include "settings/logger_settings.h"
 #include "support/child_process.h"
 #include "support/lock_waits.h"
 #include "support/temp_dir.h"

@@ -17,7 +17,7 @@ using namespace vidiv::test;
 
 constexpr ObjectHandle UNTOUCHED = 0x5A5A5A5A;
 
-class ModuleEntryCreation : public HostTest {
+class EntryCreation : public HostTest {
 protected:
     // The settings path of the object that a create call made, which it then destroys; "<none>"
     // when the call failed.
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(ModuleEntryCreation, TheNameBecomesTheSettingsPath) {
+TEST_F(EntryCreation, TheNameBecomesTheSettingsPath) {
     EXPECT_EQ(createdPath(CALL_OBJ_CREATE, wide(nullptr)), u"default");
     EXPECT_EQ(createdPath(CALL_OBJ_CREATE, wide(u"")), u"default");
     EXPECT_EQ(createdPath(CALL_OBJ_CREATE, wide(u"abc")), u"abc");
@@ -68,7 +68,7 @@ struct FailedCreation {
     SentReports expected;
 };
 
-TEST_F(ModuleEntryCreation, FailedCreationLeavesNullInTheHandle) {
+TEST_F(EntryCreation, FailedCreationLeavesNullInTheHandle) {
     const long objectAllocations = allocationsOfAnObject();
     const FailedCreation cases[] = {
         {"object memory", CALL_OBJ_CREATE, -1, {{ENOMEM, u"[vqmodule]"}}},

@@ -1,13 +1,10 @@
-// The logger object: its property and settings slots, over the property table of src/settings/.
+// The logger object: its property and settings slots, over the property table of src/properties/.
 // Each takes the object's lock for as long as it touches the settings: shared to read, exclusive to
 // write; an unknown name is reported without it, and a save writes to the host after releasing it.
 #include "hostlink/report.h"
 #include "logger/logger.h"
 #include "module/object_guard.h"
-#include "settings/properties.h"
-#include "settings/settings_load.h"
-#include "settings/settings_save.h"
-#include "settings/settings_snapshot.h"
+#include "properties/properties.h"
 
 #include <cerrno>
 

@@ -3,7 +3,7 @@
 #include "base/memory.h"
 #include "base/text.h"
 #include "logger/logger.h"
-#include "module/levels.h"
+#include "settings/levels.h"
 #include "support/fail_allocations.h"
 #include "support/module_reports.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 using namespace vidiv::test;
 
-using ModuleLogger = HostTest;
+using LoggerObject = HostTest;
 
 std::u16string property(libvqLog& logger, const char16_t* name) {
     char16_t value[64] = {};
@@ -25,7 +25,7 @@ std::u16string property(libvqLog& logger, const char16_t* name) {
 
 // Before its settings are loaded a logger has no file and no event source: its first record is
 // refused.
-TEST_F(ModuleLogger, NewLoggerHasItsInitialValues) {
+TEST_F(LoggerObject, NewLoggerHasItsInitialValues) {
     libvqLog* logger = libvqLog::create();
     ASSERT_NE(logger, nullptr);
     EXPECT_TRUE(logger->lockReady());
@@ -54,7 +54,7 @@ TEST_F(ModuleLogger, NewLoggerHasItsInitialValues) {
 
 // The object's memory, the lock's event, semaphore and critical section, and the line buffer:
 // each failure gives no object and leaks nothing of what was already had.
-TEST_F(ModuleLogger, CreationFailsWhenAnyOfItsAllocationsFails) {
+TEST_F(LoggerObject, CreationFailsWhenAnyOfItsAllocationsFails) {
     long allocations = 0;
     {
         test::CountAllocations counting;
@@ -69,7 +69,7 @@ TEST_F(ModuleLogger, CreationFailsWhenAnyOfItsAllocationsFails) {
 }
 
 // Under the leak checker, a text left behind fails the run.
-TEST_F(ModuleLogger, DestructionReleasesEveryOwnedText) {
+TEST_F(LoggerObject, DestructionReleasesEveryOwnedText) {
     host_config_put(u"cfg/log/ident", u"app");
     host_config_put(u"cfg/log/file", u"app.log");
     host_config_put(u"cfg/log/format", u"$msg");

@@ -1,5 +1,5 @@
-// Logger settings: keeping the settings' fields (logger_fields.h).
-#include "settings/logger_fields.h"
+// Properties: keeping the settings' fields (logger_fields.h).
+#include "properties/logger_fields.h"
 
 #include "base/text.h"
 

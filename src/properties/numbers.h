@@ -1,4 +1,4 @@
-// Logger settings: the two readers of whole numbers in texts. Property writes and the level index
+// Properties: the two readers of whole numbers in texts. Property writes and the level index
 // of a property name read base 10 only; values loaded from the host's tree may carry a base prefix.
 #pragma once
 

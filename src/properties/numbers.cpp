@@ -1,6 +1,6 @@
-// Logger settings: the readers of whole numbers (numbers.h). The white space, the sign rules and
+// Properties: the readers of whole numbers (numbers.h). The white space, the sign rules and
 // the limits are those of the C runtime's wcstol with a 32-bit long, on every system.
-#include "settings/numbers.h"
+#include "properties/numbers.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-// The levels that have names, colours and event types of their own (0 to 9), their default
-// names, and the clamp that turns any level into an index of the per-level tables.
+// Settings: the levels that have names, colours and event types of their own (0 to 9), their
+// default names, and the clamp that turns any level into an index of the per-level tables.
 #pragma once
 
 #include "vqlog/vqlog.h"

@@ -1,5 +1,5 @@
-// Logger settings: the escapes of a stored line template (template_escapes.h).
-#include "settings/template_escapes.h"
+// Properties: the escapes of a stored line template (template_escapes.h).
+#include "properties/template_escapes.h"
 
 namespace vidiv {
 

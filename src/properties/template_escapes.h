@@ -1,4 +1,4 @@
-// Logger settings: the escapes of a line template stored in the host's tree. Loading turns "\\",
+// Properties: the escapes of a line template stored in the host's tree. Loading turns "\\",
 // "\n", "\r" and "\t" into their characters and drops every other backslash; saving doubles every
 // backslash and changes nothing else, so a saved template loads back as it was.
 #pragma once

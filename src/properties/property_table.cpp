@@ -1,9 +1,8 @@
-// Logger settings: matching a property name to its row (property_table.h).
-#include "settings/property_table.h"
+// Properties: matching a property name to its row (property_table.h).
+#include "properties/property_table.h"
 
 #include "base/text.h"
-#include "module/levels.h"
-#include "settings/numbers.h"
+#include "properties/numbers.h"
 
 namespace vidiv {
 namespace {
@@ -25,20 +24,12 @@ int level_of(const char16_t* name, const char16_t* prefix) {
 
 } // namespace
 
-std::int32_t clamp_filter(std::int32_t value) {
-    return value < 0 ? 0 : value > 9 ? 9 : value;
-}
-
-std::int32_t as_read(std::int32_t value) {
-    return value;
-}
-
 PropertyName match_property_name(const char16_t* name) {
     if (name == nullptr) {
         return {nullptr, 0};
     }
     for (const PropertyRow& row : PROPERTY_TABLE) {
-        if (row.kind != PropertyKind::LEVEL_NAME) {
+        if (!std::holds_alternative<LevelNamesField>(row.field)) {
             if (text_equal(name, row.name)) {
                 return {&row, 0};
             }

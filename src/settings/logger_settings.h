@@ -1,11 +1,12 @@
-// The settings of a logger: what its properties read and write, what its configuration keys load
-// and save, and what its record writer reads for each record. Texts are owned and never empty: an
-// absent text is null.
+// Settings: the settings of a logger, what its properties read and write, what its configuration
+// keys load and save, and what its record writer reads for each record. Texts are owned and never
+// empty: an absent text is null. The initial values are the defaults, written only here: a new
+// logger starts with them, and a load that finds no key for a number sets it to its initial value.
 #pragma once
 
 #include "base/owned.h"
-#include "module/levels.h"
 #include "platform/platform.h"
+#include "settings/levels.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
-// The default level names (levels.h).
-#include "module/levels.h"
+// Settings: the default level names (levels.h).
+#include "settings/levels.h"
 
 namespace vidiv {
 

@@ -1,9 +1,9 @@
-// Logger settings: the rules that the property reads and writes and the settings load and save
+// Properties: the rules that the property reads and writes and the settings load and save
 // share for keeping the settings' fields: owned texts never empty, every level named.
 #pragma once
 
 #include "base/owned.h"
-#include "module/logger_settings.h"
+#include "settings/logger_settings.h"
 
 namespace vidiv {
 
