@@ -3,6 +3,7 @@
 // per object the count of calls in flight, both guarded by one mutex.
 #include "module/object_registry.h"
 
+#include "base/lasting.h"
 #include "base/lock_order.h"
 #include "base/owned.h"
 
@@ -11,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <new>
 #include <utility>
 
 namespace vidiv {
@@ -30,11 +30,10 @@ struct Registry {
     std::size_t live = 0;
 };
 
-// Never destroyed: calls may still arrive while the process exits.
+// Made at the first call; lasting, since calls may still arrive while the process exits.
 Registry& the_registry() {
-    alignas(Registry) static unsigned char storage[sizeof(Registry)];
-    static Registry* const INSTANCE = new (storage) Registry;
-    return *INSTANCE;
+    static Lasting<Registry> registry;
+    return registry.get();
 }
 
 std::size_t home_of(std::uintptr_t address, std::size_t capacity) {

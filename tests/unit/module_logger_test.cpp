@@ -19,7 +19,7 @@ TEST_F(ModuleLogger, NewLoggerHasItsInitialValues) {
     ASSERT_NE(logger, nullptr);
     EXPECT_TRUE(logger->lockReady());
     EXPECT_EQ(logger->signature, 0x766C6F67u);
-    EXPECT_EQ(logger->path, nullptr);
+    EXPECT_FALSE(logger->path);
     EXPECT_FALSE(logger->writer.eventLogSink().isOpen());
     ASSERT_NE(logger->writer.line(), nullptr);
     EXPECT_EQ(logger->writer.line()[LINE_CAPACITY - 1], u'\0');
