@@ -128,14 +128,15 @@ ObjectHandle handle_of(const vqModuleHandle* object) {
     return reinterpret_cast<ObjectHandle>(object);
 }
 
-bool registry_add(vqModuleHandle* object) {
+// The parameter goes after the hold, so a refused object is deleted outside the lock.
+bool registry_add(std::unique_ptr<vqModuleHandle> object) {
     Registry& table = the_registry();
     const RegistryHold hold(table);
     if (!make_room(table)) {
         errno = ENOMEM;
         return false;
     }
-    insert(table.slots, table.capacity, handle_of(object));
+    insert(table.slots, table.capacity, handle_of(object.release()));
     ++table.live;
     return true;
 }
