@@ -73,6 +73,7 @@ template <typename Unit> Unit* write_digits_before(Unit* end, std::uint64_t magn
 
 namespace decimal_detail {
 
+// Out of line, so that the path of small numbers stays small where it is inlined.
 template <typename Unit>
 [[gnu::noinline]] Unit* write_padded(Unit* at, std::uint64_t magnitude, bool negative, int width) {
     const int sign = negative ? 1 : 0;
