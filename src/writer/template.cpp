@@ -89,8 +89,8 @@ char16_t* append_narrow(const Output& out, char16_t* at, const char* text) {
 }
 
 // Seldom: the number may not fit whole, and what fits of it is written.
-[[gnu::noinline]] char16_t* append_decimal_cut(const Output& out, char16_t* at,
-                                               std::uint32_t magnitude, bool negative, int width) {
+[[gnu::cold]] char16_t* append_decimal_cut(const Output& out, char16_t* at, std::uint32_t magnitude,
+                                           bool negative, int width) {
     char16_t whole[LONGEST_DECIMAL<std::int32_t>];
     const char16_t* const end = write_decimal(whole, magnitude, negative, width);
     return append_units(out, at, whole, static_cast<int>(end - whole));
