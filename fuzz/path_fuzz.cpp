@@ -4,7 +4,7 @@
 // value), checked for the canonical form: no doubled or trailing separator outside the root, no
 // run of three dots, stable when normalised again, and a parent that is a prefix of it. Native
 // only; configure with clang and -DVIDIV_BUILD_FUZZ=ON (fuzz/CMakeLists.txt), or run scripts/fuzz.
-#include "base/memory.h"
+#include "base/owned.h"
 #include "platform/platform.h"
 #include "util/path.h"
 
@@ -18,11 +18,6 @@
 namespace {
 
 constexpr char16_t SEPARATOR = vidiv::platform::PATH_SEPARATOR;
-
-struct OwnedText {
-    char16_t* text;
-    ~OwnedText() { vidiv::vq_free(text); }
-};
 
 std::u16string text_of(const char16_t* text) {
     return text != nullptr ? std::u16string(text) : std::u16string();
@@ -43,8 +38,8 @@ void check_canonical(const std::u16string& path) {
 }
 
 void check_parent(const std::u16string& path) {
-    OwnedText parent{vidiv::parent_dir(path.c_str())};
-    const std::u16string text = text_of(parent.text);
+    const vidiv::OwnedText parent = vidiv::parent_dir(path.c_str());
+    const std::u16string text = text_of(parent.get());
     const std::size_t last = path.rfind(SEPARATOR);
     if (last == std::u16string::npos) {
         if (text != u".") {
@@ -86,21 +81,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text.resize(std::char_traits<char16_t>::length(text.c_str()));
 
     errno = 0;
-    OwnedText normalised{vidiv::normalised_path_of(text.c_str())};
-    if (normalised.text == nullptr) {
+    const vidiv::OwnedText normalised = vidiv::normalised_path_of(text.c_str());
+    if (!normalised) {
         // Only a value that is not UTF-8 makes the expansion fail.
         if (errno != EFAULT || text.find(u"%FZ_BAD%") == std::u16string::npos) {
             __builtin_trap();
         }
         return 0;
     }
-    const std::u16string path(normalised.text);
+    const std::u16string path(normalised.get());
     check_canonical(path);
     check_parent(path);
     // Once canonical, a path without references stays as it is.
     if (path.find(u'%') == std::u16string::npos) {
-        OwnedText again{vidiv::normalised_path_of(path.c_str())};
-        if (text_of(again.text) != path) {
+        const vidiv::OwnedText again = vidiv::normalised_path_of(path.c_str());
+        if (text_of(again.get()) != path) {
             __builtin_trap();
         }
     }

@@ -1,8 +1,6 @@
 // UTF-16 text helpers shared by the whole module.
 #include "base/text.h"
 
-#include "base/memory.h"
-
 #include <cstring>
 
 namespace vidiv {
@@ -15,17 +13,17 @@ std::size_t text_length(const char16_t* text) {
     return length;
 }
 
-char16_t* text_duplicate(const char16_t* text) {
-    std::size_t units = text_length(text) + 1;
-    auto* copy = static_cast<char16_t*>(vq_alloc(units * sizeof(char16_t)));
-    if (copy != nullptr) {
-        std::memcpy(copy, text, units * sizeof(char16_t));
-    }
-    return copy;
+OwnedText owned_copy(const char16_t* text) {
+    return owned_prefix(text, text_length(text));
 }
 
-OwnedText owned_copy(const char16_t* text) {
-    return OwnedText(text_duplicate(text));
+OwnedText owned_prefix(const char16_t* text, std::size_t length) {
+    OwnedText copy = OwnedText::allocate(length + 1);
+    if (copy) {
+        std::memcpy(copy.get(), text, length * sizeof(char16_t));
+        copy[length] = u'\0';
+    }
+    return copy;
 }
 
 bool text_equal(const char16_t* a, const char16_t* b) {

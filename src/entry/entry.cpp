@@ -10,6 +10,8 @@
 #include "module/object_registry.h"
 
 #include <cerrno>
+#include <memory>
+#include <utility>
 
 namespace vidiv {
 namespace {
@@ -21,8 +23,8 @@ std::int32_t create_object(ObjCreateArgs* record, bool narrowName) {
         report_error_plain(EINVAL, u"[vqmodule]");
         return 0;
     }
-    vqModuleHandle* object = libvqLog::create();
-    record->handle = handle_of(object);
+    std::unique_ptr<vqModuleHandle> object(libvqLog::create());
+    record->handle = handle_of(object.get());
     if (object == nullptr) {
         report_error_plain(ENOMEM, u"[vqmodule]");
         return 0;
@@ -36,12 +38,10 @@ std::int32_t create_object(ObjCreateArgs* record, bool narrowName) {
     }
     if (!named) {
         record->handle = 0;
-        delete object;
         return 0;
     }
-    if (!registry_add(object)) {
+    if (!registry_add(std::move(object))) {
         record->handle = 0;
-        delete object;
         report_error_plain(ENOMEM, u"[vqmodule]");
         return 0;
     }

@@ -2,6 +2,8 @@
 // snprintf with a rebuilt narrow conversion.
 #include "format/format_numbers.h"
 
+#include "base/decimal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,7 +24,9 @@ std::size_t write_digits_in(std::uint64_t value, const char* symbols, char* end,
     return count;
 }
 
-// `base` is 8, 10 or 16.
+static_assert(sizeof IntegerScratch::digits >= LONGEST_DECIMAL<std::uint64_t>);
+
+// `base` is 8, 10 or 16. Zero has no digits here: the precision's leading zeros stand for it.
 std::size_t write_digits(std::uint64_t value, unsigned base, bool upperCase, char* end,
                          std::size_t room) {
     const char* symbols = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -32,7 +36,7 @@ std::size_t write_digits(std::uint64_t value, unsigned base, bool upperCase, cha
     case 16:
         return write_digits_in<16>(value, symbols, end, room);
     default:
-        return write_digits_in<10>(value, symbols, end, room);
+        return value == 0 ? 0 : static_cast<std::size_t>(end - write_digits_before(end, value));
     }
 }
 

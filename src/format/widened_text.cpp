@@ -2,7 +2,6 @@
 // "%hs" so that it converts exactly as the engine's narrow strings do.
 #include "format/widened_text.h"
 
-#include "base/memory.h"
 #include "format/format.h"
 
 #include <algorithm>
@@ -11,15 +10,15 @@
 
 namespace vidiv {
 
-char16_t* widened_copy(const char* text) {
+OwnedText widened_copy(const char* text) {
     const std::size_t length = std::strlen(text);
-    auto* wide = static_cast<char16_t*>(vq_alloc((length + 1) * sizeof(char16_t)));
-    if (wide == nullptr) {
-        return nullptr;
+    OwnedText wide = OwnedText::allocate(length + 1);
+    if (!wide) {
+        return wide;
     }
     // A narrow text never widens to more units than it has bytes; the capacity is an int.
     const std::size_t capacity = std::min<std::size_t>(length + 1, INT_MAX);
-    format_wide(wide, static_cast<int>(capacity), u"%hs", text);
+    format_wide(wide.get(), static_cast<int>(capacity), u"%hs", text);
     wide[length] = u'\0';
     return wide;
 }

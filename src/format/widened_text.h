@@ -1,10 +1,12 @@
 // A wide copy of a narrow text of the current locale, owned through the allocation hook.
 #pragma once
 
+#include "base/owned.h"
+
 namespace vidiv {
 
-// Null with errno ENOMEM when the copy cannot be allocated. A text of n bytes gets room for
+// Empty with errno ENOMEM when the copy cannot be allocated. A text of n bytes gets room for
 // n + 1 units, which always suffices; each byte the locale cannot convert becomes U+FFFD.
-char16_t* widened_copy(const char* text);
+OwnedText widened_copy(const char* text);
 
 } // namespace vidiv

@@ -40,8 +40,8 @@ bool libvqLog::writeRecordA(const LogRecord* record) {
         return false;
     }
     LogRecord wide = *record;
-    const OwnedText wideFormat(record->formatA != nullptr ? widened_copy(record->formatA)
-                                                          : nullptr);
+    const OwnedText wideFormat =
+        record->formatA != nullptr ? widened_copy(record->formatA) : OwnedText();
     wide.format = wideFormat.get();
     return writeRecord(&wide);
 }

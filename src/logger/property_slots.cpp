@@ -52,7 +52,7 @@ bool libvqLog::setProperty(ValueAssign* assignment) {
 
 // At creation, before any other thread knows the object.
 bool libvqLog::loadSettings() {
-    load_settings(settings, path);
+    load_settings(settings, path.get());
     writer.resetSinks();
     return true;
 }

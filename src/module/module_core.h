@@ -2,6 +2,8 @@
 // registry keeps of it.
 #pragma once
 
+#include "base/owned.h"
+
 #include <cstdint>
 
 namespace vidiv {
@@ -17,7 +19,7 @@ public:
     // it (a handle reaches an object only through the registry): it is kept because it belongs to
     // the object layout that hosts see.
     std::uint32_t signature = OBJECT_SIGNATURE;
-    char16_t* path = nullptr;
+    OwnedText path;
     // The calls that found the object in the registry and have not let go of it, and whether a
     // destroy took it out; both guarded by the registry's lock (object_registry.h).
     std::int32_t callsInFlight = 0;

@@ -13,8 +13,7 @@ namespace vidiv {
 
 void vqModuleCore::release() {
     signature = 0;
-    vq_free(path);
-    path = nullptr;
+    path.reset();
 }
 
 // An object whose lock could not be made never served a call and is torn down unlocked.

@@ -2,7 +2,6 @@
 // path. The call entry's creation calls setPath; no call code reaches appendSubPath.
 #include "module/module_handle.h"
 
-#include "base/memory.h"
 #include "base/text.h"
 #include "hostlink/report.h"
 
@@ -17,10 +16,8 @@ bool vqModuleHandle::setPath(const char16_t* text) {
     if (text == nullptr || text[0] == u'\0') {
         text = u"default";
     }
-    char16_t* copy = text_duplicate(text);
-    vq_free(path);
-    path = copy;
-    if (path == nullptr) {
+    path = owned_copy(text);
+    if (!path) {
         report_error(ENOMEM, nullptr);
         return false;
     }
@@ -34,23 +31,19 @@ bool vqModuleHandle::appendSubPath(const char16_t* sub) {
         report_error(EINVAL, u"Empty subpath!");
         return false;
     }
-    if (path == nullptr) {
+    if (!path) {
         report_error(EINVAL, nullptr);
         return false;
     }
-    const std::size_t pathLength = text_length(path);
+    const std::size_t pathLength = text_length(path.get());
     const std::size_t subLength = text_length(sub);
-    const std::size_t room = pathLength + subLength + 2;
-    auto* grown = static_cast<char16_t*>(vq_realloc(path, room * sizeof(char16_t)));
-    if (grown == nullptr) {
-        vq_free(path);
-        path = nullptr;
+    if (!path.resize(pathLength + subLength + 2)) {
+        path.reset();
         report_error(ENOMEM, nullptr);
         return false;
     }
-    path = grown;
     path[pathLength] = u'/';
-    std::memcpy(path + pathLength + 1, sub, (subLength + 1) * sizeof(char16_t));
+    std::memcpy(path.get() + pathLength + 1, sub, (subLength + 1) * sizeof(char16_t));
     return true;
 }
 

@@ -3,6 +3,7 @@
 // per object the count of calls in flight, both guarded by one mutex.
 #include "module/object_registry.h"
 
+#include "base/lasting.h"
 #include "base/lock_order.h"
 #include "base/owned.h"
 
@@ -11,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <new>
 #include <utility>
 
 namespace vidiv {
@@ -30,11 +30,10 @@ struct Registry {
     std::size_t live = 0;
 };
 
-// Never destroyed: calls may still arrive while the process exits.
+// Made at the first call; lasting, since calls may still arrive while the process exits.
 Registry& the_registry() {
-    alignas(Registry) static unsigned char storage[sizeof(Registry)];
-    static Registry* const INSTANCE = new (storage) Registry;
-    return *INSTANCE;
+    static Lasting<Registry> registry;
+    return registry.get();
 }
 
 std::size_t home_of(std::uintptr_t address, std::size_t capacity) {
@@ -129,14 +128,15 @@ ObjectHandle handle_of(const vqModuleHandle* object) {
     return reinterpret_cast<ObjectHandle>(object);
 }
 
-bool registry_add(vqModuleHandle* object) {
+// The parameter goes after the hold, so a refused object is deleted outside the lock.
+bool registry_add(std::unique_ptr<vqModuleHandle> object) {
     Registry& table = the_registry();
     const RegistryHold hold(table);
     if (!make_room(table)) {
         errno = ENOMEM;
         return false;
     }
-    insert(table.slots, table.capacity, handle_of(object));
+    insert(table.slots, table.capacity, handle_of(object.release()));
     ++table.live;
     return true;
 }

@@ -8,13 +8,16 @@
 #include "module/module_handle.h"
 #include "vqlog/vqlog.h"
 
+#include <memory>
+
 namespace vidiv {
 
 // The handle that the host is given for an object: its address.
 ObjectHandle handle_of(const vqModuleHandle* object);
 
-// False (errno ENOMEM) when the table could not grow; the object is then not live.
-bool registry_add(vqModuleHandle* object);
+// Makes the object live, the registry its owner. False (errno ENOMEM) when the table could not
+// grow: the object is then deleted, after the registry's lock is released.
+bool registry_add(std::unique_ptr<vqModuleHandle> object);
 // False when the target is no live object. Otherwise the object is no longer found, and it is
 // deleted now or when its last call in flight lets go of it.
 bool registry_remove(ObjectHandle target);

@@ -2,12 +2,10 @@
 // (platform_traits.h), so one body serves both the Windows and the POSIX forms.
 #include "util/path.h"
 
-#include "base/memory.h"
 #include "base/text.h"
 #include "platform/platform.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace vidiv {
 namespace {
@@ -95,15 +93,6 @@ void cut_dot_runs(char16_t* text) {
     text[to] = u'\0';
 }
 
-char16_t* copy_prefix(const char16_t* text, std::size_t length) {
-    auto* copy = static_cast<char16_t*>(vq_alloc((length + 1) * sizeof(char16_t)));
-    if (copy != nullptr) {
-        std::memcpy(copy, text, length * sizeof(char16_t));
-        copy[length] = u'\0';
-    }
-    return copy;
-}
-
 } // namespace
 
 const char16_t* skip_root(const char16_t* path) {
@@ -121,45 +110,39 @@ const char16_t* skip_root(const char16_t* path) {
     return after_drive(path);
 }
 
-char16_t* normalised_path_of(const char16_t* path) {
+OwnedText normalised_path_of(const char16_t* path) {
     if (path == nullptr) {
-        return nullptr;
+        return OwnedText();
     }
     std::size_t size = platform::expand_environment(path, nullptr, 0);
     if (size == 0) {
         errno = EFAULT;
-        return nullptr;
+        return OwnedText();
     }
     std::size_t capacity = size + 1;
-    auto* expanded = static_cast<char16_t*>(vq_alloc(capacity * sizeof(char16_t)));
-    if (expanded == nullptr) {
+    OwnedText expanded = OwnedText::allocate(capacity);
+    if (!expanded) {
         errno = ENOMEM;
-        return nullptr;
+        return expanded;
     }
     // The environment may have grown since the size was asked for: a cut text is a failure.
-    std::size_t needed = platform::expand_environment(path, expanded, capacity);
+    std::size_t needed = platform::expand_environment(path, expanded.get(), capacity);
     if (needed == 0 || needed > capacity) {
-        vq_free(expanded);
         errno = EFAULT;
-        return nullptr;
+        return OwnedText();
     }
-    for (char16_t* unit = expanded; *unit != u'\0'; ++unit) {
+    for (char16_t* unit = expanded.get(); *unit != u'\0'; ++unit) {
         if (*unit == u'/') {
             *unit = SEPARATOR;
         }
     }
-    collapse_separators(expanded);
-    drop_trailing_separator(expanded);
-    cut_dot_runs(expanded);
+    collapse_separators(expanded.get());
+    drop_trailing_separator(expanded.get());
+    cut_dot_runs(expanded.get());
     return expanded;
 }
 
-char16_t* normalise_path(char16_t* path) {
-    const OwnedText taken(path);
-    return normalised_path_of(taken.get());
-}
-
-char16_t* parent_dir(const char16_t* path) {
+OwnedText parent_dir(const char16_t* path) {
     const char16_t* cut = nullptr;
     for (const char16_t* unit = path; unit != nullptr && *unit != u'\0'; ++unit) {
         if (*unit == SEPARATOR) {
@@ -167,10 +150,10 @@ char16_t* parent_dir(const char16_t* path) {
         }
     }
     if (cut == nullptr) {
-        return text_duplicate(u".");
+        return owned_copy(u".");
     }
     bool cutClosesRoot = cut + 1 == skip_root(path);
-    return copy_prefix(path, static_cast<std::size_t>(cut - path) + (cutClosesRoot ? 1 : 0));
+    return owned_prefix(path, static_cast<std::size_t>(cut - path) + (cutClosesRoot ? 1 : 0));
 }
 
 } // namespace vidiv

@@ -2,6 +2,7 @@
 // every file one number up, the live file last. Renames never replace an existing file.
 #include "util/rotation.h"
 
+#include "base/decimal.h"
 #include "base/limits.h"
 #include "base/text.h"
 #include "platform/platform.h"
@@ -10,14 +11,6 @@
 
 namespace vidiv {
 namespace {
-
-std::size_t decimal_digits(std::int32_t number) {
-    std::size_t digits = 1;
-    for (; number >= 10; number /= 10) {
-        ++digits;
-    }
-    return digits;
-}
 
 // Backup `number` of the base name (number 0 is the base name itself). The caller has made sure
 // that the largest number fits.
@@ -28,15 +21,12 @@ public:
     }
 
     const char16_t* operator()(std::int32_t number) {
-        std::size_t end = baseLength_;
+        char16_t* end = name_ + baseLength_;
         if (number > 0) {
-            name_[end++] = u'.';
-            end += decimal_digits(number);
-            for (std::size_t at = end; number > 0; number /= 10) {
-                name_[--at] = static_cast<char16_t>(u'0' + number % 10);
-            }
+            *end++ = u'.';
+            end = write_decimal(end, static_cast<std::uint32_t>(number));
         }
-        name_[end] = u'\0';
+        *end = u'\0';
         return name_;
     }
 
@@ -82,7 +72,9 @@ bool rotate_backups(const char16_t* baseName, std::int32_t maxfilenum,
     std::size_t baseLength = text_length(baseName);
     // A base name that leaves no room for the largest suffix is not rotated at all, rather than
     // rotated in part.
-    if (baseLength + 1 + decimal_digits(count) > static_cast<std::size_t>(FILE_NAME_CAPACITY) - 1) {
+    const std::size_t suffixLength =
+        1 + static_cast<std::size_t>(decimal_digit_count(static_cast<std::uint32_t>(count)));
+    if (baseLength + suffixLength > static_cast<std::size_t>(FILE_NAME_CAPACITY) - 1) {
         return true;
     }
     // Keeping one file means keeping none of the old lines.

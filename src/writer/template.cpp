@@ -2,12 +2,12 @@
 // formatting engine (format/format.h); every other value is written straight into the output.
 #include "writer/template.h"
 
+#include "base/decimal.h"
 #include "base/surrogates.h"
 #include "base/text.h"
 #include "format/format.h"
 #include "platform/platform.h"
 
-#include <array>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -88,83 +88,27 @@ char16_t* append_narrow(const Output& out, char16_t* at, const char* text) {
     return count == length ? at + count : cut(out);
 }
 
-constexpr std::array<char16_t, 200> DIGIT_PAIRS = [] {
-    std::array<char16_t, 200> pairs{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char16_t>(u'0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char16_t>(u'0' + i % 10);
-    }
-    return pairs;
-}();
-
-// Fills the `length` units from `first` with the sign, zeros and the digits of magnitude.
-void write_decimal(char16_t* first, int length, std::uint32_t magnitude, bool negative) {
-    char16_t* digit = first + length;
-    for (; magnitude >= 100; magnitude /= 100) {
-        digit -= 2;
-        digit[0] = DIGIT_PAIRS[2 * (magnitude % 100)];
-        digit[1] = DIGIT_PAIRS[2 * (magnitude % 100) + 1];
-    }
-    if (magnitude >= 10) {
-        digit -= 2;
-        digit[0] = DIGIT_PAIRS[2 * magnitude];
-        digit[1] = DIGIT_PAIRS[2 * magnitude + 1];
-    } else {
-        *--digit = static_cast<char16_t>(u'0' + magnitude);
-    }
-    char16_t* const digitsBegin = negative ? first + 1 : first;
-    while (digit > digitsBegin) {
-        *--digit = u'0';
-    }
-    if (negative) {
-        *first = u'-';
-    }
+// Seldom: the number may not fit whole, and what fits of it is written.
+[[gnu::cold]] char16_t* append_decimal_cut(const Output& out, char16_t* at, std::uint32_t magnitude,
+                                           bool negative, int width) {
+    char16_t whole[LONGEST_DECIMAL<std::int32_t>];
+    const char16_t* const end = write_decimal(whole, magnitude, negative, width);
+    return append_units(out, at, whole, static_cast<int>(end - whole));
 }
 
-int decimal_length(std::uint32_t magnitude, bool negative, int width) {
-    int length = negative ? 2 : 1;
-    for (; magnitude >= 10; magnitude /= 10) {
-        ++length;
-    }
-    return length < width ? width : length;
-}
-
-// Seldom: the number does not fit whole, and what fits of it is written.
-[[gnu::noinline]] char16_t* append_decimal_cut(const Output& out, char16_t* at,
-                                               std::uint32_t magnitude, bool negative, int width) {
-    char16_t whole[12];
-    const int length = decimal_length(magnitude, negative, width);
-    write_decimal(whole, length, magnitude, negative);
-    return append_units(out, at, whole, length);
-}
-
-// "%0<width>i": zeros between the sign and the digits, up to width characters in all.
-[[gnu::noinline]] char16_t* append_any_decimal(const Output& out, char16_t* at, std::int32_t value,
-                                               int width) {
+// "%0<WIDTH>i": zeros between the sign and the digits, up to WIDTH characters in all. Inlined
+// into each token, where the width is a constant.
+template <int WIDTH>
+[[gnu::always_inline]] inline char16_t* append_decimal(const Output& out, char16_t* at,
+                                                       std::int32_t value) {
+    static_assert(WIDTH <= LONGEST_DECIMAL<std::int32_t>);
     const bool negative = value < 0;
     const std::uint32_t magnitude =
         negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    const int length = decimal_length(magnitude, negative, width);
-    if (length > out.end - at) {
-        return append_decimal_cut(out, at, magnitude, negative, width);
+    if (out.end - at < LONGEST_DECIMAL<std::int32_t>) {
+        return append_decimal_cut(out, at, magnitude, negative, WIDTH);
     }
-    write_decimal(at, length, magnitude, negative);
-    return at + length;
-}
-
-// Most numbers of a line (month, day, hour, minute, second, level) are below 100 and have room.
-char16_t* append_decimal(const Output& out, char16_t* at, std::int32_t value, int width) {
-    if (value >= 0 && value < 100 && width <= 2 && out.end - at >= 2) {
-        const std::size_t index = 2 * static_cast<std::size_t>(value);
-        if (value >= 10 || width == 2) {
-            at[0] = DIGIT_PAIRS[index];
-            at[1] = DIGIT_PAIRS[index + 1];
-            return at + 2;
-        }
-        at[0] = DIGIT_PAIRS[index + 1];
-        return at + 1;
-    }
-    return append_any_decimal(out, at, value, width);
+    return write_decimal(at, magnitude, negative, WIDTH);
 }
 
 // "%08X".
@@ -213,23 +157,23 @@ char16_t* expand_token(char16_t token, const Output& out, char16_t* at, Expansio
                        bool& isToken) {
     switch (token) {
     case u'y':
-        return append_decimal(out, at, x.now().year(), 4);
+        return append_decimal<4>(out, at, x.now().year());
     case u'r':
-        return append_decimal(out, at, x.now().yearInCentury(), 2);
+        return append_decimal<2>(out, at, x.now().yearInCentury());
     case u'o':
-        return append_decimal(out, at, x.now().month(), 2);
+        return append_decimal<2>(out, at, x.now().month());
     case u'd':
-        return append_decimal(out, at, x.now().day(), 2);
+        return append_decimal<2>(out, at, x.now().day());
     case u'h':
-        return append_decimal(out, at, x.now().hour(), 2);
+        return append_decimal<2>(out, at, x.now().hour());
     case u'm':
-        return append_decimal(out, at, x.now().minute(), 2);
+        return append_decimal<2>(out, at, x.now().minute());
     case u's':
-        return append_decimal(out, at, x.now().second(), 2);
+        return append_decimal<2>(out, at, x.now().second());
     case u'z':
-        return append_decimal(out, at, x.now().millisecond(), 3);
+        return append_decimal<3>(out, at, x.now().millisecond());
     case u'l':
-        return append_decimal(out, at, x.record.level, 0);
+        return append_decimal<0>(out, at, x.record.level);
     case u'L':
         return append_text(out, at, x.settings.levelName(x.levelIndex));
     case u'i':
@@ -237,7 +181,7 @@ char16_t* expand_token(char16_t token, const Output& out, char16_t* at, Expansio
     case u'F':
         return append_narrow(out, at, x.record.file);
     case u'I':
-        return append_decimal(out, at, x.record.line, 0);
+        return append_decimal<0>(out, at, x.record.line);
     case u'P':
         return append_narrow(out, at, x.record.function);
     case u'M':

@@ -27,7 +27,7 @@ protected:
             return u"<none>";
         }
         auto* object = reinterpret_cast<vqModuleHandle*>(record.handle);
-        std::u16string path = object->path != nullptr ? object->path : u"<null>";
+        std::u16string path = object->path ? object->path.get() : u"<null>";
         EXPECT_EQ(ModuleEntry(0, CALL_OBJ_DESTROY, &record.handle, 0), 1);
         return path;
     }

@@ -30,7 +30,7 @@ TEST_F(LoggerObject, NewLoggerHasItsInitialValues) {
     ASSERT_NE(logger, nullptr);
     EXPECT_TRUE(logger->lockReady());
     EXPECT_EQ(logger->signature, 0x766C6F67u);
-    EXPECT_EQ(logger->path, nullptr);
+    EXPECT_FALSE(logger->path);
     EXPECT_EQ(LINE_CAPACITY, 1024);
     const std::pair<const char16_t*, std::u16string> properties[] = {
         {u"ident", u""},         {u"file", u""},         {u"format", u""},    {u"filter", u"5"},

@@ -33,7 +33,7 @@ public:
 };
 
 std::u16string path_of(const vqModuleHandle& object) {
-    return object.path != nullptr ? std::u16string(object.path) : u"<null>";
+    return object.path ? std::u16string(object.path.get()) : u"<null>";
 }
 
 class ModuleFrame : public HostTest {
@@ -145,7 +145,7 @@ TEST_F(ModuleFrame, SetPathAnswersWithTheLoad) {
 
 TEST_F(ModuleFrame, SetPathWithItsOwnPathKeepsIt) {
     ASSERT_TRUE(frame->setPath(u"cfg/logger"));
-    EXPECT_TRUE(frame->setPath(frame->path));
+    EXPECT_TRUE(frame->setPath(frame->path.get()));
     EXPECT_EQ(path_of(*frame), u"cfg/logger");
 }
 
@@ -155,7 +155,7 @@ TEST_F(ModuleFrame, SetPathWhoseCopyFailsLeavesNoPathAndDoesNotLoad) {
         test::FailAllocations fail(0);
         EXPECT_FALSE(frame->setPath(u"new"));
     }
-    EXPECT_EQ(frame->path, nullptr);
+    EXPECT_FALSE(frame->path);
     EXPECT_EQ(frame->loads, 1);
     EXPECT_EQ(sent_reports(), (SentReports{{ENOMEM, u"[vqlog]"}}));
 }
@@ -186,14 +186,14 @@ TEST_F(ModuleFrame, AppendSubPathThatCannotGrowReleasesThePath) {
         test::FailAllocations fail(0);
         EXPECT_FALSE(frame->appendSubPath(u"x"));
     }
-    EXPECT_EQ(frame->path, nullptr);
+    EXPECT_FALSE(frame->path);
     EXPECT_EQ(sent_reports(), (SentReports{{ENOMEM, u"[vqlog]"}}));
 }
 
 // Possible only after a failed allocation: there is nothing to extend.
 TEST_F(ModuleFrame, AppendSubPathWithoutAPathFails) {
     EXPECT_FALSE(frame->appendSubPath(u"x"));
-    EXPECT_EQ(frame->path, nullptr);
+    EXPECT_FALSE(frame->path);
     EXPECT_EQ(sent_reports(), (SentReports{{EINVAL, u"[vqlog]"}}));
 }
 

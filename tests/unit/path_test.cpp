@@ -2,7 +2,6 @@
 // and parent directories, as tables of the Windows forms (run under Wine) and of the POSIX ones.
 #include "util/path.h"
 
-#include "base/memory.h"
 #include "base/text.h"
 #include "support/fail_allocations.h"
 
@@ -34,23 +33,14 @@ void set_variable(const char* name, const std::string& value) {
 #endif
 }
 
-// normalise_path on an owned copy; "<null>" when it fails.
+// "<null>" when it fails.
 std::u16string normalised(const std::u16string& path) {
-    char16_t* copy = text_duplicate(path.c_str());
-    char16_t* result = normalise_path(copy);
-    if (result == nullptr) {
-        return u"<null>";
-    }
-    std::u16string text(result);
-    vq_free(result);
-    return text;
+    const OwnedText result = normalised_path_of(path.c_str());
+    return result ? std::u16string(result.get()) : u"<null>";
 }
 
 std::u16string parent(const std::u16string& path) {
-    char16_t* result = parent_dir(path.c_str());
-    std::u16string text(result);
-    vq_free(result);
-    return text;
+    return parent_dir(path.c_str()).get();
 }
 
 #ifdef _WIN32
@@ -181,19 +171,18 @@ TEST(NormalisePath, GivesTheCanonicalForm) {
 
 TEST(NormalisePath, NullPathGivesNullAndLeavesErrno) {
     errno = EDOM;
-    EXPECT_EQ(normalise_path(nullptr), nullptr);
+    EXPECT_FALSE(normalised_path_of(nullptr));
     EXPECT_EQ(errno, EDOM);
 }
 
 TEST(NormalisePath, NoMemoryForTheExpansionGivesENOMEM) {
-    char16_t* path = text_duplicate(u"logs");
-    char16_t* result = nullptr;
+    OwnedText result;
     {
         test::FailAllocations fail(0);
         errno = 0;
-        result = normalise_path(path);
+        result = normalised_path_of(u"logs");
     }
-    EXPECT_EQ(result, nullptr);
+    EXPECT_FALSE(result);
     EXPECT_EQ(errno, ENOMEM);
 }
 
@@ -214,20 +203,18 @@ TEST(ParentDir, GivesTheDirectoryPart) {
     for (const auto& c : PARENT_CASES) {
         EXPECT_EQ(parent(c.given), c.expected) << testing::PrintToString(c.given);
     }
-    char16_t* dot = parent_dir(nullptr);
-    EXPECT_TRUE(text_equal(dot, u"."));
-    vq_free(dot);
+    EXPECT_TRUE(text_equal(parent_dir(nullptr).get(), u"."));
 }
 
 TEST(ParentDir, NoMemoryGivesNullWithENOMEM) {
     for (const char16_t* path : {u"logs" /* the copy of "." */, u"logs\\app.log", u"/logs/a"}) {
-        char16_t* result = nullptr;
+        OwnedText result;
         {
             test::FailAllocations fail(0);
             errno = 0;
             result = parent_dir(path);
         }
-        EXPECT_EQ(result, nullptr);
+        EXPECT_FALSE(result);
         EXPECT_EQ(errno, ENOMEM);
     }
 }
