@@ -50,8 +50,8 @@ void make_tag(const char16_t* sourceName, char (&tag)[TAG_BYTES + 1]) {
     }
 }
 
-// It takes the socket over from its opener only once it is built, so a block that cannot be had
-// leaves the opener to close the socket.
+// A source's socket and tag. The source takes the socket over from its opener only once it is
+// built, so a block that cannot be had leaves the opener to close the socket.
 struct SystemLogSource {
     SystemLogSource(OwnedDescriptor& opened, const char16_t* sourceName)
         : socket(opened.release()) {
