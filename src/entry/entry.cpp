@@ -23,7 +23,7 @@ std::int32_t create_object(ObjCreateArgs* record, bool narrowName) {
         report_error_plain(EINVAL, u"[vqmodule]");
         return 0;
     }
-    std::unique_ptr<vqModuleHandle> object(libvqLog::create());
+    std::unique_ptr<vqModuleHandle> object = libvqLog::create();
     record->handle = handle_of(object.get());
     if (object == nullptr) {
         report_error_plain(ENOMEM, u"[vqmodule]");

@@ -5,10 +5,9 @@
 
 namespace vidiv {
 
-libvqLog* libvqLog::create() {
-    auto* logger = new libvqLog;
+std::unique_ptr<libvqLog> libvqLog::create() {
+    std::unique_ptr<libvqLog> logger(new libvqLog);
     if (logger != nullptr && (!logger->lockReady() || !logger->writer.ready())) {
-        delete logger;
         return nullptr;
     }
     return logger;

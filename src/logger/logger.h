@@ -10,13 +10,15 @@
 #include "writer/record_writer.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace vidiv {
 
 class libvqLog : public vqModuleHandle {
 public:
-    // Null when the object, its lock or its line buffer cannot be had.
-    static libvqLog* create();
+    // Empty when the object, its lock or its line buffer cannot be had. The object's memory comes
+    // from the allocation hook and goes back there when it is deleted (module_handle.h).
+    static std::unique_ptr<libvqLog> create();
     // Closes the sinks, writing the statistics line of their waits; the frame's teardown follows.
     ~libvqLog() override;
 

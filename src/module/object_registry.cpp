@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -141,24 +142,23 @@ bool registry_add(std::unique_ptr<vqModuleHandle> object) {
     return true;
 }
 
+// The owner of an object that no call reaches any more is made before the hold and so goes after
+// it: the object is deleted outside the lock. The same holds for the last call's release.
 bool registry_remove(ObjectHandle target) {
     Registry& table = the_registry();
-    vqModuleHandle* object = nullptr;
-    {
-        const RegistryHold hold(table);
-        const std::size_t at = find(table, target);
-        if (at == table.capacity) {
-            return false;
-        }
-        object = object_at(table.slots[at]);
-        erase(table, at);
-        --table.live;
-        object->removed = true;
-        if (object->callsInFlight != 0) {
-            return true;
-        }
+    std::unique_ptr<vqModuleHandle> unreached;
+    const RegistryHold hold(table);
+    const std::size_t at = find(table, target);
+    if (at == table.capacity) {
+        return false;
     }
-    delete object;
+    vqModuleHandle* object = object_at(table.slots[at]);
+    erase(table, at);
+    --table.live;
+    object->removed = true;
+    if (object->callsInFlight == 0) {
+        unreached.reset(object);
+    }
     return true;
 }
 
@@ -176,13 +176,10 @@ ObjectCall::~ObjectCall() {
     if (object_ == nullptr) {
         return;
     }
-    bool last = false;
-    {
-        const RegistryHold hold(the_registry());
-        last = --object_->callsInFlight == 0 && object_->removed;
-    }
-    if (last) {
-        delete object_;
+    std::unique_ptr<vqModuleHandle> unreached;
+    const RegistryHold hold(the_registry());
+    if (--object_->callsInFlight == 0 && object_->removed) {
+        unreached.reset(object_);
     }
 }
 

@@ -45,7 +45,7 @@ protected:
 
     static long allocationsOfAnObject() {
         test::CountAllocations counting;
-        delete libvqLog::create();
+        libvqLog::create().reset();
         return counting.count();
     }
 };

@@ -26,7 +26,7 @@ std::u16string property(libvqLog& logger, const char16_t* name) {
 // Before its settings are loaded a logger has no file and no event source: its first record is
 // refused.
 TEST_F(LoggerObject, NewLoggerHasItsInitialValues) {
-    libvqLog* logger = libvqLog::create();
+    std::unique_ptr<libvqLog> logger = libvqLog::create();
     ASSERT_NE(logger, nullptr);
     EXPECT_TRUE(logger->lockReady());
     EXPECT_EQ(logger->signature, 0x766C6F67u);
@@ -48,7 +48,7 @@ TEST_F(LoggerObject, NewLoggerHasItsInitialValues) {
     record.level = 0;
     record.format = u"first";
     EXPECT_FALSE(logger->writeRecord(&record));
-    delete logger;
+    logger.reset();
     EXPECT_EQ(sent_reports(), (SentReports{{VQ_ERROR_NO_EVENT_SOURCE, u"[vqlog]"}}));
 }
 
@@ -58,7 +58,7 @@ TEST_F(LoggerObject, CreationFailsWhenAnyOfItsAllocationsFails) {
     long allocations = 0;
     {
         test::CountAllocations counting;
-        delete libvqLog::create();
+        libvqLog::create().reset();
         allocations = counting.count();
     }
     EXPECT_EQ(allocations, 5);
@@ -73,11 +73,11 @@ TEST_F(LoggerObject, DestructionReleasesEveryOwnedText) {
     host_config_put(u"cfg/log/ident", u"app");
     host_config_put(u"cfg/log/file", u"app.log");
     host_config_put(u"cfg/log/format", u"$msg");
-    libvqLog* logger = libvqLog::create();
+    std::unique_ptr<libvqLog> logger = libvqLog::create();
     ASSERT_NE(logger, nullptr);
     ASSERT_TRUE(logger->setPath(u"cfg"));
     ASSERT_EQ(property(*logger, u"format"), u"$msg");
-    delete logger;
+    logger.reset();
     EXPECT_EQ(sent_reports(), SentReports{});
 }
 

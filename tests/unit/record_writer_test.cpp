@@ -344,10 +344,6 @@ TEST_F(RecordWriting, ResetOpensTheEventSourceOnlyWithoutAFile) {
     EXPECT_EQ(sent_reports(), (SentReports{NO_EVENT_SOURCE, NO_EVENT_SOURCE}));
 }
 
-struct LoggerDeleter {
-    void operator()(libvqLog* logger) const { delete logger; }
-};
-
 // A logger of the module, its settings written as a host writes them.
 class LogCalls : public HostTest {
 public:
@@ -376,7 +372,7 @@ public:
     std::string content(const std::string& name = "app.log") { return directory.files()[name]; }
 
     TempDir directory;
-    std::unique_ptr<libvqLog, LoggerDeleter> logger{libvqLog::create()};
+    std::unique_ptr<libvqLog> logger = libvqLog::create();
 };
 
 TEST_F(LogCalls, NarrowLogCallWidensOnlyTheFormat) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ protected:
         ASSERT_NE(logger, nullptr);
     }
     void TearDown() override {
-        delete logger;
+        logger.reset();
         HostTest::TearDown();
     }
 
@@ -35,7 +36,7 @@ protected:
         return buffer;
     }
 
-    libvqLog* logger = nullptr;
+    std::unique_ptr<libvqLog> logger;
 };
 
 struct KeyPathCase {

@@ -21,10 +21,6 @@ using namespace vidiv::test;
 
 using Files = std::map<std::string, std::string>;
 
-struct LoggerDeleter {
-    void operator()(libvqLog* logger) const { delete logger; }
-};
-
 const std::string STATISTICS = "Number of waits: 3; Maximum timeout: 15; Average timeout: 12";
 
 class SettingsSinks : public HostTest {
@@ -61,7 +57,7 @@ protected:
         host_reset();
     }
 
-    std::unique_ptr<libvqLog, LoggerDeleter> logger{libvqLog::create()};
+    std::unique_ptr<libvqLog> logger = libvqLog::create();
 };
 
 struct SinkChange {

@@ -6,7 +6,7 @@
 #include "platform/ids.h"
 
 #include "base/limits.h"
-#include "base/memory.h"
+#include "base/owned_object.h"
 #include "base/seams.h"
 #include "base/text.h"
 #include "base/utf8.h"
@@ -17,10 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <new>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <unistd.h>
 
 namespace vidiv::platform {
 namespace {
@@ -41,15 +39,6 @@ constexpr std::size_t HEADER_BYTES = 128;
 // line alone.
 constexpr std::uint32_t DEBUG_EVENT_FIRST = 6;
 
-struct SystemLogSource {
-    int socket;
-    char tag[TAG_BYTES + 1];
-};
-
-SystemLogSource* source_of(EventSource source) {
-    return reinterpret_cast<SystemLogSource*>(source);
-}
-
 // The source name without blanks, which would end the tag for a parser, cut at a whole character.
 void make_tag(const char16_t* sourceName, char (&tag)[TAG_BYTES + 1]) {
     const char16_t* at = sourceName;
@@ -59,6 +48,22 @@ void make_tag(const char16_t* sourceName, char (&tag)[TAG_BYTES + 1]) {
     for (char* blank = std::strchr(tag, ' '); blank != nullptr; blank = std::strchr(blank, ' ')) {
         *blank = '_';
     }
+}
+
+// A source's socket and tag. The source takes the socket over from its opener only once it is
+// built, so a block that cannot be had leaves the opener to close the socket.
+struct SystemLogSource {
+    SystemLogSource(OwnedDescriptor& opened, const char16_t* sourceName)
+        : socket(opened.release()) {
+        make_tag(sourceName, tag);
+    }
+
+    OwnedDescriptor socket;
+    char tag[TAG_BYTES + 1] = {};
+};
+
+SystemLogSource* source_of(EventSource source) {
+    return reinterpret_cast<SystemLogSource*>(source);
 }
 
 int severity_of(EventType type, std::uint32_t eventId) {
@@ -111,13 +116,11 @@ EventSource event_source_open(const char16_t* sourceName) {
     if (!opened) {
         return NO_EVENT_SOURCE;
     }
-    void* memory = vq_alloc(sizeof(SystemLogSource));
-    if (memory == nullptr) {
+    OwnedObject<SystemLogSource> source = make_owned_object<SystemLogSource>(opened, sourceName);
+    if (!source) {
         return NO_EVENT_SOURCE;
     }
-    auto* source = new (memory) SystemLogSource{opened.release(), {}};
-    make_tag(sourceName, source->tag);
-    return reinterpret_cast<EventSource>(source);
+    return reinterpret_cast<EventSource>(source.release());
 }
 
 bool event_source_report(EventSource source, EventType type, std::uint32_t eventId,
@@ -136,16 +139,14 @@ bool event_source_report(EventSource source, EventType type, std::uint32_t event
     const char16_t* at = text;
     char* out = datagram + header;
     convert_utf16_to_utf8_replacing(at, line_end(text), out, datagram + sizeof datagram);
-    return send_datagram(system->socket, datagram, static_cast<std::size_t>(out - datagram));
+    return send_datagram(system->socket.get(), datagram, static_cast<std::size_t>(out - datagram));
 }
 
 void event_source_close(EventSource source) {
     if (source == NO_EVENT_SOURCE) {
         return;
     }
-    SystemLogSource* system = source_of(source);
-    close(system->socket);
-    vq_free(system);
+    destroy_owned_object(source_of(source));
 }
 
 } // namespace vidiv::platform

@@ -1,34 +1,13 @@
 // POSIX stand-ins for the Windows synchronisation primitives of sync.h: events and counting
-// semaphores made of a mutex and a
-// condition variable, and a recursive mutex as the critical section. Each lives in a small
-// block taken from the module's allocation hook.
+// semaphores made of a mutex and a condition variable, and a recursive mutex as the critical
+// section. Each lives in a small block taken from the module's allocation hook.
 #include "platform/sync.h"
 
-#include "base/memory.h"
+#include "base/owned_object.h"
 
-#include <new>
 #include <pthread.h>
 
 namespace vidiv::platform {
-
-struct Event {
-    pthread_mutex_t mutex;
-    pthread_cond_t changed;
-    bool manualReset;
-    bool signalled;
-};
-
-struct Semaphore {
-    pthread_mutex_t mutex;
-    pthread_cond_t released;
-    int count;
-    int maximum;
-};
-
-struct CriticalSection {
-    pthread_mutex_t mutex;
-};
-
 namespace {
 
 bool init_recursive_mutex(pthread_mutex_t& mutex) {
@@ -54,21 +33,65 @@ bool init_mutex_and_condition(pthread_mutex_t& mutex, pthread_cond_t& condition)
     return true;
 }
 
+// A mutex with the condition that the state it guards changed; `made` once both are initialised,
+// and only then are they destroyed.
+struct Monitor {
+    Monitor() : made(init_mutex_and_condition(mutex, changed)) {}
+    Monitor(const Monitor&) = delete;
+    Monitor& operator=(const Monitor&) = delete;
+    ~Monitor() {
+        if (made) {
+            pthread_cond_destroy(&changed);
+            pthread_mutex_destroy(&mutex);
+        }
+    }
+
+    pthread_mutex_t mutex;
+    pthread_cond_t changed;
+    bool made;
+};
+
+// The object built from `arguments`, or null (and nothing kept) when its block or its system
+// objects could not be had.
+template <typename Object, typename... Arguments> Object* made_object(Arguments... arguments) {
+    OwnedObject<Object> object = make_owned_object<Object>(arguments...);
+    return object && object->made ? object.release() : nullptr;
+}
+
 } // namespace
 
+struct Event : Monitor {
+    Event(bool manualResetting, bool signalledAtFirst)
+        : manualReset(manualResetting), signalled(signalledAtFirst) {}
+
+    bool manualReset;
+    bool signalled;
+};
+
+struct Semaphore : Monitor {
+    Semaphore(int initialCount, int maximumCount) : count(initialCount), maximum(maximumCount) {}
+
+    int count;
+    int maximum;
+};
+
+// Recursive, as a Windows critical section is.
+struct CriticalSection {
+    CriticalSection() : made(init_recursive_mutex(mutex)) {}
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
+    ~CriticalSection() {
+        if (made) {
+            pthread_mutex_destroy(&mutex);
+        }
+    }
+
+    pthread_mutex_t mutex;
+    bool made;
+};
+
 Event* event_create(bool manualReset, bool signalled) {
-    void* memory = vq_alloc(sizeof(Event));
-    if (memory == nullptr) {
-        return nullptr;
-    }
-    auto* event = new (memory) Event;
-    if (!init_mutex_and_condition(event->mutex, event->changed)) {
-        vq_free(memory);
-        return nullptr;
-    }
-    event->manualReset = manualReset;
-    event->signalled = signalled;
-    return event;
+    return made_object<Event>(manualReset, signalled);
 }
 
 void event_set(Event* event) {
@@ -100,30 +123,17 @@ void event_wait(Event* event) {
 }
 
 void event_close(Event* event) {
-    pthread_cond_destroy(&event->changed);
-    pthread_mutex_destroy(&event->mutex);
-    vq_free(event);
+    destroy_owned_object(event);
 }
 
 Semaphore* semaphore_create(int initialCount, int maximumCount) {
-    void* memory = vq_alloc(sizeof(Semaphore));
-    if (memory == nullptr) {
-        return nullptr;
-    }
-    auto* semaphore = new (memory) Semaphore;
-    if (!init_mutex_and_condition(semaphore->mutex, semaphore->released)) {
-        vq_free(memory);
-        return nullptr;
-    }
-    semaphore->count = initialCount;
-    semaphore->maximum = maximumCount;
-    return semaphore;
+    return made_object<Semaphore>(initialCount, maximumCount);
 }
 
 void semaphore_wait(Semaphore* semaphore) {
     pthread_mutex_lock(&semaphore->mutex);
     while (semaphore->count == 0) {
-        pthread_cond_wait(&semaphore->released, &semaphore->mutex);
+        pthread_cond_wait(&semaphore->changed, &semaphore->mutex);
     }
     --semaphore->count;
     pthread_mutex_unlock(&semaphore->mutex);
@@ -134,29 +144,17 @@ void semaphore_release(Semaphore* semaphore) {
     pthread_mutex_lock(&semaphore->mutex);
     if (semaphore->count < semaphore->maximum) {
         ++semaphore->count;
-        pthread_cond_signal(&semaphore->released);
+        pthread_cond_signal(&semaphore->changed);
     }
     pthread_mutex_unlock(&semaphore->mutex);
 }
 
 void semaphore_close(Semaphore* semaphore) {
-    pthread_cond_destroy(&semaphore->released);
-    pthread_mutex_destroy(&semaphore->mutex);
-    vq_free(semaphore);
+    destroy_owned_object(semaphore);
 }
 
-// Recursive, as a Windows critical section is.
 CriticalSection* critical_section_create() {
-    void* memory = vq_alloc(sizeof(CriticalSection));
-    if (memory == nullptr) {
-        return nullptr;
-    }
-    auto* section = new (memory) CriticalSection;
-    if (!init_recursive_mutex(section->mutex)) {
-        vq_free(memory);
-        return nullptr;
-    }
-    return section;
+    return made_object<CriticalSection>();
 }
 
 void critical_section_enter(CriticalSection* section) {
@@ -168,8 +166,7 @@ void critical_section_leave(CriticalSection* section) {
 }
 
 void critical_section_close(CriticalSection* section) {
-    pthread_mutex_destroy(&section->mutex);
-    vq_free(section);
+    destroy_owned_object(section);
 }
 
 // The old mutexes and conditions may be held or waited on by threads that the child does not have:
@@ -180,7 +177,7 @@ void event_renew(Event* event, bool signalled) {
 }
 
 void semaphore_renew(Semaphore* semaphore, int count) {
-    init_mutex_and_condition(semaphore->mutex, semaphore->released);
+    init_mutex_and_condition(semaphore->mutex, semaphore->changed);
     semaphore->count = count;
 }
 

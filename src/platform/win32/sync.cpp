@@ -1,90 +1,89 @@
-// Windows synchronisation primitives: manual- or
-// auto-reset events, counting semaphores and critical sections, each in a small block taken
-// from the module's allocation hook.
+// Windows synchronisation primitives: manual- or auto-reset events, counting semaphores and
+// critical sections, each in a small block taken from the module's allocation hook.
 #include "platform/sync.h"
 
-#include "base/memory.h"
+#include "base/owned_object.h"
 
 #include "platform/win32/win32_support.h"
 
-#include <new>
-
 namespace vidiv::platform {
+namespace {
 
-struct Event {
-    HANDLE handle;
+// An object that holds a kernel handle. It takes the handle over from its maker only once it is
+// built, so a block that cannot be had leaves the maker to close the handle.
+struct HandleObject {
+    explicit HandleObject(OwnedHandle& made) : handle(made.release()) {}
+
+    OwnedHandle handle;
 };
 
-struct Semaphore {
-    HANDLE handle;
+// The object holding the handle made, or null (and nothing kept) when either cannot be had.
+template <typename Object> Object* object_holding(HANDLE made) {
+    OwnedHandle handle(made);
+    if (!handle) {
+        return nullptr;
+    }
+    return make_owned_object<Object>(handle).release();
+}
+
+} // namespace
+
+struct Event : HandleObject {
+    using HandleObject::HandleObject;
+};
+
+struct Semaphore : HandleObject {
+    using HandleObject::HandleObject;
 };
 
 struct CriticalSection {
+    CriticalSection() { InitializeCriticalSection(&section); }
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
+    ~CriticalSection() { DeleteCriticalSection(&section); }
+
     CRITICAL_SECTION section;
 };
 
 Event* event_create(bool manualReset, bool signalled) {
-    OwnedHandle handle(CreateEventW(nullptr, manualReset, signalled, nullptr));
-    if (!handle) {
-        return nullptr;
-    }
-    void* memory = vq_alloc(sizeof(Event));
-    if (memory == nullptr) {
-        return nullptr;
-    }
-    return new (memory) Event{handle.release()};
+    return object_holding<Event>(CreateEventW(nullptr, manualReset, signalled, nullptr));
 }
 
 void event_set(Event* event) {
-    SetEvent(event->handle);
+    SetEvent(event->handle.get());
 }
 
 void event_reset(Event* event) {
-    ResetEvent(event->handle);
+    ResetEvent(event->handle.get());
 }
 
 void event_wait(Event* event) {
-    WaitForSingleObject(event->handle, INFINITE);
+    WaitForSingleObject(event->handle.get(), INFINITE);
 }
 
 void event_close(Event* event) {
-    CloseHandle(event->handle);
-    vq_free(event);
+    destroy_owned_object(event);
 }
 
 Semaphore* semaphore_create(int initialCount, int maximumCount) {
-    OwnedHandle handle(CreateSemaphoreW(nullptr, initialCount, maximumCount, nullptr));
-    if (!handle) {
-        return nullptr;
-    }
-    void* memory = vq_alloc(sizeof(Semaphore));
-    if (memory == nullptr) {
-        return nullptr;
-    }
-    return new (memory) Semaphore{handle.release()};
+    return object_holding<Semaphore>(
+        CreateSemaphoreW(nullptr, initialCount, maximumCount, nullptr));
 }
 
 void semaphore_wait(Semaphore* semaphore) {
-    WaitForSingleObject(semaphore->handle, INFINITE);
+    WaitForSingleObject(semaphore->handle.get(), INFINITE);
 }
 
 void semaphore_release(Semaphore* semaphore) {
-    ReleaseSemaphore(semaphore->handle, 1, nullptr);
+    ReleaseSemaphore(semaphore->handle.get(), 1, nullptr);
 }
 
 void semaphore_close(Semaphore* semaphore) {
-    CloseHandle(semaphore->handle);
-    vq_free(semaphore);
+    destroy_owned_object(semaphore);
 }
 
 CriticalSection* critical_section_create() {
-    void* memory = vq_alloc(sizeof(CriticalSection));
-    if (memory == nullptr) {
-        return nullptr;
-    }
-    auto* section = new (memory) CriticalSection;
-    InitializeCriticalSection(&section->section);
-    return section;
+    return make_owned_object<CriticalSection>().release();
 }
 
 void critical_section_enter(CriticalSection* section) {
@@ -96,8 +95,7 @@ void critical_section_leave(CriticalSection* section) {
 }
 
 void critical_section_close(CriticalSection* section) {
-    DeleteCriticalSection(&section->section);
-    vq_free(section);
+    destroy_owned_object(section);
 }
 
 void event_renew(Event*, bool) {}

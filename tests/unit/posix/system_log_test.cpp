@@ -116,7 +116,7 @@ protected:
 };
 
 TEST_F(SystemLogDaemon, EachLevelArrivesWithTheSeverityAndTextOfItsEntry) {
-    libvqLog* logger = libvqLog::create();
+    std::unique_ptr<libvqLog> logger = libvqLog::create();
     ASSERT_NE(logger, nullptr);
     // A write of "file", empty as before, opens the event source.
     const ValueAssign settings[] = {
@@ -145,7 +145,7 @@ TEST_F(SystemLogDaemon, EachLevelArrivesWithTheSeverityAndTextOfItsEntry) {
         EXPECT_TRUE(logger->writeRecord(&record));
         want.push_back(line);
     }
-    delete logger;
+    logger.reset();
 
     EXPECT_TRUE(within(20s, [&] { return lines_of(output).size() >= want.size(); }));
     EXPECT_EQ(lines_of(output), want);
