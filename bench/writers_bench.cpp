@@ -5,6 +5,7 @@
 #include "bench_files.h"
 #include "contention.h"
 #include "module_logger.h"
+#include "peer_marks.h"
 #include "spdlog_peer.h"
 #include "summary.h"
 #include "system_call_peers.h"
@@ -12,10 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <cstring>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -101,21 +99,16 @@ void loggers_one_thread_each(benchmark::State& state) {
 }
 BENCHMARK(loggers_one_thread_each)->ArgName("loggers")->Arg(8)->Iterations(1)->UseManualTime();
 
-// F with a waiting lock, its line with the record's mark in place of its client.
+// F with a waiting lock, its lines marked.
 void plain_F_threads(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(0));
-    const std::string_view line(PEER_LINE, PEER_LINE_LENGTH);
-    const std::size_t markAt = line.find("alpha");
     for (auto _ : state) {
         bench::BenchFile file("plain_threads.log");
         const std::string path = file.path();
         run_in_threads(state, named("plain_F_threads", "threads", threads), file, threads,
                        [&](int thread, int record) {
-                           std::array<char, 128> marked{};
-                           std::memcpy(marked.data(), PEER_LINE, PEER_LINE_LENGTH);
-                           std::memcpy(marked.data() + markAt,
-                                       bench::record_mark(thread, record).narrow, 5);
-                           return peer_write_fewest_calls_waiting(path.c_str(), marked.data(),
+                           const bench::MarkedLine line = bench::marked_peer_line(thread, record);
+                           return peer_write_fewest_calls_waiting(path.c_str(), line.text,
                                                                   PEER_LINE_LENGTH) == 0;
                        });
     }
