@@ -44,6 +44,14 @@ RecordMark record_mark(int writer, int record) {
     return mark;
 }
 
+std::int64_t refused_calls(const Answers& answers) {
+    std::int64_t refused = 0;
+    for (const auto& writer : answers) {
+        refused += std::count(writer.begin(), writer.end(), 0);
+    }
+    return refused;
+}
+
 LostLines& LostLines::operator+=(const LostLines& other) {
     missing += other.missing;
     unexpected += other.unexpected;

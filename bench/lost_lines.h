@@ -23,6 +23,9 @@ RecordMark record_mark(int writer, int record);
 // answers[writer][record] is 1 when that call answered 1, else 0.
 using Answers = std::vector<std::vector<std::uint8_t>>;
 
+// The calls that answered 0.
+std::int64_t refused_calls(const Answers& answers);
+
 struct LostLines {
     std::int64_t missing = 0;
     std::int64_t unexpected = 0;

@@ -37,11 +37,9 @@ struct Shape {
 
 // The record's time from all threads of one run, its refused calls and its lost lines.
 void keep(Shape& shape, int records, const std::string& file, const bench::ThreadRun& run) {
-    std::int64_t written = 0;
-    for (const auto& answers : run.answers) {
-        written += std::count(answers.begin(), answers.end(), 1);
-    }
-    shape.refused += static_cast<std::int64_t>(shape.threads) * records - written;
+    const std::int64_t refused = bench::refused_calls(run.answers);
+    const std::int64_t written = static_cast<std::int64_t>(shape.threads) * records - refused;
+    shape.refused += refused;
     shape.secondsPerRecord.push_back(written > 0 ? run.seconds() / static_cast<double>(written)
                                                  : 0);
     shape.lost += bench::count_lost_lines(file, run.answers);

@@ -36,22 +36,12 @@ void keep(benchmark::State& state, const std::string& name, double seconds, int 
     bench::tally_lost(bench::writers_run_name(name), lost);
 }
 
-std::int64_t refused_calls(const bench::Answers& answers) {
-    std::int64_t refused = 0;
-    for (const auto& writer : answers) {
-        for (const std::uint8_t answer : writer) {
-            refused += answer == 0 ? 1 : 0;
-        }
-    }
-    return refused;
-}
-
 // `writers` threads into `file`, thread t calling log(t, record).
 template <typename Log>
 void run_in_threads(benchmark::State& state, const std::string& name, const bench::BenchFile& file,
                     int writers, Log log) {
     const bench::ThreadRun run = bench::run_threads(writers, RECORDS_PER_WRITER, log);
-    keep(state, name, run.seconds(), writers, refused_calls(run.answers),
+    keep(state, name, run.seconds(), writers, bench::refused_calls(run.answers),
          bench::count_lost_lines(file.path(), run.answers));
 }
 
