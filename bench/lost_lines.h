@@ -1,6 +1,7 @@
 // Benchmarks: each record's own mark in its line, and the count of lines lost in a run: a call
 // answered 1 whose line is not in the file, a line in the file whose call answered 0, a line that
-// carries no mark of the run or one seen twice. Callers: the multi-writer benchmarks.
+// carries no mark of the run or one seen twice. Callers: the file-sink benchmarks, native and under
+// Wine.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,11 @@
 
 namespace bench {
 
-// The writers of a run are numbered across all its processes and threads.
-inline constexpr int MAX_WRITERS = 60;
+// The writers of a run are numbered across all its processes and threads, from 0 to 59.
 inline constexpr int MAX_RECORDS_PER_WRITER = 1000000;
 
-// Five characters in place of the record's client "alpha", so its line keeps its length.
+// Five characters (base 36 of writer * MAX_RECORDS_PER_WRITER + record) in place of the record's
+// client "alpha", so its line keeps its length.
 struct RecordMark {
     char16_t wide[6];
     char narrow[6];
