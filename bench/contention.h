@@ -1,6 +1,6 @@
 // Benchmarks: several processes logging to one file at once through the module, each with one
-// logger and one or more threads. Caller: file_sink_bench.cpp, whose main also runs the writer
-// processes (this program started again).
+// logger and one or more threads. Callers: writers_bench.cpp, and file_sink_bench.cpp, whose main
+// also runs the writer processes (this program started again).
 #pragma once
 
 #include "lost_lines.h"

@@ -1,6 +1,6 @@
 // Benchmarks: a logger of the built module (vidiv.so beside the program, loaded through the
 // platform's loader with the reference host linked in) writing the benchmark's record to a file.
-// Callers: file_sink_bench.cpp, contention.cpp and wine_bench.cpp.
+// Callers: file_sink_bench.cpp, writers_bench.cpp, contention.cpp and wine_bench.cpp.
 #pragma once
 
 #include "vqlog/vqlog.h"

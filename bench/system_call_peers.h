@@ -1,5 +1,6 @@
 /* Benchmarks: the system calls of one record written in plain C, the floor that the module's
- * file sink is measured against. Caller: file_sink_bench.cpp. */
+ * file sink is measured against. Callers: file_sink_bench.cpp, writers_bench.cpp, peer_marks.cpp;
+ * PEER_LINE also wine_bench.cpp. */
 #ifndef VIDIV_BENCH_SYSTEM_CALL_PEERS_H
 #define VIDIV_BENCH_SYSTEM_CALL_PEERS_H
 

@@ -1,5 +1,5 @@
 // Benchmarks: several threads logging at once, let go together, with each call's answer kept.
-// Callers: file_sink_bench.cpp, contention.cpp (the threads of one writer process),
+// Callers: writers_bench.cpp, contention.cpp (the threads of one writer process),
 // wine_bench.cpp.
 #pragma once
 
