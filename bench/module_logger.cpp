@@ -1,29 +1,15 @@
 // Benchmarks: the module's logger on a file; see module_logger.h.
 #include "module_logger.h"
 
+#include "module_library.h"
 #include "vqhost/reference_host.h"
 
 #include <cstdarg>
-#include <dlfcn.h>
 #include <utility>
 #include <vector>
 
 namespace bench {
 namespace {
-
-// Loaded once and kept for the life of the process.
-const ModuleInfo* load_module(std::string& error) {
-    static void* library = dlopen(VIDIV_BENCH_BIN_DIR "/vidiv.so", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        error = std::string("cannot load the module: ") + dlerror();
-        return nullptr;
-    }
-    auto* info = static_cast<const ModuleInfo*>(dlsym(library, "vqmoduleinfo"));
-    if (info == nullptr) {
-        error = "the module exports no vqmoduleinfo";
-    }
-    return info;
-}
 
 std::u16string widen(const std::string& text) {
     return std::u16string(text.begin(), text.end());
@@ -81,8 +67,8 @@ ModuleLogger::~ModuleLogger() {
     }
 }
 
-std::int32_t ModuleLogger::log() {
-    return call_log(module_, handle_, MESSAGE_FORMAT, REQUEST, CLIENT);
+std::int32_t ModuleLogger::log(const char16_t* client) {
+    return call_log(module_, handle_, MESSAGE_FORMAT, REQUEST, client);
 }
 
 std::size_t ModuleLogger::reports() const {

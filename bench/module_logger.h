@@ -1,6 +1,6 @@
 // Benchmarks: a logger of the built module (vidiv.so beside the program, loaded through the
 // platform's loader with the reference host linked in) writing the benchmark's record to a file.
-// Callers: file_sink_bench.cpp and contention.cpp.
+// Callers: file_sink_bench.cpp, writers_bench.cpp, contention.cpp and wine_bench.cpp.
 #pragma once
 
 #include "vqlog/vqlog.h"
@@ -34,8 +34,9 @@ public:
 
     // Empty when the logger was created; otherwise why not.
     const std::string& error() const { return error_; }
-    // One record through the entry (CALL_LOG); the call's result.
-    std::int32_t log();
+    // One record through the entry (CALL_LOG), from `client` (five characters keep the line's
+    // length); the call's result.
+    std::int32_t log(const char16_t* client = CLIENT);
     // The reports the host received since the logger was made, and the first one's text.
     std::size_t reports() const;
     std::string firstReport() const;

@@ -6,17 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-const char PEER_LINE[] = "2024-05-17 09:30:12 (5:INFO) [svc] {worker.cpp:42:handler} > request "
-                         "4711 from client alpha completed; reply sent in time\r\n";
-const size_t PEER_LINE_LENGTH = sizeof PEER_LINE - 1;
-_Static_assert(sizeof PEER_LINE - 1 == 123, "the peers' line is 123 bytes");
-
-static int open_locked(const char* path) {
+static int open_locked(const char* path, int lock) {
     int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         return -1;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (flock(fd, lock) != 0) {
         close(fd);
         return -1;
     }
@@ -24,7 +19,7 @@ static int open_locked(const char* path) {
 }
 
 int peer_write_all_calls(const char* path, const char* line, size_t length) {
-    int fd = open_locked(path);
+    int fd = open_locked(path, LOCK_EX | LOCK_NB);
     if (fd < 0) {
         return -1;
     }
@@ -38,8 +33,8 @@ int peer_write_all_calls(const char* path, const char* line, size_t length) {
     return result;
 }
 
-int peer_write_fewest_calls(const char* path, const char* line, size_t length) {
-    int fd = open_locked(path);
+static int write_fewest_calls(const char* path, const char* line, size_t length, int lock) {
+    int fd = open_locked(path, lock);
     if (fd < 0) {
         return -1;
     }
@@ -48,8 +43,16 @@ int peer_write_fewest_calls(const char* path, const char* line, size_t length) {
     return result;
 }
 
+int peer_write_fewest_calls(const char* path, const char* line, size_t length) {
+    return write_fewest_calls(path, line, length, LOCK_EX | LOCK_NB);
+}
+
+int peer_write_fewest_calls_waiting(const char* path, const char* line, size_t length) {
+    return write_fewest_calls(path, line, length, LOCK_EX);
+}
+
 int peer_write_fewest_calls_sized(const char* path, const char* line, size_t length) {
-    int fd = open_locked(path);
+    int fd = open_locked(path, LOCK_EX | LOCK_NB);
     if (fd < 0) {
         return -1;
     }

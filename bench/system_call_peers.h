@@ -1,5 +1,6 @@
 /* Benchmarks: the system calls of one record written in plain C, the floor that the module's
- * file sink is measured against. Caller: file_sink_bench.cpp. */
+ * file sink is measured against. Callers: file_sink_bench.cpp, writers_bench.cpp, peer_marks.cpp;
+ * PEER_LINE also wine_bench.cpp. */
 #ifndef VIDIV_BENCH_SYSTEM_CALL_PEERS_H
 #define VIDIV_BENCH_SYSTEM_CALL_PEERS_H
 
@@ -17,9 +18,11 @@ extern const size_t PEER_LINE_LENGTH;
  * A: the calls as the file sink was first specified: open, non-blocking exclusive lock, write,
  *    unlock, close, and a stat of the path for the size.
  * F: the fewest that keep its meaning: open, lock, write, close (closing releases the lock).
+ * F waiting: F with a lock that waits for its turn, for many writers at once.
  * F + size: F with one fstat of the open file before it is closed, what rotation needs. */
 int peer_write_all_calls(const char* path, const char* line, size_t length);
 int peer_write_fewest_calls(const char* path, const char* line, size_t length);
+int peer_write_fewest_calls_waiting(const char* path, const char* line, size_t length);
 int peer_write_fewest_calls_sized(const char* path, const char* line, size_t length);
 
 #ifdef __cplusplus
