@@ -33,30 +33,27 @@ struct Finished {
     std::int64_t failedCalls;
 };
 
-bool read_all(int fd, void* bytes, std::size_t length) {
-    auto* at = static_cast<char*>(bytes);
+// Repeats a read or write of the pipe until all `length` bytes went through; false at its end or
+// on an error.
+template <typename Byte, typename Transfer>
+bool transfer_all(int fd, Byte* bytes, std::size_t length, Transfer transfer) {
     while (length > 0) {
-        const ssize_t got = read(fd, at, length);
-        if (got <= 0) {
+        const ssize_t done = transfer(fd, bytes, length);
+        if (done <= 0) {
             return false;
         }
-        at += got;
-        length -= static_cast<std::size_t>(got);
+        bytes += done;
+        length -= static_cast<std::size_t>(done);
     }
     return true;
 }
 
+bool read_all(int fd, void* bytes, std::size_t length) {
+    return transfer_all(fd, static_cast<char*>(bytes), length, read);
+}
+
 bool write_all(int fd, const void* bytes, std::size_t length) {
-    const auto* at = static_cast<const char*>(bytes);
-    while (length > 0) {
-        const ssize_t put = write(fd, at, length);
-        if (put <= 0) {
-            return false;
-        }
-        at += put;
-        length -= static_cast<std::size_t>(put);
-    }
-    return true;
+    return transfer_all(fd, static_cast<const char*>(bytes), length, write);
 }
 
 struct Pipe {
