@@ -5,15 +5,25 @@ namespace vqlog {
 
 const char* const HELP_TEXT =
     R"(Usage: vqlog [OPTION]... [MESSAGE]...
-Log each MESSAGE, or each line of standard input when there is none, as one
-record through a logger of the vidiv module.
+Log the MESSAGE words, joined by single spaces, as one record through a logger
+of the vidiv module; without them, log each line of standard input (or of the
+-f FILE) as one record.
 
   -o NAME=VALUE         set the logger's property NAME (repeatable, in order);
                         filter takes a LEVEL, maxfilesize a size with K, M or G
+  -t, --tag TAG         the logger's identity, as -o ident=TAG
+  -p, --priority [FACILITY.]LEVEL
+                        the level as --level takes it, and a syslog FACILITY
+                        (kern, user, daemon, local0 to local7, ...) written as
+                        -o facility=FACILITY
+  -s, --stderr          also print each record's message on standard error
+  -f, --file FILE       log the lines of FILE instead of standard input
+  -e, --skip-empty      log no record for an empty line of input
       --config FILE     read the host's configuration tree from FILE
                         (a missing FILE is an empty tree)
       --save            write the logger's settings back into the --config FILE
       --get NAME        print the value of the property NAME and log nothing
+                        (repeatable: each value on a line of its own, in order)
       --name NAME       the logger's name and settings path (default: default)
       --level LEVEL     the level of every record (default: 5): a number, or a
                         level or syslog severity name such as WARN or notice;
