@@ -367,6 +367,30 @@ vqlog: the module refused the property write 'fi\\nel\\t'"
     expect_match "broken standard output" "$err" "cannot write standard output"
 }
 
+# A report that comes again for record after record (a full disk, a file that cannot be opened) is
+# printed once and, when it stops repeating or vqlog ends, followed by its count.
+case_repeats() {
+    mkdir a-directory
+    touch a-file
+    vq -o file=a-directory < <(seq 1000)
+    expect_status 1 "1000 records that fail alike"
+    expect_equal "two lines for 1000 reports" "$(wc -l <<<"$err" | tr -d ' ')" 2
+    expect_match "the report" "$(head -n 1 <<<"$err")" "^vqlog: report [0-9]+ \\([A-Z]+\\): \\[vqlog\\]"
+    expect_equal "its count at the end" "$(tail -n 1 <<<"$err")" \
+        "vqlog: the report above came 999 more times"
+
+    # The file name is the message: a repeated report, another, then the first again.
+    vq -o 'file=$M' < <(printf 'a-directory\na-directory\na-directory\na-file/x\na-directory\n')
+    expect_status 1 "reports that change"
+    local lines
+    mapfile -t lines <<<"$err"
+    expect_equal "four lines" "${#lines[@]}" 4
+    expect_equal "the count when the report changes" "${lines[1]}" \
+        "vqlog: the report above came 2 more times"
+    [[ ${lines[2]} == "${lines[0]}" ]] && fail "another report was counted as a repeat"
+    expect_equal "the first report again, printed" "${lines[3]}" "${lines[0]}"
+}
+
 case_event_source() {
     if [[ $system != windows ]]; then
         vq --register-event-source

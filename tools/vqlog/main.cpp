@@ -26,6 +26,7 @@ namespace {
 // Every line of vqlog's own on standard error: the names and values in it are shown with their
 // control characters escaped, as in the reports, so that each message stays one line.
 void say(const std::string& message) {
+    end_repeated_report();
     sys::write_diagnostic("vqlog: " + escaped(message) + "\n");
 }
 
@@ -307,5 +308,7 @@ int main(int argc, char** argv) {
     if (!parse_options(sys::arguments(argc, argv), options, error)) {
         return usage_error(error);
     }
-    return Run(options).start();
+    const int status = Run(options).start();
+    end_repeated_report();
+    return status;
 }
