@@ -391,6 +391,68 @@ case_repeats() {
     expect_equal "the first report again, printed" "${lines[3]}" "${lines[0]}"
 }
 
+# vqlog [OPTIONS] -- COMMAND: the command's standard output at the level given, its standard
+# error at err (3), prefixes read on both, each stream's lines in order; vqlog ends with the
+# command's status, or 127 when it cannot start it.
+case_command() {
+    local probe
+    probe=$(native_path "$bin_dir/command_probe$exe")
+    vq -o file=c.log -o 'format=$l|$M' -p warning -- "$probe" 0 1:first "2:an error" \
+        "1:<2>by prefix" "2:<1>by prefix too" "1:two  words"
+    expect_status 0 "a command"
+    expect_equal "its lines as records" "$(sort c.log)" "1|by prefix too
+2|by prefix
+3|an error
+4|first
+4|two  words"
+
+    local code
+    for code in 1 3 42; do
+        vq -o file=status.log -- "$probe" "$code" 1:x
+        expect_status "$code" "a command that exits with $code"
+    done
+
+    # 200,000 bytes on standard error before the first line on standard output: a pipe that
+    # nobody reads would hold the command up for good.
+    vq -o file=order.log -o 'format=$l|$M' -- "$probe" 0 2x20000:err 1x3000:out 2:last
+    expect_status 0 "a command that writes much on both streams"
+    expect_equal "standard output's lines in order" "$(grep '^5|' order.log)" \
+        "$(seq -f '5|out %g' 3000)"
+    expect_equal "standard error's lines in order" "$(grep '^3|' order.log)" \
+        "$(seq -f '3|err %g' 20000; echo '3|last')"
+
+    # A record that fails: the status of vqlog unless the command's own is not 0.
+    mkdir a-directory
+    vq -o file=a-directory -- "$probe" 0 1:x
+    expect_status 1 "a command whose record fails"
+    vq -o file=a-directory -- "$probe" 5 1:x
+    expect_status 5 "a failing command whose record fails"
+
+    vq -o file=never.log -- "$(native_path "$work_dir/no-such-program$exe")" arg
+    expect_status 127 "a command that does not exist"
+    expect_match "names it" "$err" "^vqlog: cannot run '.*no-such-program.*': "
+
+    local usage
+    for usage in "--" "-o file=never.log message -- $probe 0" "-f c.log -- $probe 0" \
+        "--get filter -- $probe 0" "--version -- $probe 0"; do
+        # shellcheck disable=SC2086 # the words are the arguments
+        vq $usage
+        expect_status 2 "usage error '$usage'"
+        expect_match "the message names the argument ('$usage')" "$err" "^vqlog: .*'.+'"
+    done
+    [[ -e never.log ]] && fail "a refused command line wrote a record"
+
+    if [[ $system == posix ]]; then
+        vq -o file=signal.log -- sh -c 'kill -TERM $$'
+        expect_status 143 "a command ended by SIGTERM"
+        vq -o file=stdin.log -o 'format=$M' -- cat < <(printf 'in 1\nin 2\n')
+        expect_equal "the command reads vqlog's standard input" "$(file_text stdin.log)" "in 1
+in 2"
+        vq -o file=pipe.log -- sh -c 'yes | head -n 1; exit 0'
+        expect_status 0 "the command's own pipes break as under a shell"
+    fi
+}
+
 case_event_source() {
     if [[ $system != windows ]]; then
         vq --register-event-source

@@ -5,9 +5,11 @@ namespace vqlog {
 
 const char* const HELP_TEXT =
     R"(Usage: vqlog [OPTION]... [MESSAGE]...
+  or:  vqlog [OPTION]... -- COMMAND [ARGUMENT]...
 Log the MESSAGE words, joined by single spaces, as one record through a logger
 of the vidiv module; without them, log each line of standard input (or of the
--f FILE) as one record.
+-f FILE) as one record. With COMMAND, run it and log each line of its standard
+output at the level given and of its standard error at err (3).
 
   -o NAME=VALUE         set the logger's property NAME (repeatable, in order);
                         filter takes a LEVEL, maxfilesize a size with K, M or G
@@ -55,6 +57,7 @@ The message reaches the module as the format "%ls" with the text as its value.
 Exit status: 0 when every call succeeded; 1 when a call of the module failed
 (its reports are printed on standard error); 2 for a usage error; 3 when vqlog
 could not load the module, read or write a file, or use a standard stream.
+With COMMAND: the command's status when it is not 0, 127 when it cannot start.
 )";
 
 } // namespace vqlog

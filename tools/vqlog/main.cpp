@@ -1,7 +1,8 @@
 // vqlog, the command-line host of the vidiv module: it loads the module through the platform's
 // loader, gives it the reference host's configuration tree, and logs its message (the arguments
-// joined), or the lines of a file or of its standard input, through one logger. The manual is
-// docs/vqlog.md.
+// joined), or the lines of a file, of its standard input or of a command's output, through one
+// logger. The manual is docs/vqlog.md.
+#include "command.h"
 #include "event_source_registry.h"
 #include "exit_status.h"
 #include "help.h"
@@ -18,6 +19,7 @@
 #include "vqhost/reference_host.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace vqlog {
 
@@ -53,6 +55,9 @@ std::string module_path(const Options& options) {
     return directory.empty() ? sys::MODULE_FILE_NAME
                              : directory + sys::PATH_SEPARATOR + sys::MODULE_FILE_NAME;
 }
+
+// The level of a command's standard error: syslog's err.
+constexpr std::int32_t ERROR_LEVEL = 3;
 
 class Run {
 public:
@@ -168,8 +173,11 @@ private:
                 status = logMessage(logger);
             } else if (!options_.inputFile.empty()) {
                 status = logFile(logger);
+            } else if (!options_.command.empty()) {
+                status = logCommand(logger);
             } else if (!options_.save) {
-                status = logLines(logger, sys::read_input, "standard input");
+                status = logLines(logger, recordTemplate(), options_.level, sys::read_input,
+                                  "standard input");
             }
         }
         if (status == EXIT_OK && options_.save) {
@@ -247,7 +255,7 @@ private:
             return EXIT_SYSTEM;
         }
         const int status = logLines(
-            logger,
+            logger, recordTemplate(), options_.level,
             [file](char* buffer, std::size_t size, std::string& readError) {
                 return sys::read_stream(file, buffer, size, readError);
             },
@@ -256,9 +264,36 @@ private:
         return status;
     }
 
-    // A record per line, its level from a prefix the line may begin with.
-    int logLines(Logger& logger, ReadFunction read, const std::string& what) {
+    // The command's standard error in a thread of its own, so that neither pipe fills while the
+    // other is read: each stream's lines keep their order, the two streams' lines mix as they come.
+    int logCommand(Logger& logger) {
+        sys::Command command;
+        std::string error;
+        if (!sys::start_command(options_.command, command, error)) {
+            say("cannot run '" + options_.command.front() + "': " + error);
+            return EXIT_NOT_STARTED;
+        }
         const LogRecord source = recordTemplate();
+        auto reading = [](sys::Stream stream) {
+            return [stream](char* buffer, std::size_t size, std::string& readError) {
+                return sys::read_stream(stream, buffer, size, readError);
+            };
+        };
+        int errorsStatus = EXIT_OK;
+        std::thread errors([&] {
+            errorsStatus = logLines(logger, source, ERROR_LEVEL, reading(command.errors),
+                                    "the command's standard error");
+        });
+        const int outputStatus = logLines(logger, source, options_.level, reading(command.output),
+                                          "the command's standard output");
+        errors.join();
+        const int commandStatus = sys::finish_command(command);
+        return commandStatus != 0 ? commandStatus : std::max(outputStatus, errorsStatus);
+    }
+
+    // A record per line at the given level, or at the level of a prefix the line begins with.
+    int logLines(Logger& logger, const LogRecord& source, std::int32_t level, ReadFunction read,
+                 const std::string& what) {
         LineReader reader(std::move(read));
         bool allLogged = true;
         std::string_view line;
@@ -267,7 +302,7 @@ private:
                 continue;
             }
             LogRecord record = source;
-            record.level = options_.level;
+            record.level = level;
             take_level_prefix(line, options_.syslogPriorities, record.level);
             allLogged = logText(logger, record, line) && allLogged;
         }

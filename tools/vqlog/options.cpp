@@ -1,5 +1,5 @@
 // Parses vqlog's command line (see options.h). Options may come before, between and after the
-// messages; "--" ends them.
+// message words; "--" ends them, and what follows is the command to run.
 #include "options.h"
 
 #include "levels.h"
@@ -317,15 +317,20 @@ struct Parser {
             options.action = Action::HELP;
             return true;
         }
-        bool optionsEnded = false;
         for (at = 0; at < arguments.size(); ++at) {
             const std::string& argument = arguments[at];
             bool ok = true;
-            if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            if (argument.size() < 2 || argument[0] != '-') {
                 noteLogging(argument);
                 options.messages.push_back(argument);
             } else if (argument == "--") {
-                optionsEnded = true;
+                noteLogging(argument);
+                options.command.assign(arguments.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                                       arguments.end());
+                if (options.command.empty()) {
+                    return fail("'--' needs a COMMAND after it");
+                }
+                break;
             } else if (argument[1] == '-') {
                 ok = parseLong(argument);
             } else {
@@ -346,6 +351,16 @@ struct Parser {
         if (!options.gets.empty() && !options.messages.empty()) {
             return fail("--get logs nothing, so '" + options.messages.front() +
                         "' cannot be logged");
+        }
+        if (!options.command.empty()) {
+            const char* beside = !options.messages.empty()    ? "a message"
+                                 : !options.inputFile.empty() ? "-f"
+                                 : !options.gets.empty()      ? "--get"
+                                                              : nullptr;
+            if (beside != nullptr) {
+                return fail(std::string("'-- ") + options.command.front() +
+                            "' logs the command's output, so it cannot stand beside " + beside);
+            }
         }
         if (!options.gets.empty() && !options.inputFile.empty()) {
             return fail("--get logs nothing, so '-f " + options.inputFile + "' cannot be read");

@@ -41,6 +41,8 @@ struct Options {
     std::string syslogServer; // --syslog-forward HOST[:PORT]
     // The message arguments, which make one record joined by single spaces.
     std::vector<std::string> messages;
+    // After "--": the command whose output is logged, and its arguments.
+    std::vector<std::string> command;
 };
 
 // False with a message that names the bad argument.
