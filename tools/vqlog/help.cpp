@@ -51,6 +51,31 @@ output at the level given and of its standard error at err (3).
   -h, --help            print this help
       --version         print the versions of vqlog and of the module
 
+Properties (-o NAME=VALUE, --get NAME), with their defaults:
+  ident=TEXT          (empty)  the logger's identity, shown by $i
+  file=TEMPLATE       (empty)  the sink: empty is the system log (POSIX) or the
+                               event log (Windows), con the console, anything
+                               else the name of a file
+  format=TEMPLATE     (empty)  the line; empty is the default template
+  filter=LEVEL        5        the highest level that is written
+  maxfilesize=SIZE    -1       rotate the file at SIZE bytes (0 or less: never)
+  maxfilenum=COUNT    -1       the files that rotation keeps (negative: no
+                               rotation)
+  coloring=0|1        0        colour console lines by level
+  levels/N=TEXT       (names)  the name of level N, 0 to 9, shown by $L: by
+                               default NONE EMER FATA ERRO WARN INFO INF2 INF3
+                               DBG1 DBG2
+
+Tokens of the templates (format, file):
+  $y $r $o $d         the year (four digits, two), the month, the day
+  $h $m $s $z         the hour, minute, second and millisecond
+  $l $L               the record's level, and the level's name
+  $i                  the logger's identity
+  $F $I $P            the record's source file, line and function
+  $M                  the message
+  $p $t               the process and thread ids (eight hexadecimal digits)
+  $$                  a single $
+
 With --get, or --save without a MESSAGE, standard input is not read.
 The message reaches the module as the format "%ls" with the text as its value.
 
