@@ -27,24 +27,78 @@ case_help() {
     expect_equal "the manual's synopsis against vqlog --help" "$manual" "$out"
 }
 
+# The properties and tokens that --help lists, against the module: each property of its table
+# once, each default as --get reads it, each token of docs/template.md (whose examples the case
+# template holds to the module) and none that the module copies as text.
+case_help_lists() {
+    vq --help
+    expect_status 0 "--help"
+    local entry name default listed=() entries
+    entries=$(help_list Properties <<<"$out")
+    while read -r entry; do
+        [[ $entry =~ ^([a-z/]+)(N?)=[^\ ]+\ +([^\ ]+) ]] || {
+            fail "a property entry of --help: '$entry'"
+            continue
+        }
+        name=${BASH_REMATCH[1]}
+        default=${BASH_REMATCH[3]}
+        listed+=("$name")
+        [[ -n ${BASH_REMATCH[2]} ]] && continue
+        [[ $default == "(empty)" ]] && default=
+        vq --get "$name"
+        expect_equal "the default of $name in --help" "$out" "$default"
+    done <<<"$entries"
+    expect_equal "the properties of --help against the property table" \
+        "$(printf '%s\n' "${listed[@]}" | sort)" \
+        "$(sed -nE 's/^ *\{\.name = u"([a-z/]+)",.*/\1/p' \
+            "$VIDIV_SOURCE_DIR/src/properties/property_table.h" | sort)"
+
+    vq --help
+    local tokens token
+    tokens=$(help_entries Tokens <<<"$out" | tr ' ' '\n' | sort)
+    expect_equal "the tokens of --help against docs/template.md" "$tokens" \
+        "$(table_rows "$docs/template.md" "## Tokens" | cut -d'|' -f1 | tr -d '`' | sort)"
+    for token in $tokens; do
+        vq -o file=token.log -o "format=$token" x
+        [[ $(file_text token.log | tail -n 1) == "$token" ]] && fail "the module copies $token as text"
+    done
+}
+
 # The options of a help text, one a line as it shows them: "-o NAME=VALUE", "-h, --help".
 help_options() {
     sed -nE 's/^ {1,6}(-[^ ].*)$/\1/p' | sed -E 's/  .*//'
 }
 
-# The options of a man page: the line after each .TP of its OPTIONS section, without its fonts.
-man_options() {
-    awk '/^\.SH / { inOptions = ($0 == ".SH OPTIONS"); next }
+# The lines of a help text's list after the line that begins with $1, each from its entry on:
+# "ident=TEXT          (empty)  the logger's identity, shown by $i".
+help_list() {
+    awk -v heading="$1" 'index($0, heading) == 1 { found = 1; next }
+        found && /^$/ { exit }
+        found && /^  [^ ]/' | sed -E 's/^  //'
+}
+
+# The entries of that list, one a line as it shows them: "ident=TEXT", "$h $m $s $z".
+help_entries() {
+    help_list "$1" | sed -E 's/  .*//'
+}
+
+# The tags of a man page's section $2: the line after each .TP, without its fonts.
+man_tags() {
+    awk -v section=".SH $2" '/^\.SH / { inSection = ($0 == section); next }
         tag { print; tag = 0 }
-        inOptions && /^\.TP/ { tag = 1 }' "$1" | sed -E 's/\\f[BIRP]//g; s/\\-/-/g'
+        inSection && /^\.TP/ { tag = 1 }' "$1" | sed -E 's/\\f[BIRP]//g; s/\\-/-/g'
 }
 
 case_man() {
     local page=$docs/vqlog.1
     vq --help
     expect_status 0 "--help"
-    expect_equal "the man page's options against vqlog --help" "$(man_options "$page")" \
+    expect_equal "the man page's options against vqlog --help" "$(man_tags "$page" OPTIONS)" \
         "$(help_options <<<"$out")"
+    expect_equal "the man page's properties against vqlog --help" \
+        "$(man_tags "$page" PROPERTIES)" "$(help_entries Properties <<<"$out")"
+    expect_equal "the man page's tokens against vqlog --help" \
+        "$(man_tags "$page" "TEMPLATE TOKENS")" "$(help_entries Tokens <<<"$out")"
     expect_equal "man renders the page without a warning" \
         "$(MANWIDTH=80 man --warnings=w -E UTF-8 -l "$page" 2>&1 >/dev/null)" ""
 }

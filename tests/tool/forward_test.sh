@@ -92,7 +92,8 @@ EOF
 
     # The server goes away: the records wait in the local queue until it is back.
     stop_rsyslogd central
-    vqlog_to_socket "$work_dir/local/log.sock" -o 'format=$l|$M' --level 3 "held 1" "held 2"
+    vqlog_to_socket "$work_dir/local/log.sock" -o 'format=$l|$M' --level 3 \
+        < <(printf 'held 1\nheld 2\n')
     expect_status 0 "vqlog while the server is down"
     wait_for grep -q "cannot connect" local/daemon.log ||
         fail "the local daemon did not try the server: $(cat local/daemon.log)"

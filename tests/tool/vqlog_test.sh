@@ -11,23 +11,21 @@ source "$tool_tests/system_log_daemons.sh"
 FORMAT='$l|$F|$I|$P|$M'
 
 case_arguments() {
-    vq -o file=app.log -o "format=$FORMAT" hello "second message"
-    expect_status 0 "two messages"
-    expect_equal "two messages" "$(file_text app.log)" "5|vqlog|0|main|hello
-5|vqlog|0|main|second message"
+    # The words make one record, joined by single spaces, as logger(1) makes them.
+    vq -o file=app.log -o "format=$FORMAT" disk is "  full "
+    expect_status 0 "a message of three words"
+    expect_equal "a message of three words" "$(file_text app.log)" "5|vqlog|0|main|disk is   full "
 
     vq -o file=source.log -o "format=$FORMAT" --level 3 --source src/app.c:42:run one \
         --source 'C:\src\x.cpp:7:ns::f' --level=-2 two
     expect_status 0 "level and source"
-    expect_equal "level and source" "$(file_text source.log)" '-2|C:\src\x.cpp|7|ns::f|one
--2|C:\src\x.cpp|7|ns::f|two'
+    expect_equal "level and source, the last of each" "$(file_text source.log)" \
+        '-2|C:\src\x.cpp|7|ns::f|one two'
 
     # A "%" is text: the message is the value of "%ls", never a format of its own.
-    vq -o file=percent.log -o 'format=$M' '100% %s %ls %n %d %%' -- --not-an-option -
-    expect_status 0 "percent and --"
-    expect_equal "percent and --" "$(file_text percent.log)" '100% %s %ls %n %d %%
---not-an-option
--'
+    vq -o file=percent.log -o 'format=$M' '100% %s %ls %n %d %%' -
+    expect_status 0 "percent and -"
+    expect_equal "percent and -" "$(file_text percent.log)" '100% %s %ls %n %d %% -'
 
     vq -o file=get.log -o filter=7 --get filter
     expect_status 0 "--get"
@@ -37,6 +35,100 @@ case_arguments() {
     vq --get ident
     expect_status 0 "--get of an absent text"
     expect_equal "--get of an absent text" "$out" ""
+
+    # Every --get, in order; an unknown name is reported and the others still print.
+    vq -o ident=me --get filter --get nothing --get ident --get maxfilesize
+    expect_status 1 "several --get, one unknown"
+    expect_equal "several --get" "$out" "5
+me
+-1"
+    expect_match "the unknown one is named" "$err" "no property 'nothing'"
+}
+
+# logger(1)'s spellings, each against the long form or the -o write it stands for: the same
+# records, "LEVEL|IDENT|MESSAGE".
+case_spellings() {
+    local args expected
+    while IFS='#' read -r args expected; do
+        rm -f s.log
+        # shellcheck disable=SC2086 # the words are the arguments
+        vq -o file=s.log -o 'format=$l|$i|$M' -o filter=9 $args
+        expect_status 0 "'$args'"
+        expect_equal "'$args'" "$(file_text s.log)" "$expected"
+    done <<'EOF2'
+-t app x#5|app|x
+-tapp x#5|app|x
+--tag app x#5|app|x
+--tag=app -o ident=later x#5|later|x
+-p warning x#4||x
+-p 7 x#7||x
+-pDEBUG x#8||x
+--priority=crit x#2||x
+-p err --level 6 x#6||x
+-se -t app x#5|app|x
+EOF2
+
+    # -s: each record's message also on standard error, filtered or not, as vqlog logs it.
+    vq -s -o file=copy.log -o 'format=$M' < <(printf 'one\n<7>dropped\n%%s\n')
+    expect_status 0 "-s"
+    expect_equal "-s copies every record" "$err" 'one
+dropped
+%s'
+    expect_equal "and logs them as ever" "$(file_text copy.log)" 'one
+%s'
+    vq --stderr -o file=copy.log -o 'format=$M' joined words
+    expect_equal "--stderr with a message" "$err" "joined words"
+
+    # -f: the file's lines as records, with their prefixes; -e leaves out lines without a
+    # character, but not a line of blanks.
+    printf 'first\n\n<3>third\n \n\r\n<14>sixth\n' >input.txt
+    vq -f input.txt -o file=f.log -o 'format=$l|$M'
+    expect_status 0 "-f"
+    expect_equal "-f" "$(file_text f.log)" "5|first
+5|
+3|third
+5| 
+5|
+5|<14>sixth"
+    vq --file=input.txt -e --syslog-priorities -o file=e.log -o 'format=$l|$M' </dev/null
+    expect_status 0 "--file with -e"
+    expect_equal "--file with -e and syslog priorities" "$(file_text e.log)" "5|first
+3|third
+5| 
+5|sixth"
+    vq --skip-empty -o file=stdin.log -o 'format=$M' < <(printf 'a\n\nb\n')
+    expect_equal "--skip-empty on standard input" "$(file_text stdin.log)" "a
+b"
+
+    vq -f missing.txt -o file=never.log
+    expect_status 3 "-f of a missing file"
+    expect_match "names it" "$err" "^vqlog: cannot read the file 'missing\.txt': "
+    mkdir adir
+    vq -f adir -o file=never.log
+    expect_status 3 "-f of a directory"
+    expect_match "names it" "$err" "^vqlog: cannot read the file 'adir'"
+
+    # Bad values exit 2 and name what is wrong; nothing is written.
+    local usage name
+    while IFS='#' read -r usage name; do
+        # shellcheck disable=SC2086 # the words are the arguments
+        vq -o file=never.log $usage
+        expect_status 2 "'$usage'"
+        expect_match "'$usage' names '$name'" "$err" "^vqlog: .*'$name'"
+    done <<'EOF2'
+-p loud x#loud
+-p bogus.err x#bogus
+-p LOCAL3.loud x#loud
+-p .err x#
+-p user. x#
+-t#-t
+--priority#--priority
+-sx x#-x
+-f input.txt x#x
+-f input.txt --get filter#-f input.txt
+--stderr=1 x#--stderr
+EOF2
+    [[ -e never.log ]] && fail "a refused command line wrote a record"
 }
 
 case_input() {
@@ -273,6 +365,92 @@ vqlog: the module refused the property write 'fi\\nel\\t'"
     err=$(<"$work_dir/.err")
     expect_status 3 "broken standard output"
     expect_match "broken standard output" "$err" "cannot write standard output"
+}
+
+# A report that comes again for record after record (a full disk, a file that cannot be opened) is
+# printed once and, when it stops repeating or vqlog ends, followed by its count.
+case_repeats() {
+    mkdir a-directory
+    touch a-file
+    vq -o file=a-directory < <(seq 1000)
+    expect_status 1 "1000 records that fail alike"
+    expect_equal "two lines for 1000 reports" "$(wc -l <<<"$err" | tr -d ' ')" 2
+    expect_match "the report" "$(head -n 1 <<<"$err")" "^vqlog: report [0-9]+ \\([A-Z]+\\): \\[vqlog\\]"
+    expect_equal "its count at the end" "$(tail -n 1 <<<"$err")" \
+        "vqlog: the report above came 999 more times"
+
+    # The file name is the message: a repeated report, another, then the first again.
+    vq -o 'file=$M' < <(printf 'a-directory\na-directory\na-directory\na-file/x\na-directory\n')
+    expect_status 1 "reports that change"
+    local lines
+    mapfile -t lines <<<"$err"
+    expect_equal "four lines" "${#lines[@]}" 4
+    expect_equal "the count when the report changes" "${lines[1]}" \
+        "vqlog: the report above came 2 more times"
+    [[ ${lines[2]} == "${lines[0]}" ]] && fail "another report was counted as a repeat"
+    expect_equal "the first report again, printed" "${lines[3]}" "${lines[0]}"
+}
+
+# vqlog [OPTIONS] -- COMMAND: the command's standard output at the level given, its standard
+# error at err (3), prefixes read on both, each stream's lines in order; vqlog ends with the
+# command's status, or 127 when it cannot start it.
+case_command() {
+    local probe
+    probe=$(native_path "$bin_dir/command_probe$exe")
+    vq -o file=c.log -o 'format=$l|$M' -p warning -- "$probe" 0 1:first "2:an error" \
+        "1:<2>by prefix" "2:<1>by prefix too" "1:two  words"
+    expect_status 0 "a command"
+    expect_equal "its lines as records" "$(sort c.log)" "1|by prefix too
+2|by prefix
+3|an error
+4|first
+4|two  words"
+
+    local code
+    for code in 1 3 42; do
+        vq -o file=status.log -- "$probe" "$code" 1:x
+        expect_status "$code" "a command that exits with $code"
+    done
+
+    # 200,000 bytes on standard error before the first line on standard output: a pipe that
+    # nobody reads would hold the command up for good.
+    vq -o file=order.log -o 'format=$l|$M' -- "$probe" 0 2x20000:err 1x3000:out 2:last
+    expect_status 0 "a command that writes much on both streams"
+    expect_equal "standard output's lines in order" "$(grep '^5|' order.log)" \
+        "$(seq -f '5|out %g' 3000)"
+    expect_equal "standard error's lines in order" "$(grep '^3|' order.log)" \
+        "$(seq -f '3|err %g' 20000; echo '3|last')"
+
+    # A record that fails: the status of vqlog unless the command's own is not 0.
+    mkdir a-directory
+    vq -o file=a-directory -- "$probe" 0 1:x
+    expect_status 1 "a command whose record fails"
+    vq -o file=a-directory -- "$probe" 5 1:x
+    expect_status 5 "a failing command whose record fails"
+
+    vq -o file=never.log -- "$(native_path "$work_dir/no-such-program$exe")" arg
+    expect_status 127 "a command that does not exist"
+    expect_match "names it" "$err" "^vqlog: cannot run '.*no-such-program.*': "
+
+    local usage
+    for usage in "--" "-o file=never.log message -- $probe 0" "-f c.log -- $probe 0" \
+        "--get filter -- $probe 0" "--version -- $probe 0"; do
+        # shellcheck disable=SC2086 # the words are the arguments
+        vq $usage
+        expect_status 2 "usage error '$usage'"
+        expect_match "the message names the argument ('$usage')" "$err" "^vqlog: .*'.+'"
+    done
+    [[ -e never.log ]] && fail "a refused command line wrote a record"
+
+    if [[ $system == posix ]]; then
+        vq -o file=signal.log -- sh -c 'kill -TERM $$'
+        expect_status 143 "a command ended by SIGTERM"
+        vq -o file=stdin.log -o 'format=$M' -- cat < <(printf 'in 1\nin 2\n')
+        expect_equal "the command reads vqlog's standard input" "$(file_text stdin.log)" "in 1
+in 2"
+        vq -o file=pipe.log -- sh -c 'yes | head -n 1; exit 0'
+        expect_status 0 "the command's own pipes break as under a shell"
+    fi
 }
 
 case_event_source() {

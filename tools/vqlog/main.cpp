@@ -1,6 +1,8 @@
 // vqlog, the command-line host of the vidiv module: it loads the module through the platform's
-// loader, gives it the reference host's configuration tree, and logs its message arguments or
-// the lines of its standard input through one logger. The manual is docs/vqlog.md.
+// loader, gives it the reference host's configuration tree, and logs its message (the arguments
+// joined), or the lines of a file, of its standard input or of a command's output, through one
+// logger. The manual is docs/vqlog.md.
+#include "command.h"
 #include "event_source_registry.h"
 #include "exit_status.h"
 #include "help.h"
@@ -17,6 +19,7 @@
 #include "vqhost/reference_host.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace vqlog {
 
@@ -25,6 +28,7 @@ namespace {
 // Every line of vqlog's own on standard error: the names and values in it are shown with their
 // control characters escaped, as in the reports, so that each message stays one line.
 void say(const std::string& message) {
+    end_repeated_report();
     sys::write_diagnostic("vqlog: " + escaped(message) + "\n");
 }
 
@@ -51,6 +55,9 @@ std::string module_path(const Options& options) {
     return directory.empty() ? sys::MODULE_FILE_NAME
                              : directory + sys::PATH_SEPARATOR + sys::MODULE_FILE_NAME;
 }
+
+// The level of a command's standard error: syslog's err.
+constexpr std::int32_t ERROR_LEVEL = 3;
 
 class Run {
 public:
@@ -160,12 +167,17 @@ private:
         }
         int status = configure(logger);
         if (status == EXIT_OK) {
-            if (options_.get) {
+            if (!options_.gets.empty()) {
                 status = get(logger);
             } else if (!options_.messages.empty()) {
-                status = logMessages(logger);
+                status = logMessage(logger);
+            } else if (!options_.inputFile.empty()) {
+                status = logFile(logger);
+            } else if (!options_.command.empty()) {
+                status = logCommand(logger);
             } else if (!options_.save) {
-                status = logInput(logger);
+                status = logLines(logger, recordTemplate(), options_.level, sys::read_input,
+                                  "standard input");
             }
         }
         if (status == EXIT_OK && options_.save) {
@@ -188,13 +200,19 @@ private:
         return EXIT_OK;
     }
 
+    // Each value on a line of its own, in the order asked; an unknown name leaves its line out.
     int get(Logger& logger) {
-        std::u16string value;
-        if (!logger.get(to_utf16(*options_.get), value)) {
-            say("the module has no property '" + *options_.get + "'");
-            return EXIT_CALL_FAILED;
+        int status = EXIT_OK;
+        for (const std::string& name : options_.gets) {
+            std::u16string value;
+            if (!logger.get(to_utf16(name), value)) {
+                say("the module has no property '" + name + "'");
+                status = std::max<int>(status, EXIT_CALL_FAILED);
+            } else if (!print(to_utf8(value) + "\n")) {
+                return EXIT_SYSTEM;
+            }
         }
-        return print(to_utf8(value) + "\n") ? EXIT_OK : EXIT_SYSTEM;
+        return status;
     }
 
     LogRecord recordTemplate() {
@@ -207,36 +225,89 @@ private:
         return record;
     }
 
-    int logMessages(Logger& logger) {
-        const LogRecord source = recordTemplate();
-        bool allLogged = true;
-        std::u16string text;
-        for (const std::string& message : options_.messages) {
-            LogRecord record = source;
-            record.level = options_.level;
-            text.clear();
-            append_utf16(text, message);
-            allLogged = logger.log(record, text.c_str()) && allLogged;
+    // One record of the text; with -s its copy on standard error, whether or not the filter
+    // keeps it.
+    bool logText(Logger& logger, LogRecord record, std::string_view text) {
+        if (options_.copyToStderr) {
+            sys::write_diagnostic(std::string(text) + "\n");
         }
-        return allLogged ? EXIT_OK : EXIT_CALL_FAILED;
+        std::u16string wide;
+        append_utf16(wide, text);
+        return logger.log(record, wide.c_str());
     }
 
-    int logInput(Logger& logger) {
+    int logMessage(Logger& logger) {
+        std::string message;
+        for (const std::string& word : options_.messages) {
+            message += message.empty() ? "" : " ";
+            message += word;
+        }
+        LogRecord record = recordTemplate();
+        record.level = options_.level;
+        return logText(logger, record, message) ? EXIT_OK : EXIT_CALL_FAILED;
+    }
+
+    int logFile(Logger& logger) {
+        sys::Stream file = 0;
+        std::string error;
+        if (!sys::open_file(options_.inputFile, file, error)) {
+            say("cannot read the file '" + options_.inputFile + "': " + error);
+            return EXIT_SYSTEM;
+        }
+        const int status = logLines(
+            logger, recordTemplate(), options_.level,
+            [file](char* buffer, std::size_t size, std::string& readError) {
+                return sys::read_stream(file, buffer, size, readError);
+            },
+            "the file '" + options_.inputFile + "'");
+        sys::close_stream(file);
+        return status;
+    }
+
+    // The command's standard error in a thread of its own, so that neither pipe fills while the
+    // other is read: each stream's lines keep their order, the two streams' lines mix as they come.
+    int logCommand(Logger& logger) {
+        sys::Command command;
+        std::string error;
+        if (!sys::start_command(options_.command, command, error)) {
+            say("cannot run '" + options_.command.front() + "': " + error);
+            return EXIT_NOT_STARTED;
+        }
         const LogRecord source = recordTemplate();
-        LineReader reader(sys::read_input);
+        auto reading = [](sys::Stream stream) {
+            return [stream](char* buffer, std::size_t size, std::string& readError) {
+                return sys::read_stream(stream, buffer, size, readError);
+            };
+        };
+        int errorsStatus = EXIT_OK;
+        std::thread errors([&] {
+            errorsStatus = logLines(logger, source, ERROR_LEVEL, reading(command.errors),
+                                    "the command's standard error");
+        });
+        const int outputStatus = logLines(logger, source, options_.level, reading(command.output),
+                                          "the command's standard output");
+        errors.join();
+        const int commandStatus = sys::finish_command(command);
+        return commandStatus != 0 ? commandStatus : std::max(outputStatus, errorsStatus);
+    }
+
+    // A record per line at the given level, or at the level of a prefix the line begins with.
+    int logLines(Logger& logger, const LogRecord& source, std::int32_t level, ReadFunction read,
+                 const std::string& what) {
+        LineReader reader(std::move(read));
         bool allLogged = true;
-        std::u16string text;
         std::string_view line;
         while (reader.next(line)) {
+            if (options_.skipEmpty && line.empty()) {
+                continue;
+            }
             LogRecord record = source;
-            record.level = options_.level;
+            record.level = level;
             take_level_prefix(line, options_.syslogPriorities, record.level);
-            text.clear();
-            append_utf16(text, line);
-            allLogged = logger.log(record, text.c_str()) && allLogged;
+            allLogged = logText(logger, record, line) && allLogged;
         }
         if (reader.failed()) {
-            say("cannot read standard input: " + reader.error());
+            say("cannot read " + what + ": " + reader.error());
             return EXIT_SYSTEM;
         }
         return allLogged ? EXIT_OK : EXIT_CALL_FAILED;
@@ -272,5 +343,7 @@ int main(int argc, char** argv) {
     if (!parse_options(sys::arguments(argc, argv), options, error)) {
         return usage_error(error);
     }
-    return Run(options).start();
+    const int status = Run(options).start();
+    end_repeated_report();
+    return status;
 }

@@ -1,17 +1,55 @@
 // Parses vqlog's command line (see options.h). Options may come before, between and after the
-// messages; "--" ends them.
+// message words; "--" ends them, and what follows is the command to run.
 #include "options.h"
 
 #include "levels.h"
 #include "numbers.h"
 #include "property_values.h"
+#include "syslog_facility.h"
 #include "system.h"
 
+#include <array>
 #include <functional>
+#include <optional>
 
 namespace vqlog {
 
 namespace {
+
+// The options that have a short spelling, as logger(1) has them: flags, or options with a value
+// (in the same argument after the letter, or the next argument).
+struct ShortOption {
+    char letter;
+    std::string_view longName;
+    bool takesValue;
+};
+
+constexpr std::array<ShortOption, 6> SHORT_OPTIONS = {{
+    {'o', "", true},
+    {'t', "--tag", true},
+    {'p', "--priority", true},
+    {'f', "--file", true},
+    {'s', "--stderr", false},
+    {'e', "--skip-empty", false},
+}};
+
+const ShortOption* short_option(char letter) {
+    for (const ShortOption& option : SHORT_OPTIONS) {
+        if (option.letter == letter) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+const ShortOption* long_option(std::string_view name) {
+    for (const ShortOption& option : SHORT_OPTIONS) {
+        if (!option.longName.empty() && option.longName == name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
 
 struct Parser {
     const std::vector<std::string>& arguments;
@@ -71,6 +109,47 @@ struct Parser {
         return true;
     }
 
+    // [FACILITY.]LEVEL: the level as --level takes it, the facility as the property write
+    // "facility" (in order among the -o writes).
+    bool parsePriority(const std::string& text) {
+        const std::size_t dot = text.find('.');
+        if (dot != std::string::npos) {
+            std::string facility;
+            if (!parse_facility(text.substr(0, dot), facility)) {
+                return fail("-p needs a syslog facility (" + facility_names() +
+                            ") before '.', not '" + text.substr(0, dot) + "'");
+            }
+            options.writes.emplace_back("facility", std::move(facility));
+        }
+        const std::string level = dot == std::string::npos ? text : text.substr(dot + 1);
+        return parse_level(level, options.level) ||
+               fail("-p needs [FACILITY.]LEVEL, the level a number, a level name or a syslog "
+                    "severity, not '" +
+                    level + "'");
+    }
+
+    bool applyShort(const ShortOption& option, const std::string& value) {
+        noteLogging(std::string("-") + option.letter);
+        switch (option.letter) {
+        case 'o':
+            return parseWrite(value);
+        case 't':
+            options.writes.emplace_back("ident", value);
+            return true;
+        case 'p':
+            return parsePriority(value);
+        case 'f':
+            options.inputFile = value;
+            return true;
+        case 's':
+            options.copyToStderr = true;
+            return true;
+        default: // 'e'
+            options.skipEmpty = true;
+            return true;
+        }
+    }
+
     // FILE:LINE:FUNCTION, split at the first ":LINE:" so that a drive letter in the file and a
     // "::" in the function survive.
     bool parseSource(const std::string& text) {
@@ -105,6 +184,12 @@ struct Parser {
             return apply();
         };
         std::string value;
+        if (const ShortOption* shortOption = long_option(option)) {
+            if (!shortOption->takesValue) {
+                return flag([&] { return applyShort(*shortOption, {}); });
+            }
+            return valueOf(option, attached, value) && applyShort(*shortOption, value);
+        }
         if (option == "--version") {
             return flag([&] { return setAction(Action::VERSION, option); });
         }
@@ -168,7 +253,7 @@ struct Parser {
             if (!valueOf(option, attached, value)) {
                 return false;
             }
-            options.get = value;
+            options.gets.push_back(value);
             return true;
         }
         if (option == "--level") {
@@ -188,18 +273,30 @@ struct Parser {
         return fail("unknown option '" + option + "'");
     }
 
+    // A cluster of flags ("-se"), which may end in an option with a value ("-sp3", "-st app").
     bool parseShort(const std::string& argument) {
-        if (argument.rfind("-o", 0) == 0) {
-            noteLogging("-o");
+        for (std::size_t letter = 1; letter < argument.size(); ++letter) {
+            const ShortOption* option = short_option(argument[letter]);
+            if (option == nullptr) {
+                return fail("unknown option '-" + argument.substr(letter, 1) + "'" +
+                            (letter > 1 ? " in '" + argument + "'" : ""));
+            }
+            if (!option->takesValue) {
+                if (!applyShort(*option, {})) {
+                    return false;
+                }
+                continue;
+            }
+            const std::string shown = std::string("-") + option->letter;
             std::string value;
-            if (argument.size() > 2) {
-                value = argument.substr(2);
-            } else if (!valueOf("-o", std::nullopt, value)) {
+            if (letter + 1 < argument.size()) {
+                value = argument.substr(letter + 1);
+            } else if (!valueOf(shown, std::nullopt, value)) {
                 return false;
             }
-            return parseWrite(value);
+            return applyShort(*option, value);
         }
-        return fail("unknown option '" + argument + "'");
+        return true;
     }
 
     // Help wins over everything else on the line, mistakes included.
@@ -220,15 +317,20 @@ struct Parser {
             options.action = Action::HELP;
             return true;
         }
-        bool optionsEnded = false;
         for (at = 0; at < arguments.size(); ++at) {
             const std::string& argument = arguments[at];
             bool ok = true;
-            if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            if (argument.size() < 2 || argument[0] != '-') {
                 noteLogging(argument);
                 options.messages.push_back(argument);
             } else if (argument == "--") {
-                optionsEnded = true;
+                noteLogging(argument);
+                options.command.assign(arguments.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                                       arguments.end());
+                if (options.command.empty()) {
+                    return fail("'--' needs a COMMAND after it");
+                }
+                break;
             } else if (argument[1] == '-') {
                 ok = parseLong(argument);
             } else {
@@ -246,9 +348,26 @@ struct Parser {
             return fail("'" + firstLoggingArgument + "' cannot be combined with '" +
                         actionArgument + "'");
         }
-        if (options.get && !options.messages.empty()) {
+        if (!options.gets.empty() && !options.messages.empty()) {
             return fail("--get logs nothing, so '" + options.messages.front() +
                         "' cannot be logged");
+        }
+        if (!options.command.empty()) {
+            const char* beside = !options.messages.empty()    ? "a message"
+                                 : !options.inputFile.empty() ? "-f"
+                                 : !options.gets.empty()      ? "--get"
+                                                              : nullptr;
+            if (beside != nullptr) {
+                return fail(std::string("'-- ") + options.command.front() +
+                            "' logs the command's output, so it cannot stand beside " + beside);
+            }
+        }
+        if (!options.gets.empty() && !options.inputFile.empty()) {
+            return fail("--get logs nothing, so '-f " + options.inputFile + "' cannot be read");
+        }
+        if (!options.inputFile.empty() && !options.messages.empty()) {
+            return fail("-f logs the lines of its file, so '" + options.messages.front() +
+                        "' cannot be logged as well");
         }
         if (options.save && options.configPath.empty()) {
             return fail("--save needs --config FILE");

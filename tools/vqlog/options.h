@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +24,8 @@ struct Options {
     std::string modulePath; // empty: the module beside the program
     std::string configPath; // empty: no configuration file
     std::string name = "default";
-    std::vector<std::pair<std::string, std::string>> writes; // -o, in order
+    // -o, and -t and -p as the property writes they stand for, in order.
+    std::vector<std::pair<std::string, std::string>> writes;
     std::int32_t level = 5;
     // A line's "<N>" is a syslog priority, not a level of the module's scale.
     bool syslogPriorities = false;
@@ -33,10 +33,16 @@ struct Options {
     std::int32_t sourceLine = 0;
     std::string sourceFunction = "main";
     bool save = false;
-    std::optional<std::string> get;
+    std::vector<std::string> gets; // --get, in order
+    bool copyToStderr = false;     // -s
+    bool skipEmpty = false;        // -e: empty lines of input are no records
+    std::string inputFile;         // -f: its lines instead of standard input's
     std::string syslogFile;
     std::string syslogServer; // --syslog-forward HOST[:PORT]
+    // The message arguments, which make one record joined by single spaces.
     std::vector<std::string> messages;
+    // After "--": the command whose output is logged, and its arguments.
+    std::vector<std::string> command;
 };
 
 // False with a message that names the bad argument.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 
 namespace vqlog {
 
@@ -64,8 +65,39 @@ const char* code_name(std::int32_t code) {
     }
 }
 
+// A full disk reports every record the same way: its line once, then how often it came again.
+// Reports may come from the threads that read a command's two streams.
+struct RepeatedReport {
+    std::mutex lock;
+    std::string line;
+    long repeats = 0;
+
+    void end() {
+        if (repeats > 0) {
+            sys::write_diagnostic("vqlog: the report above came " + std::to_string(repeats) +
+                                  (repeats == 1 ? " more time\n" : " more times\n"));
+        }
+        line.clear();
+        repeats = 0;
+    }
+};
+
+RepeatedReport& repeated_report() {
+    static RepeatedReport report;
+    return report;
+}
+
 void print_report(const HostCall* call, void*) {
-    sys::write_diagnostic(report_line(*call) + "\n");
+    std::string line = report_line(*call);
+    RepeatedReport& last = repeated_report();
+    const std::lock_guard<std::mutex> held(last.lock);
+    if (line == last.line) {
+        ++last.repeats;
+        return;
+    }
+    last.end();
+    sys::write_diagnostic(line + "\n");
+    last.line = std::move(line);
 }
 
 } // namespace
@@ -85,6 +117,12 @@ std::string report_line(const HostCall& call) {
     line += ": ";
     line += call.text != nullptr ? escaped(to_utf8(call.text)) : "(no text)";
     return line;
+}
+
+void end_repeated_report() {
+    RepeatedReport& last = repeated_report();
+    const std::lock_guard<std::mutex> held(last.lock);
+    last.end();
 }
 
 void print_reports() {

@@ -6,6 +6,7 @@
 #include "system_traits.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,16 @@ void* load_library(const std::string& path, std::string& error);
 void* find_symbol(void* library, const char* name);
 void unload_library(void* library);
 
+// A file or pipe that vqlog reads: a descriptor on POSIX, a handle on Windows.
+using Stream = std::intptr_t;
+
 // Up to size bytes of standard input: the count, 0 at its end, or -1 with a reason in error.
 long read_input(char* buffer, std::size_t size, std::string& error);
+// The same of a stream that vqlog opened.
+long read_stream(Stream stream, char* buffer, std::size_t size, std::string& error);
+// False with a reason in error when the file cannot be opened for reading.
+bool open_file(const std::string& path, Stream& stream, std::string& error);
+void close_stream(Stream stream);
 // All of text (UTF-8) to standard output; false with a reason in error.
 bool write_output(std::string_view text, std::string& error);
 // Text (UTF-8) to standard error, as far as it goes.

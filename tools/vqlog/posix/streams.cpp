@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace vqlog::sys {
@@ -32,8 +33,12 @@ long read_input(char* buffer, std::size_t size, std::string& error) {
         error = "it is closed";
         return -1;
     }
+    return read_stream(0, buffer, size, error);
+}
+
+long read_stream(Stream stream, char* buffer, std::size_t size, std::string& error) {
     for (;;) {
-        const ssize_t got = read(0, buffer, size);
+        const ssize_t got = read(static_cast<int>(stream), buffer, size);
         if (got >= 0) {
             return static_cast<long>(got);
         }
@@ -42,6 +47,20 @@ long read_input(char* buffer, std::size_t size, std::string& error) {
             return -1;
         }
     }
+}
+
+bool open_file(const std::string& path, Stream& stream, std::string& error) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor == -1) {
+        error = std::strerror(errno);
+        return false;
+    }
+    stream = descriptor;
+    return true;
+}
+
+void close_stream(Stream stream) {
+    close(static_cast<int>(stream));
 }
 
 bool write_output(std::string_view text, std::string& error) {

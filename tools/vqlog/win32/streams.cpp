@@ -42,13 +42,18 @@ bool write_all(DWORD stream, std::string_view text, std::string& error) {
 
 } // namespace
 
-// A pipe whose writer has gone reports ERROR_BROKEN_PIPE: that is its end.
 long read_input(char* buffer, std::size_t size, std::string& error) {
     HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
     if (!usable(handle)) {
         error = "it is closed";
         return -1;
     }
+    return read_stream(reinterpret_cast<Stream>(handle), buffer, size, error);
+}
+
+// A pipe whose writer has gone reports ERROR_BROKEN_PIPE: that is its end.
+long read_stream(Stream stream, char* buffer, std::size_t size, std::string& error) {
+    HANDLE handle = reinterpret_cast<HANDLE>(stream);
     DWORD got = 0;
     if (!ReadFile(handle, buffer, static_cast<DWORD>(size), &got, nullptr)) {
         const DWORD code = GetLastError();
@@ -59,6 +64,22 @@ long read_input(char* buffer, std::size_t size, std::string& error) {
         return -1;
     }
     return static_cast<long>(got);
+}
+
+bool open_file(const std::string& path, Stream& stream, std::string& error) {
+    HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = error_text(GetLastError());
+        return false;
+    }
+    stream = reinterpret_cast<Stream>(handle);
+    return true;
+}
+
+void close_stream(Stream stream) {
+    CloseHandle(reinterpret_cast<HANDLE>(stream));
 }
 
 bool write_output(std::string_view text, std::string& error) {
