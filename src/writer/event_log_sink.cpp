@@ -25,9 +25,8 @@ const std::uint32_t eventIdByLevel[LEVEL_COUNT] = {1, 1, 2, 3, 4, 5, 5, 5, 6, 7}
 void EventLogSink::reset() {
     if (!settings_.file) {
         closeSource();
-        source_ = platform::event_source_open({.sourceName = EVENT_SOURCE_NAME,
-                                               .ident = settings_.ident.get(),
-                                               .facility = settings_.facility});
+        source_ = platform::event_source_open(
+            {.sourceName = EVENT_SOURCE_NAME, .ident = settings_.ident.get()});
     }
 }
 
@@ -36,9 +35,10 @@ bool EventLogSink::write(const BuiltLine& line) {
         report_error(VQ_ERROR_NO_EVENT_SOURCE, nullptr);
         return false;
     }
-    platform::event_source_report(source_, EVENT_TYPES[line.levelIndex],
-                                  SYSLOG_SEVERITIES[line.levelIndex],
-                                  eventIdByLevel[line.levelIndex], line.text);
+    platform::event_source_report(
+        source_, EVENT_TYPES[line.levelIndex],
+        {.facility = settings_.facility, .severity = SYSLOG_SEVERITIES[line.levelIndex]},
+        eventIdByLevel[line.levelIndex], line.text);
     return true;
 }
 

@@ -67,7 +67,7 @@ case_properties() {
         "$VIDIV_SOURCE_DIR/src/properties/property_table.h" | sort)
     expect_equal "the documented properties against the property table" \
         "$(printf '%s\n' "${checked[@]}" | sort)" "$table"
-    expect_equal "properties checked" "${#checked[@]}" 7
+    expect_equal "properties checked" "${#checked[@]}" 8
 
     local level levelName
     checked=0
@@ -189,7 +189,7 @@ case_save() {
         done | sort)
     saved=$(cut -d= -f1 saved.cfg | sort)
     expect_equal "the saved keys against the save table" "$saved" "$documented"
-    expect_equal "17 keys" "$(wc -l <<<"$saved" | tr -d ' ')" 17
+    expect_equal "18 keys" "$(wc -l <<<"$saved" | tr -d ' ')" 18
 }
 
 # The levels table's colours and event entries against what the module does: on POSIX the

@@ -1,8 +1,9 @@
 # shellcheck shell=bash disable=SC2016 source-path=SCRIPTDIR
 # Records as a system log routes them: vqlog logs to a real rsyslogd of the test's own (its
 # socket as /dev/log in a private mount namespace, as root), which writes each record's severity,
-# facility and program name. Identities arrive as programs, every severity that vqlog reads
-# leaves with that severity, and a filter by severity name keeps what it names.
+# facility and program name. Identities arrive as programs, a chosen facility arrives, every
+# severity that vqlog reads leaves with that severity, and a filter by severity name keeps what
+# it names.
 # usage: bash system_log_test.sh CASE BIN_DIR [RUNNER...]   (see harness.sh)
 tool_tests=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$tool_tests/harness.sh"
@@ -34,9 +35,11 @@ case_routing() {
     to_daemon -o ident=billing --level err "from billing"
     to_daemon -o ident=svc --level warning "from svc"
     to_daemon -o 'ident=my app:1' --level crit "from my app"
-    expect_equal "each identity its own program" "$(arrived from 3 | sort)" \
-        "crit|user|my_app_1| Fatal error: from my app
+    to_daemon -o ident=svc -o facility=LOCAL3 --level notice "from svc at local3"
+    expect_equal "each identity its own program, each facility as chosen" \
+        "$(arrived from 4 | sort)" "crit|user|my_app_1| Fatal error: from my app
 err|user|billing| Error: from billing
+notice|local3|svc| Information: from svc at local3
 warning|user|svc| Warning: from svc"
 
     # Every severity under two facilities: each leaves with its own, emerg as alert.

@@ -33,6 +33,10 @@ struct Entry {
 
 const platform::EventSourceIdentity MODULE_SOURCE{.sourceName = u"VQ log"};
 
+platform::SyslogPriority user(int severity) {
+    return {.facility = platform::SYSLOG_FACILITY_USER, .severity = severity};
+}
+
 #ifndef _WIN32
 struct DatagramCase {
     Entry entry;
@@ -99,7 +103,7 @@ TEST(SystemLog, EachEntryIsOneDatagramWithPriorityTagAndMessageText) {
     ASSERT_NE(source, platform::NO_EVENT_SOURCE);
     const std::string pid = std::to_string(getpid());
     for (const DatagramCase& c : DATAGRAM_CASES) {
-        EXPECT_TRUE(platform::event_source_report(source, c.entry.type, c.entry.severity,
+        EXPECT_TRUE(platform::event_source_report(source, c.entry.type, user(c.entry.severity),
                                                   c.entry.eventId, c.entry.text.c_str()));
         EXPECT_EQ(log.receive(),
                   "<" + std::to_string(c.priority) + ">VQ_log[" + pid + "]: " + c.message);
@@ -107,7 +111,7 @@ TEST(SystemLog, EachEntryIsOneDatagramWithPriorityTagAndMessageText) {
     platform::event_source_close(source);
 }
 
-// The tag is the identity made RFC 3164-safe; the facility is the high bits of the priority.
+// The tag is the identity made RFC 3164-safe; the facility is the priority's high bits.
 TEST(SystemLog, TheTagIsTheIdentityMadeSafeAndTheFacilityIsTheSources) {
     struct TagCase {
         const char16_t* ident;
@@ -128,10 +132,11 @@ TEST(SystemLog, TheTagIsTheIdentityMadeSafeAndTheFacilityIsTheSources) {
     ASSERT_TRUE(log.bound());
     const std::string pid = std::to_string(getpid());
     for (const TagCase& c : cases) {
-        platform::EventSource source = platform::event_source_open(
-            {.sourceName = u"VQ log", .ident = c.ident, .facility = c.facility});
+        platform::EventSource source =
+            platform::event_source_open({.sourceName = u"VQ log", .ident = c.ident});
         ASSERT_NE(source, platform::NO_EVENT_SOURCE);
-        EXPECT_TRUE(platform::event_source_report(source, platform::EVENT_ERROR, 3, 3, u"x"));
+        EXPECT_TRUE(platform::event_source_report(
+            source, platform::EVENT_ERROR, {.facility = c.facility, .severity = 3}, 3, u"x"));
         EXPECT_EQ(log.receive(), c.header + "[" + pid + "]: Error: x") << c.header;
         platform::event_source_close(source);
     }
@@ -146,8 +151,8 @@ TEST(SystemLog, EntriesAllocateNothingAndALongLineIsCutAtAWholeCharacter) {
     const std::u16string longLine(5000, u'\u20AC');
     {
         test::CountAllocations counting;
-        EXPECT_TRUE(
-            platform::event_source_report(source, platform::EVENT_WARNING, 4, 4, longLine.c_str()));
+        EXPECT_TRUE(platform::event_source_report(source, platform::EVENT_WARNING, user(4), 4,
+                                                  longLine.c_str()));
         EXPECT_EQ(counting.count(), 0);
     }
     const std::string datagram = log.receive();
@@ -165,12 +170,12 @@ TEST(SystemLog, FailuresAreReported) {
     test::set_system_log_path(nobodyListens.c_str());
     platform::EventSource source = platform::event_source_open(MODULE_SOURCE);
     ASSERT_NE(source, platform::NO_EVENT_SOURCE);
-    EXPECT_FALSE(platform::event_source_report(source, platform::EVENT_ERROR, 3, 3, u"lost"));
+    EXPECT_FALSE(platform::event_source_report(source, platform::EVENT_ERROR, user(3), 3, u"lost"));
     platform::event_source_close(source);
     test::set_system_log_path(nullptr);
 
-    EXPECT_FALSE(platform::event_source_report(platform::NO_EVENT_SOURCE, platform::EVENT_ERROR, 3,
-                                               3, u"lost"));
+    EXPECT_FALSE(platform::event_source_report(platform::NO_EVENT_SOURCE, platform::EVENT_ERROR,
+                                               user(3), 3, u"lost"));
     platform::event_source_close(platform::NO_EVENT_SOURCE);
 
     test::FailAllocations fail(0);
@@ -190,12 +195,12 @@ TEST(EventLog, ReportsEntriesThroughTheEventSource) {
     platform::EventSource source = platform::event_source_open(MODULE_SOURCE);
     ASSERT_NE(source, platform::NO_EVENT_SOURCE);
     for (const Entry& entry : entries) {
-        EXPECT_TRUE(platform::event_source_report(source, entry.type, entry.severity, entry.eventId,
-                                                  entry.text.c_str()));
+        EXPECT_TRUE(platform::event_source_report(source, entry.type, user(entry.severity),
+                                                  entry.eventId, entry.text.c_str()));
     }
     platform::event_source_close(source);
-    EXPECT_FALSE(platform::event_source_report(platform::NO_EVENT_SOURCE, platform::EVENT_ERROR, 3,
-                                               3, u"lost"));
+    EXPECT_FALSE(platform::event_source_report(platform::NO_EVENT_SOURCE, platform::EVENT_ERROR,
+                                               user(3), 3, u"lost"));
 }
 #endif
 

@@ -1,7 +1,7 @@
 // The event log's stand-in on POSIX: one datagram per entry
-// to the local system log's socket, "<PRI>TAG[PID]: MESSAGE" with the source's facility and tag,
-// and the message table's text with the line in place of "%1". Nothing process-wide is touched
-// (no openlog()): each source has its own unconnected socket.
+// to the local system log's socket, "<PRI>TAG[PID]: MESSAGE" with the entry's priority and the
+// source's tag, and the message table's text with the line in place of "%1". Nothing process-wide
+// is touched (no openlog()): each source has its own unconnected socket.
 #include "platform/event_log.h"
 #include "platform/ids.h"
 
@@ -47,17 +47,16 @@ void make_tag(const char16_t* name, char (&tag)[TAG_BYTES + 1]) {
     tag[length] = '\0';
 }
 
-// A source's socket, facility and tag. The source takes the socket over from its opener only once
+// A source's socket and tag. The source takes the socket over from its opener only once
 // it is built, so a block that cannot be had leaves the opener to close the socket.
 struct SystemLogSource {
     SystemLogSource(OwnedDescriptor& opened, const EventSourceIdentity& identity)
-        : socket(opened.release()), facility(identity.facility) {
+        : socket(opened.release()) {
         const bool named = identity.ident != nullptr && identity.ident[0] != u'\0';
         make_tag(named ? identity.ident : identity.sourceName, tag);
     }
 
     OwnedDescriptor socket;
-    int facility;
     char tag[TAG_BYTES + 1] = {};
 };
 
@@ -108,8 +107,8 @@ EventSource event_source_open(const EventSourceIdentity& identity) {
     return reinterpret_cast<EventSource>(source.release());
 }
 
-bool event_source_report(EventSource source, EventType, int severity, std::uint32_t eventId,
-                         const char16_t* text) {
+bool event_source_report(EventSource source, EventType, SyslogPriority priority,
+                         std::uint32_t eventId, const char16_t* text) {
     if (source == NO_EVENT_SOURCE) {
         errno = EBADF;
         return false;
@@ -117,9 +116,10 @@ bool event_source_report(EventSource source, EventType, int severity, std::uint3
     const SystemLogSource* system = source_of(source);
     const char* messageText = eventId < std::size(MESSAGE_TEXTS) ? MESSAGE_TEXTS[eventId] : nullptr;
     char datagram[HEADER_BYTES + LINE_UTF8_BYTES];
-    const int header = std::snprintf(
-        datagram, HEADER_BYTES, "<%d>%s[%u]: %s", system->facility * 8 + severity, system->tag,
-        static_cast<unsigned>(process_id()), messageText != nullptr ? messageText : "");
+    const int header = std::snprintf(datagram, HEADER_BYTES, "<%d>%s[%u]: %s",
+                                     priority.facility * 8 + priority.severity, system->tag,
+                                     static_cast<unsigned>(process_id()),
+                                     messageText != nullptr ? messageText : "");
     const char16_t* at = text;
     char* out = datagram + header;
     convert_utf16_to_utf8_replacing(at, line_end(text), out, datagram + sizeof datagram);

@@ -22,7 +22,7 @@ EventSource event_source_open(const EventSourceIdentity& identity) {
     return reinterpret_cast<EventSource>(source);
 }
 
-bool event_source_report(EventSource source, EventType type, int, std::uint32_t eventId,
+bool event_source_report(EventSource source, EventType type, SyslogPriority, std::uint32_t eventId,
                          const char16_t* text) {
     if (source == NO_EVENT_SOURCE) {
         errno = EBADF;
