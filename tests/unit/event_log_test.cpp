@@ -112,7 +112,7 @@ TEST(SystemLog, EachEntryIsOneDatagramWithPriorityTagAndMessageText) {
 }
 
 // The tag is the identity made RFC 3164-safe; the facility is the priority's high bits.
-TEST(SystemLog, TheTagIsTheIdentityMadeSafeAndTheFacilityIsTheSources) {
+TEST(SystemLog, TheTagIsTheIdentityMadeSafeAndThePriorityHoldsTheFacility) {
     struct TagCase {
         const char16_t* ident;
         int facility;
