@@ -36,8 +36,8 @@ void check_readers(const std::u16string& text) {
 }
 
 // The whole names, written out here so that the table is checked against them.
-const std::u16string WHOLE_NAMES[] = {u"ident",       u"file",       u"format",  u"filter",
-                                      u"maxfilesize", u"maxfilenum", u"coloring"};
+const std::u16string WHOLE_NAMES[] = {u"ident",       u"file",       u"format",   u"filter",
+                                      u"maxfilesize", u"maxfilenum", u"coloring", u"facility"};
 
 bool is_level_row(const vidiv::PropertyRow* row) {
     return row != nullptr && std::holds_alternative<vidiv::LevelNamesField>(row->field);

@@ -43,11 +43,11 @@ bool libvqLog::setProperty(ValueAssign* assignment) {
     if (property.row->reselectsSinks) {
         writer.closeSinks();
     }
-    write_property(settings, property, assignment->value);
+    const bool written = write_property(settings, property, assignment->value);
     if (property.row->reselectsSinks) {
         writer.resetSinks();
     }
-    return true;
+    return written;
 }
 
 // At creation, before any other thread knows the object.

@@ -1,7 +1,7 @@
 // The platform layer: the system's event log (<os>/event_log.cpp). Windows:
 // RegisterEventSourceW / ReportEventW / DeregisterEventSource on the local computer. POSIX: one
-// datagram per entry to the local system log, facility user, no openlog(); its socket path is a
-// seam that tests replace (base/seams.h).
+// datagram per entry to the local system log, no openlog(); its socket path is a seam that tests
+// replace (base/seams.h).
 #pragma once
 
 #include <cstdint>
@@ -13,13 +13,31 @@ inline constexpr EventSource NO_EVENT_SOURCE = -1;
 
 enum EventType : int { EVENT_ERROR = 1, EVENT_WARNING = 2, EVENT_INFORMATION = 4 };
 
+// The system log's facility user (POSIX); Windows has no facilities.
+inline constexpr int SYSLOG_FACILITY_USER = 1;
+
+// What a source is opened with. Windows registers the source name and uses nothing else. POSIX
+// sends each entry under a tag made of the identity: letters, digits and "._-" kept, any other
+// character "_", cut at 32 characters; the source name stands in for a null or empty identity.
+struct EventSourceIdentity {
+    const char16_t* sourceName;
+    const char16_t* ident = nullptr;
+};
+
+// Where the system log files an entry (POSIX): a facility code and a severity from 0 (emerg) to
+// 7 (debug). Windows ignores it.
+struct SyslogPriority {
+    int facility;
+    int severity;
+};
+
 // NO_EVENT_SOURCE with errno when the source cannot be registered.
-EventSource event_source_open(const char16_t* sourceName);
-// One entry with one string: the entry type, the message-table id (1 to 7) and the text that
-// stands for "%1" in the id's message. False when it could not be sent. NO_EVENT_SOURCE takes
-// reports without effect (false) and closes as nothing.
-bool event_source_report(EventSource source, EventType type, std::uint32_t eventId,
-                         const char16_t* text);
+EventSource event_source_open(const EventSourceIdentity& identity);
+// One entry with one string: the entry type (Windows), the system log's priority (POSIX), the
+// message-table id (1 to 7) and the text that stands for "%1" in the id's message. False when it
+// could not be sent. NO_EVENT_SOURCE takes reports without effect (false) and closes as nothing.
+bool event_source_report(EventSource source, EventType type, SyslogPriority priority,
+                         std::uint32_t eventId, const char16_t* text);
 void event_source_close(EventSource source);
 
 } // namespace vidiv::platform

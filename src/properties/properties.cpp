@@ -5,12 +5,15 @@
 
 #include "base/text.h"
 #include "format/format.h"
+#include "hostlink/report.h"
 #include "properties/config_keys.h"
 #include "properties/logger_fields.h"
 #include "properties/numbers.h"
 #include "properties/template_escapes.h"
+#include "settings/facilities.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace vidiv {
 namespace {
@@ -27,8 +30,9 @@ void read_field(const TextField& field, const LoggerSettings& settings, int, cha
     format_wide(buffer, capacity, u"%ls", text_or_empty(settings.*field.member));
 }
 
-void write_field(const TextField& field, LoggerSettings& settings, int, const char16_t* value) {
+bool write_field(const TextField& field, LoggerSettings& settings, int, const char16_t* value) {
     replace_text(settings.*field.member, value);
+    return true;
 }
 
 // The escapes are processed before the text is kept, so one that they leave empty is absent like
@@ -66,8 +70,9 @@ void read_field(const NumberField& field, const LoggerSettings& settings, int, c
     format_wide(buffer, capacity, u"%i", settings.*field.member);
 }
 
-void write_field(const NumberField& field, LoggerSettings& settings, int, const char16_t* value) {
+bool write_field(const NumberField& field, LoggerSettings& settings, int, const char16_t* value) {
     settings.*field.member = std::clamp(read_decimal(value), field.least, field.most);
+    return true;
 }
 
 void load_field(const NumberField& field, LoggerSettings& settings, const char16_t* key,
@@ -95,8 +100,9 @@ void read_field(const FlagField& field, const LoggerSettings& settings, int, cha
     format_wide(buffer, capacity, u"%i", settings.*field.member ? 1 : 0);
 }
 
-void write_field(const FlagField& field, LoggerSettings& settings, int, const char16_t* value) {
+bool write_field(const FlagField& field, LoggerSettings& settings, int, const char16_t* value) {
     settings.*field.member = read_decimal(value) != 0;
+    return true;
 }
 
 void load_field(const FlagField& field, LoggerSettings& settings, const char16_t* key,
@@ -117,6 +123,46 @@ bool copy_field(const FlagField& field, const LoggerSettings& from, LoggerSettin
     return true;
 }
 
+// The facility. The empty text is the initial one, as for a level name; a name that the table
+// lacks is reported like an unknown property name.
+
+void read_field(const FacilityField& field, const LoggerSettings& settings, int, char16_t* buffer,
+                int capacity) {
+    format_wide(buffer, capacity, u"%ls", facility_name(settings.*field.member));
+}
+
+bool write_field(const FacilityField& field, LoggerSettings& settings, int, const char16_t* value) {
+    if (value == nullptr || value[0] == u'\0') {
+        settings.*field.member = LoggerSettings{}.*field.member;
+        return true;
+    }
+    const int code = facility_code(value);
+    if (code < 0) {
+        report_error(EINVAL, u"(facility='%ls'?)", value);
+        return false;
+    }
+    settings.*field.member = code;
+    return true;
+}
+
+void load_field(const FacilityField& field, LoggerSettings& settings, const char16_t* key,
+                SettingsReader& reader) {
+    settings.*field.member = LoggerSettings{}.*field.member;
+    if (reader.readText(key)) {
+        write_field(field, settings, 0, reader.text);
+    }
+}
+
+void save_field(const FacilityField& field, const LoggerSettings& settings, const char16_t* key,
+                SettingsWriter& writer) {
+    writer.write(key, facility_name(settings.*field.member));
+}
+
+bool copy_field(const FacilityField& field, const LoggerSettings& from, LoggerSettings& to) {
+    to.*field.member = from.*field.member;
+    return true;
+}
+
 // The level names: the level that a read or write addresses, every level in a load, save or copy.
 
 void read_field(const LevelNamesField&, const LoggerSettings& settings, int level, char16_t* buffer,
@@ -124,9 +170,10 @@ void read_field(const LevelNamesField&, const LoggerSettings& settings, int leve
     format_wide(buffer, capacity, u"%ls", settings.levelName(level));
 }
 
-void write_field(const LevelNamesField&, LoggerSettings& settings, int level,
+bool write_field(const LevelNamesField&, LoggerSettings& settings, int level,
                  const char16_t* value) {
     replace_level_name(settings, level, value);
+    return true;
 }
 
 void load_field(const LevelNamesField&, LoggerSettings& settings, const char16_t* key,
@@ -163,9 +210,10 @@ void read_property(const LoggerSettings& settings, const PropertyName& property,
     buffer[capacity - 1] = u'\0';
 }
 
-void write_property(LoggerSettings& settings, const PropertyName& property, const char16_t* value) {
-    std::visit([&](const auto& field) { write_field(field, settings, property.level, value); },
-               property.row->field);
+bool write_property(LoggerSettings& settings, const PropertyName& property, const char16_t* value) {
+    return std::visit(
+        [&](const auto& field) { return write_field(field, settings, property.level, value); },
+        property.row->field);
 }
 
 void load_settings(LoggerSettings& settings, const char16_t* path) {

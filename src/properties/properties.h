@@ -11,8 +11,9 @@ namespace vidiv {
 // The value as text in buffer, cut to capacity - 1 units and terminated (capacity >= 1).
 void read_property(const LoggerSettings& settings, const PropertyName& property, char16_t* buffer,
                    int capacity);
-// The value read from text as the property's kind reads it.
-void write_property(LoggerSettings& settings, const PropertyName& property, const char16_t* value);
+// The value read from text as the property's kind reads it. False, nothing changed, for a value
+// that the kind refuses (a facility that the table lacks).
+bool write_property(LoggerSettings& settings, const PropertyName& property, const char16_t* value);
 
 // Every row from its key under `path` (the root when null): a text only when the host gives a
 // non-empty one, a number whenever the host answers (with a base prefix allowed), otherwise its

@@ -35,12 +35,20 @@ struct FlagField {
     bool LoggerSettings::*member;
 };
 
+// The system log's facility (facilities.h), read and saved by its name. A name that the table
+// lacks is reported; a write of one changes nothing, a load of one gives the initial value, as a
+// load without the key does.
+struct FacilityField {
+    std::int32_t LoggerSettings::*member;
+};
+
 // The names of levels 0 to 9 (LoggerSettings::levels). The row's name and key are prefixes:
 // "levels/N" and "levels/LN" name level N; its key ends in "LN", or in a load in "N" when the
 // host has no "LN".
 struct LevelNamesField {};
 
-using PropertyField = std::variant<TextField, NumberField, FlagField, LevelNamesField>;
+using PropertyField =
+    std::variant<TextField, NumberField, FlagField, FacilityField, LevelNamesField>;
 
 struct PropertyRow {
     const char16_t* name;
@@ -79,6 +87,9 @@ inline constexpr PropertyRow PROPERTY_TABLE[] = {
     {.name = u"coloring",
      .key = u"log/coloring",
      .field = FlagField{.member = &LoggerSettings::coloring}},
+    {.name = u"facility",
+     .key = u"log/facility",
+     .field = FacilityField{.member = &LoggerSettings::facility}},
 };
 
 struct PropertyName {

@@ -41,6 +41,8 @@ struct LoggerSettings {
     std::int32_t maxfilesize = -1;
     std::int32_t maxfilenum = -1;
     bool coloring = false;
+    // The system log's facility code (POSIX): user.
+    std::int32_t facility = platform::SYSLOG_FACILITY_USER;
 
     // The name of level index 0 to 9: the logger's own, or the default one when its copy could
     // not be allocated.

@@ -14,6 +14,10 @@ constexpr platform::EventType EVENT_TYPES[LEVEL_COUNT] = {
     platform::EVENT_INFORMATION,
 };
 
+// The system log's severities keep the levels' order and every distinction syslog has, but never
+// emerg (0), which many systems write to every terminal: levels 0 and 1 send alert.
+constexpr int SYSLOG_SEVERITIES[LEVEL_COUNT] = {1, 1, 2, 3, 4, 5, 6, 6, 7, 7};
+
 } // namespace
 
 const std::uint32_t eventIdByLevel[LEVEL_COUNT] = {1, 1, 2, 3, 4, 5, 5, 5, 6, 7};
@@ -21,7 +25,8 @@ const std::uint32_t eventIdByLevel[LEVEL_COUNT] = {1, 1, 2, 3, 4, 5, 5, 5, 6, 7}
 void EventLogSink::reset() {
     if (!settings_.file) {
         closeSource();
-        source_ = platform::event_source_open(EVENT_SOURCE_NAME);
+        source_ = platform::event_source_open(
+            {.sourceName = EVENT_SOURCE_NAME, .ident = settings_.ident.get()});
     }
 }
 
@@ -30,8 +35,10 @@ bool EventLogSink::write(const BuiltLine& line) {
         report_error(VQ_ERROR_NO_EVENT_SOURCE, nullptr);
         return false;
     }
-    platform::event_source_report(source_, EVENT_TYPES[line.levelIndex],
-                                  eventIdByLevel[line.levelIndex], line.text);
+    platform::event_source_report(
+        source_, EVENT_TYPES[line.levelIndex],
+        {.facility = settings_.facility, .severity = SYSLOG_SEVERITIES[line.levelIndex]},
+        eventIdByLevel[line.levelIndex], line.text);
     return true;
 }
 

@@ -16,8 +16,9 @@ inline constexpr char16_t EVENT_SOURCE_NAME[] = u"VQ log";
 extern const std::uint32_t eventIdByLevel[LEVEL_COUNT];
 
 // Entries of the module's event source, which the sink owns from its open to its close. The
-// source opens on a reset when the logger has no file. Without an open source a line is reported
-// (0x1000).
+// source opens on a reset when the logger has no file, under the logger's identity; each entry
+// goes to the system log (POSIX) with the logger's facility as it is at that record. Without an
+// open source a line is reported (0x1000).
 class EventLogSink final : public Sink {
 public:
     explicit EventLogSink(const LoggerSettings& settings) : settings_(settings) {}

@@ -149,7 +149,8 @@ std::vector<std::u16string> keys_under(const std::u16string& root) {
     for (char16_t level = u'0'; level <= u'9'; ++level) {
         keys.push_back(std::u16string(u"/log/levels/L") + level);
     }
-    for (const char16_t* key : {u"/log/maxfilesize", u"/log/maxfilenum", u"/log/coloring"}) {
+    for (const char16_t* key :
+         {u"/log/maxfilesize", u"/log/maxfilenum", u"/log/coloring", u"/log/facility"}) {
         keys.push_back(key);
     }
     for (std::u16string& key : keys) {
@@ -271,10 +272,11 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     0,
                     {unknown_name(u"(null)")}});
     for (const char16_t* property : {u"ident", u"format", u"levels/3", u"filter", u"maxfilesize",
-                                     u"maxfilenum", u"coloring"}) {
+                                     u"maxfilenum", u"coloring", u"facility"}) {
         const std::u16string name = property;
-        // Texts become absent, level names their default, numbers 0.
+        // Texts become absent, level names and the facility their default, numbers 0.
         const std::u16string readBack = name == u"levels/3"                     ? u"ERRO"
+                                        : name == u"facility"                   ? u"user"
                                         : name == u"ident" || name == u"format" ? u""
                                                                                 : u"0";
         for (const char16_t* value : {static_cast<const char16_t*>(nullptr), u""}) {
@@ -294,6 +296,11 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                         {},
                         [&, name, readBack] { EXPECT_EQ(get(logger, name.c_str()), readBack); }});
     }
+    rows.push_back({"write of a facility that syslog lacks",
+                    [&] { return setValue(u"facility", u"kern"); },
+                    0,
+                    {{EINVAL, u"[vqlog] (facility='kern'?)"}},
+                    [&] { EXPECT_EQ(get(logger, u"facility"), u"user"); }});
     rows.push_back({"save without a root",
                     [&] {
                         SaveArgs save{nullptr, 0, 0};
@@ -391,7 +398,7 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                     },
                     1,
                     {},
-                    [&] { EXPECT_EQ(config_reads().back(), longName + u"/log/coloring"); }});
+                    [&] { EXPECT_EQ(config_reads().back(), longName + u"/log/facility"); }});
     rows.push_back({"read of a name of 100,000 characters",
                     [&] { return getValue(longName.c_str(), nullptr, 0); },
                     0,

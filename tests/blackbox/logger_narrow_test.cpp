@@ -135,17 +135,17 @@ TEST_F(LoggerNarrow, SavesGoUnderTheNarrowRoot) {
     SaveArgsA save{"narrow/root", 7, 0};
     EXPECT_EQ(module.call(logger, CALL_OBJ_SAVE_A, &save), 1);
     const std::vector<ConfigWrite> writes = config_writes();
-    ASSERT_EQ(writes.size(), 17u);
+    ASSERT_EQ(writes.size(), 18u);
     EXPECT_EQ(writes[0].first, u"narrow/root/log/ident");
     host_reset();
     const char* root = "by-path";
     EXPECT_EQ(module.call(logger, CALL_OBJ_SAVE_PATH_A, &root), 1);
-    ASSERT_EQ(config_writes().size(), 17u);
-    EXPECT_EQ(config_writes()[16].first, u"by-path/log/coloring");
+    ASSERT_EQ(config_writes().size(), 18u);
+    EXPECT_EQ(config_writes()[17].first, u"by-path/log/facility");
     host_reset();
     SaveArgsA noRoot{nullptr, 0, 0};
     EXPECT_EQ(module.call(logger, CALL_OBJ_SAVE_A, &noRoot), 1);
-    ASSERT_EQ(config_writes().size(), 17u);
+    ASSERT_EQ(config_writes().size(), 18u);
     EXPECT_EQ(config_writes()[0].first, u"/log/ident");
 }
 

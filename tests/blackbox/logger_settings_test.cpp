@@ -32,22 +32,22 @@ Keys all_reads(const std::u16string& path) {
         keys.push_back(path + u"/log/levels/L" + level);
         keys.push_back(path + u"/log/levels/" + level);
     }
-    for (const char16_t* key : {u"maxfilesize", u"maxfilenum", u"coloring"}) {
+    for (const char16_t* key : {u"maxfilesize", u"maxfilenum", u"coloring", u"facility"}) {
         keys.push_back(path + u"/log/" + key);
     }
     return keys;
 }
 
-// The seventeen writes of a save under root with the given values.
+// The eighteen writes of a save under root with the given values.
 Writes all_writes(const std::u16string& root, const std::vector<std::u16string>& values) {
     const char16_t* suffixes[] = {u"/log/ident",      u"/log/file",      u"/log/format",
                                   u"/log/filter",     u"/log/levels/L0", u"/log/levels/L1",
                                   u"/log/levels/L2",  u"/log/levels/L3", u"/log/levels/L4",
                                   u"/log/levels/L5",  u"/log/levels/L6", u"/log/levels/L7",
                                   u"/log/levels/L8",  u"/log/levels/L9", u"/log/maxfilesize",
-                                  u"/log/maxfilenum", u"/log/coloring"};
+                                  u"/log/maxfilenum", u"/log/coloring",  u"/log/facility"};
     Writes writes;
-    for (std::size_t at = 0; at < 17; ++at) {
+    for (std::size_t at = 0; at < 18; ++at) {
         writes.emplace_back(root + suffixes[at], values[at]);
     }
     return writes;
@@ -55,7 +55,7 @@ Writes all_writes(const std::u16string& root, const std::vector<std::u16string>&
 
 const std::vector<std::u16string> DEFAULT_VALUES = {
     u"",     u"",     DEFAULT_TEMPLATE, u"5",    u"NONE", u"EMER", u"FATA", u"ERRO", u"WARN",
-    u"INFO", u"INF2", u"INF3",          u"DBG1", u"DBG2", u"-1",   u"-1",   u"0"};
+    u"INFO", u"INF2", u"INF3",          u"DBG1", u"DBG2", u"-1",   u"-1",   u"0",    u"user"};
 
 using LoggerSettings = LoggerTest;
 
@@ -74,7 +74,7 @@ TEST_F(LoggerSettings, EmptyTreeGivesTheDefaultsAndASaveWritesThemInOrder) {
 TEST_F(LoggerSettings, ConfiguredTreeIsLoadedAndSavedBack) {
     const std::vector<std::u16string> values = {
         u"app", u"logs/app.log", u"$M\r\n", u"7",  u"n0", u"n1",   u"n2", u"n3", u"n4",
-        u"n5",  u"n6",           u"n7",     u"n8", u"n9", u"4096", u"3",  u"1"};
+        u"n5",  u"n6",           u"n7",     u"n8", u"n9", u"4096", u"3",  u"1",  u"local1"};
     for (const ConfigWrite& entry : all_writes(u"cfg/app", values)) {
         host_config_put(entry.first, entry.second);
     }
@@ -144,6 +144,10 @@ TEST_F(LoggerSettings, NumbersAreLoadedWithTheirBasePrefix) {
         {u"coloring", u"0", u"coloring", u"0"},
         {u"coloring", u"no", u"coloring", u"0"},
         {u"coloring", nullptr, u"coloring", u"0"},
+        {u"facility", u"LOCAL3", u"facility", u"local3"},
+        {u"facility", u"kern", u"facility", u"user"},
+        {u"facility", u"", u"facility", u"user"},
+        {u"facility", nullptr, u"facility", u"user"},
     };
     for (const LoadCase& test : cases) {
         host_reset();
@@ -246,9 +250,9 @@ TEST_F(LoggerSettings, LongRootsAreCutTo511Characters) {
         const std::u16string root(length, u'r');
         ASSERT_TRUE(save(logger, root.c_str()));
         const Writes writes = config_writes();
-        ASSERT_EQ(writes.size(), 17u) << length;
+        ASSERT_EQ(writes.size(), 18u) << length;
         const std::u16string cut = root.substr(0, 511);
-        for (std::size_t at = 0; at < 17; ++at) {
+        for (std::size_t at = 0; at < 18; ++at) {
             const std::u16string whole = all_writes(cut, DEFAULT_VALUES)[at].first;
             EXPECT_EQ(writes[at].first, whole.substr(0, 511)) << length << " key " << at;
             EXPECT_EQ(writes[at].second, DEFAULT_VALUES[at]) << length << " key " << at;
@@ -289,6 +293,7 @@ TEST_F(LoggerSettings, SettingsSurviveTheHostsConfigurationFile) {
         {u"maxfilesize", u"-7"},
         {u"maxfilenum", u"12"},
         {u"coloring", u"1"},
+        {u"facility", u"local5"},
     };
     const ObjectHandle original = create(u"app");
     for (const auto& [name, value] : values) {

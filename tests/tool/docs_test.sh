@@ -121,7 +121,7 @@ case_properties() {
         "$VIDIV_SOURCE_DIR/src/properties/property_table.h" | sort)
     expect_equal "the documented properties against the property table" \
         "$(printf '%s\n' "${checked[@]}" | sort)" "$table"
-    expect_equal "properties checked" "${#checked[@]}" 7
+    expect_equal "properties checked" "${#checked[@]}" 8
 
     local level levelName
     checked=0
@@ -192,34 +192,34 @@ case_template() {
 # The table of levels by name, the same in vqlog's manual and in docs/levels.md, against vqlog:
 # each name (in upper and in lower case) as --level, and each syslog severity as the <PRI> of an
 # input line, of facility user (1) and local7 (23) alike, with --syslog-priorities.
+# The vqlog side of the table of levels: each name gives its level, in either case, and each
+# severity read gives it under two facilities. The sent side goes through a real system log
+# (vqlog.syslog, vqlog.forward).
 case_level_names() {
     local rows
-    rows=$(table_rows "$docs/levels.md" "## Levels by name in vqlog")
+    rows=$(table_rows "$docs/levels.md" "## Levels, vqlog's names and the system log")
     expect_equal "the table in docs/levels.md against the manual's" "$rows" \
         "$(table_rows "$docs/vqlog.md" "### Levels by name")"
-    local level name severities entries entry severity names=0 input='' expected=()
-    while IFS='|' read -r level name severities; do
-        entries=("${name//\`/}")
-        while [[ $severities =~ \`([a-z]+)\`(.*) ]]; do
-            entries+=("${BASH_REMATCH[1]}")
+    local level names severities severity entry checked=0 input='' expected=()
+    while IFS='|' read -r level _ names severities _; do
+        while [[ $severities =~ \(([0-7])\)(.*) ]]; do
+            severity=${BASH_REMATCH[1]}
             severities=${BASH_REMATCH[2]}
-            if [[ $severities =~ ^\ \(([0-7])\)(.*) ]]; then
-                severity=${BASH_REMATCH[1]}
-                severities=${BASH_REMATCH[2]}
-                input+="<$((8 + severity))>user"$'\n'"<$((184 + severity))>local7"$'\n'
-                expected+=("$level|user" "$level|local7")
-            fi
+            input+="<$((8 + severity))>user"$'\n'"<$((184 + severity))>local7"$'\n'
+            expected+=("$level|user" "$level|local7")
         done
-        for entry in "${entries[@]}"; do
+        while [[ $names =~ \`([a-z0-9]+)\`(.*) ]]; do
+            entry=${BASH_REMATCH[1]}
+            names=${BASH_REMATCH[2]}
             vq -o file=names.log -o 'format=$l' -o filter=9 --level "${entry^^}" x
             expect_status 0 "--level ${entry^^}"
-            vq -o file=names.log -o 'format=$l' -o filter=9 --level "${entry,,}" x
-            expect_equal "--level ${entry^^} and ${entry,,}" "$(tail -n 2 names.log)" \
+            vq -o file=names.log -o 'format=$l' -o filter=9 --level "$entry" x
+            expect_equal "--level ${entry^^} and $entry" "$(tail -n 2 names.log)" \
                 "$level"$'\n'"$level"
-            names=$((names + 1))
+            checked=$((checked + 1))
         done
     done <<<"$rows"
-    expect_equal "names checked" "$names" 20
+    expect_equal "names checked" "$checked" 18
     vq --syslog-priorities -o file=severities.log -o 'format=$l|$M' -o filter=9 \
         < <(printf '%s' "$input")
     expect_status 0 "--syslog-priorities"
@@ -243,7 +243,7 @@ case_save() {
         done | sort)
     saved=$(cut -d= -f1 saved.cfg | sort)
     expect_equal "the saved keys against the save table" "$saved" "$documented"
-    expect_equal "17 keys" "$(wc -l <<<"$saved" | tr -d ' ')" 17
+    expect_equal "18 keys" "$(wc -l <<<"$saved" | tr -d ' ')" 18
 }
 
 # The levels table's colours and event entries against what the module does: on POSIX the

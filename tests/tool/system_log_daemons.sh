@@ -56,6 +56,21 @@ stop_all_rsyslogd() {
     done
 }
 
+# write_fields_config NAME [RULES]: the configuration of a daemon NAME (its folder made) that
+# listens on NAME/log.sock and writes every record to NAME/all.log as the template "fields"
+# shows it, "SEVERITY|FACILITY|PROGRAM|MESSAGE", then applies RULES.
+write_fields_config() {
+    mkdir -p "$work_dir/$1"
+    cat >"$work_dir/$1/rsyslog.conf" <<EOF
+global(workDirectory="$work_dir/$1")
+module(load="imuxsock" SysSock.Use="off")
+input(type="imuxsock" Socket="$work_dir/$1/log.sock" CreatePath="on")
+template(name="fields" type="string" string="%syslogseverity-text%|%syslogfacility-text%|%programname%|%msg%\n")
+*.* action(type="omfile" file="$work_dir/$1/all.log" template="fields")
+${2:-}
+EOF
+}
+
 # vqlog_to_socket SOCKET [ARGUMENT...]: runs vqlog, with the caller's standard input, in a private
 # mount namespace where /dev/log is SOCKET (needs root); sets status and err (its output).
 vqlog_to_socket() {
@@ -71,15 +86,27 @@ vqlog_to_socket() {
     err=$(<"$work_dir/.vqlog.out")
 }
 
-# The records of levels.txt (levels 0 to 9) as the template "fields" of a daemon shows them,
-# "SEVERITY|FACILITY|TAG|MESSAGE", from the table of docs/levels.md.
-expected_level_fields() {
-    local level text severity
-    while IFS='|' read -r level _ _ _ _ text severity; do
-        echo "${severity%% *}|user|VQ_log| ${text/\%1/$level|level $level}"
-    done < <(awk '$0 == "# Levels" { found = 1; next } found && /^## / { exit }
+# The rows of the table under HEADING in docs/levels.md, cells split by "|".
+levels_table() {
+    awk -v heading="$1" '$0 == heading { found = 1; next } found && /^## / { exit }
         found && /^\| [0-9]/' "$VIDIV_SOURCE_DIR/docs/levels.md" |
-        sed -E 's/^\| *//; s/ *\|$//; s/ *\| */|/g')
+        sed -E 's/^\| *//; s/ *\|$//; s/ *\| */|/g'
+}
+
+# The records of levels.txt (levels 0 to 9) as the template "fields" of a daemon shows them,
+# "SEVERITY|FACILITY|TAG|MESSAGE", from the tables of docs/levels.md: the event text of the
+# first, the severity sent of the second. FACILITY and TAG default to user and VQ_log.
+expected_level_fields() {
+    local facility=${1:-user} tag=${2:-VQ_log} level text sent
+    local -A texts=()
+    while IFS='|' read -r level _ _ _ _ text; do
+        texts[$level]=$text
+    done < <(levels_table "# Levels")
+    while IFS='|' read -r level _ _ _ sent; do
+        text=${texts[$level]}
+        sent=${sent%% *}
+        echo "${sent//\`/}|$facility|$tag| ${text/\%1/$level|level $level}"
+    done < <(levels_table "## Levels, vqlog's names and the system log")
 }
 
 # levels.txt: one line of input for each level, "<N>level N".

@@ -164,9 +164,9 @@ case_input() {
 3|err
 4|warning
 5|notice
-5|info
+6|info
 8|debug
-5|user.info
+6|user.info
 8|local7.debug
 6|<192>too high
 6|<03>leading zero
@@ -174,8 +174,8 @@ case_input() {
 6|<>none
 6|<-1>sign
 6|plain"
-    vq --syslog-priorities -o file=daemon.log -o 'format=$M' < <(printf '<6>kept\n<7>dropped\n')
-    expect_equal "a daemon's info passes the default filter, its debug does not" \
+    vq --syslog-priorities -o file=daemon.log -o 'format=$M' < <(printf '<5>kept\n<6>dropped\n')
+    expect_equal "a daemon's notice passes the default filter, its info does not" \
         "$(file_text daemon.log)" kept
 
     vq -o file=filter.log -o 'format=$l|$M' < <(printf '<6>dropped\n<5>kept\n')
@@ -494,16 +494,8 @@ case_syslog() {
     command -v rsyslogd >/dev/null || skip "no rsyslogd"
     ((EUID == 0)) || skip "not root: no private mount namespace"
 
-    mkdir rs
-    cat >rs/rsyslog.conf <<EOF2
-global(workDirectory="$work_dir/rs")
-module(load="imuxsock" SysSock.Use="off")
-input(type="imuxsock" Socket="$work_dir/rs/log.sock" CreatePath="on")
-template(name="fields" type="string" string="%syslogseverity-text%|%syslogfacility-text%|%programname%|%msg%\n")
-*.* action(type="omfile" file="$work_dir/rs/all.log" template="fields")
-$rule
-*.* action(type="omfile" file="$work_dir/rs/after.log" template="fields")
-EOF2
+    write_fields_config rs "$rule
+*.* action(type=\"omfile\" file=\"$work_dir/rs/after.log\" template=\"fields\")"
     start_rsyslogd rs rs/log.sock || return
     write_levels_input
     vqlog_to_socket "$work_dir/rs/log.sock" -o filter=9 -o 'format=$l|$M' <levels.txt

@@ -42,6 +42,7 @@ std::vector<Addressed> every_property() {
                 all.push_back({{&row, 0}, std::u16string(1, static_cast<char16_t>(u'0' + index))});
             }
             void operator()(const FlagField&) const { all.push_back({{&row, 0}, u"1"}); }
+            void operator()(const FacilityField&) const { all.push_back({{&row, 0}, u"local4"}); }
             void operator()(const LevelNamesField&) const {
                 for (int level = 0; level < LEVEL_COUNT; ++level) {
                     all.push_back({{&row, level},
@@ -57,6 +58,11 @@ std::vector<Addressed> every_property() {
         std::visit(Values{all, row, tag, index}, row.field);
     }
     return all;
+}
+
+SentReports reports_after(std::size_t count) {
+    const SentReports sent = sent_reports();
+    return SentReports(sent.begin() + static_cast<std::ptrdiff_t>(count), sent.end());
 }
 
 std::u16string read(const LoggerSettings& settings, const PropertyName& property) {
@@ -85,7 +91,8 @@ TEST_F(PropertyTable, EveryRowAnswersItsOwnValueByNameAfterASaveAndALoad) {
 }
 
 // A logger whose path is set again loads over the settings it has. Where the tree has no key, the
-// numbers and the level names take their initial values and the texts and the flag stay.
+// numbers, the facility and the level names take their initial values and the texts and the flag
+// stay.
 TEST_F(PropertyTable, ALoadWithoutKeysResetsTheNumbersAndTheLevelNamesOnly) {
     const std::vector<Addressed> all = every_property();
     LoggerSettings settings;
@@ -97,10 +104,46 @@ TEST_F(PropertyTable, ALoadWithoutKeysResetsTheNumbersAndTheLevelNamesOnly) {
     for (const Addressed& each : all) {
         const PropertyField& field = each.property.row->field;
         const bool reset = std::holds_alternative<NumberField>(field) ||
+                           std::holds_alternative<FacilityField>(field) ||
                            std::holds_alternative<LevelNamesField>(field);
         EXPECT_EQ(read(settings, each.property), reset ? read(initial, each.property) : each.value)
             << u8(each.property.row->name);
     }
+}
+
+// The facility takes syslog's names in any case and reads back in lower case; a name the table
+// lacks is reported like an unknown property and changes nothing, on a write and on a load.
+TEST_F(PropertyTable, TheFacilityTakesTheSyslogNamesOnly) {
+    struct FacilityCase {
+        const char16_t* value;
+        bool accepted;
+        const char16_t* read; // after the write, over "daemon"
+    };
+    const FacilityCase cases[] = {
+        {u"local7", true, u"local7"},  {u"AuthPriv", true, u"authpriv"},
+        {u"", true, u"user"},          {u"kern", false, u"daemon"},
+        {u"local8", false, u"daemon"}, {u"user ", false, u"daemon"},
+        {u"3", false, u"daemon"},
+    };
+    const PropertyName facility = match_property_name(u"facility");
+    ASSERT_NE(facility.row, nullptr);
+    for (const FacilityCase& c : cases) {
+        LoggerSettings settings;
+        ASSERT_TRUE(write_property(settings, facility, u"daemon"));
+        const std::size_t before = sent_reports().size();
+        EXPECT_EQ(write_property(settings, facility, c.value), c.accepted) << u8(c.value);
+        EXPECT_EQ(read(settings, facility), c.read) << u8(c.value);
+        const SentReports refused{{22, u"[vqlog] (facility='" + std::u16string(c.value) + u"'?)"}};
+        EXPECT_EQ(reports_after(before), c.accepted ? SentReports{} : refused) << u8(c.value);
+    }
+
+    host_config_put(u"bad/log/facility", u"kern");
+    LoggerSettings loaded;
+    ASSERT_TRUE(write_property(loaded, facility, u"mail"));
+    const std::size_t before = sent_reports().size();
+    load_settings(loaded, u"bad");
+    EXPECT_EQ(read(loaded, facility), u"user");
+    EXPECT_EQ(reports_after(before), (SentReports{{22, u"[vqlog] (facility='kern'?)"}}));
 }
 
 TEST_F(PropertyTable, NamesFindTheirRows) {

@@ -69,7 +69,7 @@ TEST_F(SettingsHeap, KeyPathsUpTo128UnitsAreBuiltOnTheStack) {
             }
         }
         EXPECT_EQ(asked, test.onTheStack) << test.pathLength;
-        const SentReports expected(27 - test.onTheStack.size(), SentReport{12, u"[vqlog]"});
+        const SentReports expected(28 - test.onTheStack.size(), SentReport{12, u"[vqlog]"});
         EXPECT_EQ(sent_reports(), expected) << test.pathLength;
         // The file's copy failed as well: nothing is kept, and the level names read as defaults.
         EXPECT_EQ(property(u"file"), u"") << test.pathLength;

@@ -62,6 +62,7 @@ Properties (-o NAME=VALUE, --get NAME), with their defaults:
   maxfilenum=COUNT    -1       the files that rotation keeps (negative: no
                                rotation)
   coloring=0|1        0        colour console lines by level
+  facility=NAME       user     the syslog facility of system-log records
   levels/N=TEXT       (names)  the name of level N, 0 to 9, shown by $L: by
                                default NONE EMER FATA ERRO WARN INFO INF2 INF3
                                DBG1 DBG2

@@ -15,16 +15,15 @@ struct LevelName {
     std::int32_t level;
 };
 
-// The module's default level names, then syslog's severity names ("warn" and "info" are both).
-// A severity takes the module's level of the same meaning: notice and info pass the default
-// filter of 5, debug does not.
+// The module's default level names, then syslog's severity names ("warn" is both). A severity
+// takes the level that the module sends with that severity, so that it leaves as it came:
+// notice is level 5, and info level 6, which takes the name "info" from the module's level 5.
 constexpr std::array<LevelName, 18> LEVEL_NAMES = {{
     {"none", 0},
     {"emer", 1},
     {"fata", 2},
     {"erro", 3},
     {"warn", 4},
-    {"info", 5},
     {"inf2", 6},
     {"inf3", 7},
     {"dbg1", 8},
@@ -36,11 +35,12 @@ constexpr std::array<LevelName, 18> LEVEL_NAMES = {{
     {"error", 3},
     {"warning", 4},
     {"notice", 5},
+    {"info", 6},
     {"debug", 8},
 }};
 
 // The levels of syslog's severities 0 (emerg) to 7 (debug), as in the names above.
-constexpr std::array<std::int32_t, 8> SEVERITY_LEVELS = {1, 1, 2, 3, 4, 5, 5, 8};
+constexpr std::array<std::int32_t, 8> SEVERITY_LEVELS = {1, 1, 2, 3, 4, 5, 6, 8};
 
 // Facility 23 (local7) with severity 7.
 constexpr std::int32_t MAX_SYSLOG_PRIORITY = 191;

@@ -8,8 +8,8 @@
 
 namespace vqlog {
 
-// A whole decimal number, a level name (NONE ... DBG2) or a syslog severity name (emerg ...
-// debug), names in any case; false for anything else.
+// A whole decimal number, a level name (NONE ... DBG2; "info" is syslog's, level 6) or a syslog
+// severity name (emerg ... debug), names in any case; false for anything else.
 bool parse_level(std::string_view text, std::int32_t& level);
 
 // The level prefix of a line of input, which it removes: "<N>", N one digit, a level of the

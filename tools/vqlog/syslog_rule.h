@@ -6,8 +6,9 @@
 
 namespace vqlog {
 
-// The system-log tag under which the module sends its records: the event source's name "VQ log"
-// without its blank, which syslog parsers would cut at.
+// The system-log tag under which the module sends the records of a logger without an ident (one
+// with an ident goes by its ident): the event source's name "VQ log" without its blank, which
+// syslog parsers would cut at.
 inline constexpr const char* SYSTEM_LOG_TAG = "VQ_log";
 
 // False with a reason when file is no absolute file name that a rule can hold.

@@ -1,7 +1,7 @@
 // The event log's stand-in on POSIX: one datagram per entry
-// to the local system log's socket, "<PRI>TAG[PID]: MESSAGE" with facility user, and the message
-// table's text with the line in place of "%1". Nothing process-wide is touched (no openlog()):
-// each source has its own unconnected socket.
+// to the local system log's socket, "<PRI>TAG[PID]: MESSAGE" with the entry's priority and the
+// source's tag, and the message table's text with the line in place of "%1". Nothing process-wide
+// is touched (no openlog()): each source has its own unconnected socket.
 #include "platform/event_log.h"
 #include "platform/ids.h"
 
@@ -26,36 +26,34 @@ namespace {
 constexpr const char* SYSTEM_LOG_PATH = "/dev/log";
 // The syslog format caps a tag at 32 characters.
 constexpr std::size_t TAG_BYTES = 32;
-constexpr int FACILITY_USER = 1;
-constexpr int SEVERITY_ERROR = 3;
-constexpr int SEVERITY_WARNING = 4;
-constexpr int SEVERITY_INFORMATION = 6;
-constexpr int SEVERITY_DEBUG = 7;
 // The header ("<PRI>", the tag, "[PID]: " and the message text before the line) and a line of
 // LINE_CAPACITY units as UTF-8.
 constexpr std::size_t HEADER_BYTES = 128;
 
-// MESSAGE_TEXTS (message_texts.h) come from the message table; an id without a text sends the
-// line alone.
-constexpr std::uint32_t DEBUG_EVENT_FIRST = 6;
-
-// The source name without blanks, which would end the tag for a parser, cut at a whole character.
-void make_tag(const char16_t* sourceName, char (&tag)[TAG_BYTES + 1]) {
-    const char16_t* at = sourceName;
-    char* out = tag;
-    convert_utf16_to_utf8_replacing(at, sourceName + text_length(sourceName), out, tag + TAG_BYTES);
-    *out = '\0';
-    for (char* blank = std::strchr(tag, ' '); blank != nullptr; blank = std::strchr(blank, ' ')) {
-        *blank = '_';
-    }
+bool tag_character(char16_t unit) {
+    return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
+           (unit >= u'0' && unit <= u'9') || unit == u'.' || unit == u'_' || unit == u'-';
 }
 
-// A source's socket and tag. The source takes the socket over from its opener only once it is
-// built, so a block that cannot be had leaves the opener to close the socket.
+// Parsers end a tag at the first character outside RFC 3164's; a surrogate pair is one character.
+void make_tag(const char16_t* name, char (&tag)[TAG_BYTES + 1]) {
+    std::size_t length = 0;
+    for (const char16_t* at = name; *at != u'\0' && length < TAG_BYTES; ++at) {
+        tag[length++] = tag_character(*at) ? static_cast<char>(*at) : '_';
+        if (*at >= 0xD800 && *at < 0xDC00 && at[1] >= 0xDC00 && at[1] < 0xE000) {
+            ++at;
+        }
+    }
+    tag[length] = '\0';
+}
+
+// A source's socket and tag. The source takes the socket over from its opener only once
+// it is built, so a block that cannot be had leaves the opener to close the socket.
 struct SystemLogSource {
-    SystemLogSource(OwnedDescriptor& opened, const char16_t* sourceName)
+    SystemLogSource(OwnedDescriptor& opened, const EventSourceIdentity& identity)
         : socket(opened.release()) {
-        make_tag(sourceName, tag);
+        const bool named = identity.ident != nullptr && identity.ident[0] != u'\0';
+        make_tag(named ? identity.ident : identity.sourceName, tag);
     }
 
     OwnedDescriptor socket;
@@ -64,20 +62,6 @@ struct SystemLogSource {
 
 SystemLogSource* source_of(EventSource source) {
     return reinterpret_cast<SystemLogSource*>(source);
-}
-
-int severity_of(EventType type, std::uint32_t eventId) {
-    if (eventId >= DEBUG_EVENT_FIRST && eventId < std::size(MESSAGE_TEXTS)) {
-        return SEVERITY_DEBUG;
-    }
-    switch (type) {
-    case EVENT_ERROR:
-        return SEVERITY_ERROR;
-    case EVENT_WARNING:
-        return SEVERITY_WARNING;
-    default:
-        return SEVERITY_INFORMATION;
-    }
 }
 
 // The line without its line end: the entry is one line of the system log.
@@ -111,20 +95,20 @@ bool send_datagram(int socket, const char* bytes, std::size_t length) {
 
 } // namespace
 
-EventSource event_source_open(const char16_t* sourceName) {
+EventSource event_source_open(const EventSourceIdentity& identity) {
     OwnedDescriptor opened(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     if (!opened) {
         return NO_EVENT_SOURCE;
     }
-    OwnedObject<SystemLogSource> source = make_owned_object<SystemLogSource>(opened, sourceName);
+    OwnedObject<SystemLogSource> source = make_owned_object<SystemLogSource>(opened, identity);
     if (!source) {
         return NO_EVENT_SOURCE;
     }
     return reinterpret_cast<EventSource>(source.release());
 }
 
-bool event_source_report(EventSource source, EventType type, std::uint32_t eventId,
-                         const char16_t* text) {
+bool event_source_report(EventSource source, EventType, SyslogPriority priority,
+                         std::uint32_t eventId, const char16_t* text) {
     if (source == NO_EVENT_SOURCE) {
         errno = EBADF;
         return false;
@@ -133,7 +117,7 @@ bool event_source_report(EventSource source, EventType type, std::uint32_t event
     const char* messageText = eventId < std::size(MESSAGE_TEXTS) ? MESSAGE_TEXTS[eventId] : nullptr;
     char datagram[HEADER_BYTES + LINE_UTF8_BYTES];
     const int header = std::snprintf(datagram, HEADER_BYTES, "<%d>%s[%u]: %s",
-                                     FACILITY_USER * 8 + severity_of(type, eventId), system->tag,
+                                     priority.facility * 8 + priority.severity, system->tag,
                                      static_cast<unsigned>(process_id()),
                                      messageText != nullptr ? messageText : "");
     const char16_t* at = text;

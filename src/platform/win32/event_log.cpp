@@ -13,8 +13,8 @@ HANDLE handle_of(EventSource source) {
 
 } // namespace
 
-EventSource event_source_open(const char16_t* sourceName) {
-    HANDLE source = RegisterEventSourceW(nullptr, wide(sourceName));
+EventSource event_source_open(const EventSourceIdentity& identity) {
+    HANDLE source = RegisterEventSourceW(nullptr, wide(identity.sourceName));
     if (source == nullptr) {
         set_errno_from_last_error();
         return NO_EVENT_SOURCE;
@@ -22,7 +22,7 @@ EventSource event_source_open(const char16_t* sourceName) {
     return reinterpret_cast<EventSource>(source);
 }
 
-bool event_source_report(EventSource source, EventType type, std::uint32_t eventId,
+bool event_source_report(EventSource source, EventType type, SyslogPriority, std::uint32_t eventId,
                          const char16_t* text) {
     if (source == NO_EVENT_SOURCE) {
         errno = EBADF;

@@ -1,7 +1,8 @@
 // The event-log sink on POSIX against a real system-log daemon: rsyslogd in the foreground with a
 // configuration of its own in a temporary directory, listening on a socket of its own, which the
 // module reaches through the platform layer's test seam. Each level must arrive with the
-// severity of its entry type, facility user, a tag that the daemon parses, and the message text.
+// severity of its level, the logger's facility, a tag that the daemon parses, and the message
+// text.
 #include "base/text.h"
 #include "logger/logger.h"
 #include "platform/platform.h"
@@ -126,11 +127,14 @@ TEST_F(SystemLogDaemon, EachLevelArrivesWithTheSeverityAndTextOfItsEntry) {
     }
 
     const std::vector<std::pair<LogLevel, std::string>> expected = {
-        {-1, "err|user|VQ_log| Emergency: m-1 \xC3\xA9"},
-        {0, "err|user|VQ_log| Emergency: m0 \xC3\xA9"},
-        {2, "err|user|VQ_log| Fatal error: m2 \xC3\xA9"},
+        {-1, "alert|user|VQ_log| Emergency: m-1 \xC3\xA9"},
+        {0, "alert|user|VQ_log| Emergency: m0 \xC3\xA9"},
+        {1, "alert|user|VQ_log| Emergency: m1 \xC3\xA9"},
+        {2, "crit|user|VQ_log| Fatal error: m2 \xC3\xA9"},
         {3, "err|user|VQ_log| Error: m3 \xC3\xA9"},
         {4, "warning|user|VQ_log| Warning: m4 \xC3\xA9"},
+        {5, "notice|user|VQ_log| Information: m5 \xC3\xA9"},
+        {6, "info|user|VQ_log| Information: m6 \xC3\xA9"},
         {7, "info|user|VQ_log| Information: m7 \xC3\xA9"},
         {8, "debug|user|VQ_log| Debug: m8 \xC3\xA9"},
         {9, "debug|user|VQ_log| Low-level debug: m9 \xC3\xA9"},
@@ -144,6 +148,40 @@ TEST_F(SystemLogDaemon, EachLevelArrivesWithTheSeverityAndTextOfItsEntry) {
         record.format = message.c_str();
         EXPECT_TRUE(logger->writeRecord(&record));
         want.push_back(line);
+    }
+    logger.reset();
+
+    EXPECT_TRUE(within(20s, [&] { return lines_of(output).size() >= want.size(); }));
+    EXPECT_EQ(lines_of(output), want);
+}
+
+// The tag follows each write of the identity, the facility each write of its own, from the next
+// record on.
+TEST_F(SystemLogDaemon, TheTagAndTheFacilityFollowTheirProperties) {
+    std::unique_ptr<libvqLog> logger = libvqLog::create();
+    ASSERT_NE(logger, nullptr);
+    struct Step {
+        ValueAssign change;
+        std::string arrives;
+    };
+    const Step steps[] = {
+        {{u"format", u"$M"}, "err|user|VQ_log| Error: r"},
+        {{u"ident", u"billing"}, "err|user|billing| Error: r"},
+        {{u"facility", u"local3"}, "err|local3|billing| Error: r"},
+        {{u"ident", u""}, "err|local3|VQ_log| Error: r"},
+        {{u"facility", u""}, "err|user|VQ_log| Error: r"},
+    };
+    // A write of "file", empty as before, opens the event source.
+    ValueAssign noFile{u"file", u""};
+    ASSERT_TRUE(logger->setProperty(&noFile));
+    std::vector<std::string> want;
+    for (Step step : steps) {
+        ASSERT_TRUE(logger->setProperty(&step.change));
+        LogRecord record{};
+        record.level = 3;
+        record.format = u"r";
+        EXPECT_TRUE(logger->writeRecord(&record));
+        want.push_back(step.arrives);
     }
     logger.reset();
 
