@@ -81,7 +81,7 @@ dropped
 
     # -f: the file's lines as records, with their prefixes; -e leaves out lines without a
     # character, but not a line of blanks.
-    printf 'first\n\n<3>third\n \n\r\n<14>sixth\n' >input.txt
+    printf 'first\n\n<3>third\n \n\r\n<13>sixth\n' >input.txt
     vq -f input.txt -o file=f.log -o 'format=$l|$M'
     expect_status 0 "-f"
     expect_equal "-f" "$(file_text f.log)" "5|first
@@ -89,7 +89,7 @@ dropped
 3|third
 5| 
 5|
-5|<14>sixth"
+5|<13>sixth"
     vq --file=input.txt -e --syslog-priorities -o file=e.log -o 'format=$l|$M' </dev/null
     expect_status 0 "--file with -e"
     expect_equal "--file with -e and syslog priorities" "$(file_text e.log)" "5|first
