@@ -129,11 +129,13 @@ const char16_t* FileSink::normalisedPath(const char16_t* expandedName) {
     if (!path) {
         return nullptr;
     }
-    if (path_ && !text_equal(path_.get(), path.get())) {
+    if (!path_ || !text_equal(path_.get(), path.get())) {
+        if (!turn_.keep(path.get())) {
+            return nullptr;
+        }
         turnAcross_.close();
     }
     path_ = std::move(path);
-    turn_ = &file_turn_of(path_.get());
     pathName_ = has_environment_references(expandedName) ? OwnedText() : owned_copy(expandedName);
     pathNameLength_ = nameLength;
     return path_.get();
@@ -191,17 +193,32 @@ bool FileSink::write(const BuiltLine& line) {
     }
     const std::size_t bytes = encode(line.text, line.length);
 
-    const FileTurn turn(*turn_);
+    FileWait wait;
+    WaitingLine waiting;
+    if (!turn_.turn().take(waiting, wait)) {
+        wait.countIn(waits_);
+        report_error(EACCES, NAMED_REPORT, fileName_);
+        return false;
+    }
+    bool hadFile = false;
+    const bool written = writeHolding(path, bytes, wait, hadFile);
+    turn_.turn().pass(waiting, hadFile);
+    return written;
+}
+
+// Under this process's turn of the file: the turn across processes, the open and the write. The
+// file closes, then the turn across processes goes, on the way out.
+bool FileSink::writeHolding(const char16_t* path, std::size_t bytes, FileWait& wait,
+                            bool& hadFile) {
     if (!turnAcross_.isOpen()) {
         turnAcross_.open(path);
     }
-    FileWait wait;
     TurnAcrossTaken turnAcross(turnAcross_, wait);
     platform::HeldLogFile file;
     std::int64_t size = -1;
-    const bool opened = open(path, file, size, wait);
+    hadFile = open(path, file, size, wait);
     wait.countIn(waits_);
-    if (!opened) {
+    if (!hadFile) {
         return false;
     }
     const platform::LogFile held = file.file();

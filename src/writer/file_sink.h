@@ -6,11 +6,11 @@
 #include "base/owned.h"
 #include "platform/platform.h"
 #include "settings/logger_settings.h"
+#include "writer/file_turns.h"
 #include "writer/file_wait.h"
 #include "writer/sink.h"
 
 #include <cstddef>
-#include <mutex>
 
 namespace vidiv {
 
@@ -35,6 +35,7 @@ private:
     std::size_t encode(const char16_t* line, std::size_t length);
     bool open(const char16_t* path, platform::HeldLogFile& file, std::int64_t& size,
               FileWait& wait);
+    bool writeHolding(const char16_t* path, std::size_t bytes, FileWait& wait, bool& hadFile);
 
     const LoggerSettings& settings_;
     const char16_t* fileName_ = nullptr;
@@ -47,7 +48,7 @@ private:
     std::size_t pathNameLength_ = 0;
     // Of `path_`: the turn in this process, and the turn across processes, closed when the path
     // changes.
-    std::mutex* turn_ = nullptr;
+    KeptFileTurn turn_;
     platform::FileTurnAcross turnAcross_;
     WaitStatistics waits_;
 };

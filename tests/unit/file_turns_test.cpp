@@ -1,0 +1,189 @@
+// Unit tests of the turns that the file sinks of one process take at a file
+// (src/writer/file_turns.cpp, file_sink.cpp): while the test holds a file, the writers that queue
+// behind the one at the file spend their budget there and are refused once it is spent, each
+// counting its whole wait; and a file that nobody holds is written at once, also when its path
+// shared a turn with the held one in a table of turns by hash. The performance counter moves
+// only when the test moves it; the test learns that a writer waits when it reads the counter.
+#include "base/seams.h"
+#include "base/text.h"
+#include "platform/platform.h"
+#include "settings/logger_settings.h"
+#include "support/bounded_call.h"
+#include "support/temp_dir.h"
+#include "writer/file_sink.h"
+#include "writer/file_wait.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vidiv {
+namespace {
+
+using test::TempDir;
+
+std::atomic<std::int64_t> counterMicroseconds{0};
+std::atomic<int> waitingThreads{0};
+
+// Each thread that reads the counter counts once: a file sink reads it when its line begins to
+// wait, in the queue or at the file.
+std::int64_t set_counter() {
+    thread_local bool counted = false;
+    if (!counted) {
+        counted = true;
+        ++waitingThreads;
+    }
+    return counterMicroseconds.load() * platform::performance_frequency() / 1000000;
+}
+
+class SetCounter {
+public:
+    SetCounter() {
+        counterMicroseconds = 0;
+        waitingThreads = 0;
+        EXPECT_TRUE(seam_set("performance_counter", &set_counter));
+    }
+    ~SetCounter() { EXPECT_TRUE(seam_set("performance_counter", nullptr)); }
+    SetCounter(const SetCounter&) = delete;
+    SetCounter& operator=(const SetCounter&) = delete;
+};
+
+// The file held as another process holds it, until the hold goes.
+class FileHold {
+public:
+    explicit FileHold(const std::u16string& path) {
+        held_ = platform::log_file_open(path.c_str(), file_);
+    }
+    ~FileHold() { release(); }
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+
+    bool held() const { return held_; }
+    void release() {
+        if (held_) {
+            platform::log_file_close(file_);
+            held_ = false;
+        }
+    }
+
+private:
+    platform::LogFile file_{};
+    bool held_ = false;
+};
+
+// The limit only turns a writer that never waits into a failure.
+bool becomes_at_least(const std::atomic<int>& count, int wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (count.load() < wanted) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// A logger's file sink of its own, writing one line from a thread of its own.
+struct Writer {
+    explicit Writer(const std::u16string& path) : sink(settings) {
+        settings.file = owned_copy(path.c_str());
+        name = path;
+    }
+    void start(const char16_t* line) {
+        thread = std::thread([this, line] {
+            sink.setFileName(name.c_str());
+            written = sink.write(BuiltLine{line, text_length(line), 5});
+        });
+    }
+
+    LoggerSettings settings;
+    FileSink sink;
+    std::u16string name;
+    std::thread thread;
+    std::atomic<bool> written{false};
+};
+
+// Without the time in the queue in their budget, the queued writers would start a budget of
+// their own at the file only once the counter had moved on, and wait for ever at its reading.
+TEST(FileTurns, QueuedWritersOfAHeldFileAreRefusedWithinTheirBudget) {
+    constexpr int WRITERS = 8;
+    TempDir directory;
+    const std::u16string path = directory.join(u"busy.log");
+    FileHold hold(path);
+    ASSERT_TRUE(hold.held());
+    const SetCounter counter;
+    std::vector<std::unique_ptr<Writer>> writers;
+    for (int index = 0; index < WRITERS; ++index) {
+        writers.push_back(std::make_unique<Writer>(path));
+        writers.back()->start(u"lost");
+    }
+    ASSERT_TRUE(becomes_at_least(waitingThreads, WRITERS)) << "not every writer began to wait";
+    counterMicroseconds = FILE_WAIT_BUDGET_MICROSECONDS;
+    ASSERT_TRUE(test::returns_in_time([&] {
+        for (auto& writer : writers) {
+            writer->thread.join();
+        }
+    }));
+    hold.release();
+    for (auto& writer : writers) {
+        EXPECT_FALSE(writer->written);
+        // The whole wait, queue and file, in the writer's own statistics.
+        char16_t line[128];
+        ASSERT_TRUE(writer->sink.takeStatistics(line, 128));
+        EXPECT_EQ(std::u16string(line),
+                  u"Number of waits: 1; Maximum timeout: 10; Average timeout: 10");
+    }
+    EXPECT_EQ(directory.files().at("busy.log"), "");
+}
+
+// The old table's hash of a path: FNV-1a over its units, into 64 turns.
+std::uint32_t old_turn_of(const std::u16string& path) {
+    std::uint32_t hash = 2166136261u;
+    for (const char16_t unit : path) {
+        hash = (hash ^ unit) * 16777619u;
+    }
+    return hash % 64;
+}
+
+TEST(FileTurns, FreeFileIsWrittenWhileAnotherOfTheSameHashIsHeld) {
+    TempDir directory;
+    const std::u16string busy = directory.join(u"x.log");
+    std::u16string free;
+    for (int index = 0; free.empty(); ++index) {
+        const std::string number = std::to_string(index);
+        const std::u16string candidate =
+            directory.join(u"y" + std::u16string(number.begin(), number.end()) + u".log");
+        if (old_turn_of(candidate) == old_turn_of(busy)) {
+            free = candidate;
+        }
+    }
+    FileHold hold(busy);
+    ASSERT_TRUE(hold.held());
+    const SetCounter counter;
+    Writer waiting(busy);
+    waiting.start(u"after the hold");
+    ASSERT_TRUE(becomes_at_least(waitingThreads, 1));
+
+    Writer other(free);
+    bool written = false;
+    ASSERT_TRUE(test::returns_in_time([&] {
+        other.sink.setFileName(free.c_str());
+        written = other.sink.write(BuiltLine{u"at once", 7, 5});
+    }));
+    EXPECT_TRUE(written);
+    hold.release();
+    waiting.thread.join();
+    EXPECT_TRUE(waiting.written);
+    const auto files = directory.files();
+    EXPECT_EQ(files.at("x.log"), "after the hold\n");
+    EXPECT_EQ(files.size(), 2u);
+}
+
+} // namespace
+} // namespace vidiv
