@@ -8,6 +8,7 @@
 #include "settings/logger_settings.h"
 #include "writer/file_turns.h"
 #include "writer/file_wait.h"
+#include "writer/line_batch.h"
 #include "writer/sink.h"
 
 #include <cstddef>
@@ -33,9 +34,9 @@ public:
 private:
     const char16_t* normalisedPath(const char16_t* expandedName);
     std::size_t encode(const char16_t* line, std::size_t length);
-    bool open(const char16_t* path, platform::HeldLogFile& file, std::int64_t& size,
+    bool open(const char16_t* path, platform::HeldLogFile& file, OpenedFile& opened,
               FileWait& wait);
-    bool writeHolding(const char16_t* path, std::size_t bytes, FileWait& wait, bool& hadFile);
+    bool writeHolding(const char16_t* path, WaitingLine& own, FileWait& wait);
 
     const LoggerSettings& settings_;
     const char16_t* fileName_ = nullptr;

@@ -55,7 +55,8 @@ private:
 } // namespace
 
 // The queue is appended to before the turn is looked at, so that the holder's own line stands
-// first in it, ahead of every line that comes later.
+// first in it, ahead of every line that comes later. A line that the holder took waits for its
+// answer, which comes as soon as the holder's write is done.
 bool FileTurn::take(WaitingLine& line, FileWait& wait) {
     QueueHold hold(lock_);
     line.previous = last_;
@@ -70,7 +71,19 @@ bool FileTurn::take(WaitingLine& line, FileWait& wait) {
         wait.startClock();
     }
     std::uint64_t progressSeen = progress_;
-    while (line.state == WaitingLine::State::QUEUED) {
+    for (;;) {
+        if (line.state == WaitingLine::State::TURN) {
+            hold.release();
+            lock_rank_enter(LockRank::FILE_TURN);
+            return true;
+        }
+        if (line.state == WaitingLine::State::ANSWERED) {
+            break;
+        }
+        if (line.state == WaitingLine::State::TAKEN) {
+            line.changed.wait(hold.hold());
+            continue;
+        }
         if (progress_ != progressSeen) {
             progressSeen = progress_;
             wait.startBudgetAgain();
@@ -78,24 +91,48 @@ bool FileTurn::take(WaitingLine& line, FileWait& wait) {
         const std::int64_t left = wait.microsecondsLeft();
         if (left == 0) {
             unlink(line);
-            line.state = WaitingLine::State::REFUSED;
-            wait.begin();
+            line.state = WaitingLine::State::ANSWERED;
+            line.written = false;
+            line.error = EACCES;
+            line.waited = true;
             break;
         }
         line.changed.wait_for(hold.hold(), std::chrono::microseconds(left));
     }
-    hold.release();
-    if (line.state != WaitingLine::State::TURN) {
-        return false;
+    if (line.waited) {
+        wait.begin();
     }
-    lock_rank_enter(LockRank::FILE_TURN);
-    return true;
+    return false;
 }
 
-void FileTurn::pass(WaitingLine& line, bool hadFile) {
+std::size_t FileTurn::gather(WaitingLine& own) {
+    const QueueHold hold(lock_);
+    std::size_t count = 1;
+    for (WaitingLine* line = own.next; line != nullptr; line = line->next) {
+        line->state = WaitingLine::State::TAKEN;
+        ++count;
+    }
+    return count;
+}
+
+// The holder's line stands first; its answer is its own to read.
+void FileTurn::finish(WaitingLine& own, std::size_t answered, bool hadFile, bool waited) {
     {
         const QueueHold hold(lock_);
-        unlink(line);
+        WaitingLine* line = own.next;
+        unlink(own);
+        for (std::size_t done = 1; done < answered; ++done) {
+            WaitingLine* next = line->next;
+            unlink(*line);
+            line->waited = waited;
+            line->state = WaitingLine::State::ANSWERED;
+            line->changed.notify_one();
+            line = next;
+        }
+        for (; line != nullptr && line->state == WaitingLine::State::TAKEN; line = line->next) {
+            line->state = WaitingLine::State::QUEUED;
+            line->changed.notify_one();
+        }
         if (hadFile) {
             ++progress_;
         }

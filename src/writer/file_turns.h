@@ -13,10 +13,25 @@
 
 namespace vidiv {
 
-// A record's line at its file's turn, from the moment its writer asks for the turn until the
-// writer has it or the line's wait is over.
+// A record's line at its file's turn, with what its write needs, from the moment its writer asks
+// for the turn until the writer has it or the line is answered.
 struct WaitingLine {
-    enum class State { QUEUED, TURN, REFUSED };
+    enum class State { QUEUED, TAKEN, TURN, ANSWERED };
+
+    WaitingLine(const char* lineBytes, std::size_t lineLength, std::int32_t limit,
+                std::int32_t backups)
+        : bytes(lineBytes), length(lineLength), sizeLimit(limit), backupCount(backups) {}
+
+    // The encoded line, which stays in place until it is answered, and its writer's limits.
+    const char* bytes;
+    std::size_t length;
+    std::int32_t sizeLimit;
+    std::int32_t backupCount;
+    // The answer: written, or the errno of the failure; whether the writer that wrote it waited
+    // for the file.
+    bool written = false;
+    int error = 0;
+    bool waited = false;
 
     State state = State::QUEUED;
     WaitingLine* previous = nullptr;
@@ -26,22 +41,35 @@ struct WaitingLine {
 };
 
 // The turn of the writers of this process at one file. Whoever holds it holds the file for one
-// write and at most the wait budget, once for the open and once for a pipe that is slow to take
-// the line, and waits for its turn among the other processes' writers for at most
-// TURN_WAIT_LIMIT_MICROSECONDS. The others queue in the order they came, and each queued writer's
-// time there counts in its own wait: a queue that does not move refuses it after its budget.
+// turn, writing its own line and the lines queued behind it, and at most the wait budget, once for
+// the open and once for a pipe that is slow to take the lines, and waits for its turn among the
+// other processes' writers for at most TURN_WAIT_LIMIT_MICROSECONDS. The others queue in the
+// order they came, and each queued writer's time there counts in its own wait: a queue that does
+// not move refuses it after its budget.
 class FileTurn {
 public:
+    // Room for the lines that one write call takes together.
+    static constexpr std::size_t BATCH_BYTES = 64 * 1024;
+
     FileTurn(const FileTurn&) = delete;
     FileTurn& operator=(const FileTurn&) = delete;
 
     // True when this thread holds the turn, at once or after queueing within the budget of
-    // `wait` (whose clock then runs from the moment the line queued); false when that budget ran
-    // out in the queue, which counts as a wait for the file.
+    // `wait` (whose clock then runs from the moment the line queued), its line first in the queue.
+    // False when the line was answered: written by the holder, or refused with EACCES once that
+    // budget ran out in the queue, which counts as a wait for the file like a wait of the holder
+    // that wrote it.
     bool take(WaitingLine& line, FileWait& wait);
-    // By the holder, after closing the file: the turn goes to the writer queued first. `hadFile`
-    // when the holder got the file, which starts the budgets of the queued writers again.
-    void pass(WaitingLine& line, bool hadFile);
+    // By the holder once it has the file: its own line and every line queued now, in order, are
+    // taken for its write; their count.
+    std::size_t gather(WaitingLine& own);
+    // By the holder, after closing the file: the first `answered` lines of those it took (its own
+    // first) have their answer, the others queue again where they were, and the turn goes to the
+    // writer queued first. `hadFile` when the holder got the file, which starts the budgets of the
+    // queued writers again; `waited` when it had to wait for it.
+    void finish(WaitingLine& own, std::size_t answered, bool hadFile, bool waited);
+    // The holder's room for the lines of one write call.
+    char* batchBuffer() { return batch_; }
 
 private:
     friend class KeptFileTurn;
@@ -61,6 +89,8 @@ private:
     OwnedText path_;
     std::size_t keepers_ = 0;
     FileTurn* nextInTable_ = nullptr;
+
+    char batch_[BATCH_BYTES];
 };
 
 // A sink's hold of the turn of the file it writes, kept while the sink's path stays the same;

@@ -13,11 +13,18 @@
 #include "writer/file_sink.h"
 #include "writer/file_wait.h"
 
+#if defined(_WIN32)
+#include "platform/file_turn.h"
+#else
+#include "unit/posix/lock_hook.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -91,8 +98,12 @@ bool becomes_at_least(const std::atomic<int>& count, int wanted) {
 
 // A logger's file sink of its own, writing one line from a thread of its own.
 struct Writer {
-    explicit Writer(const std::u16string& path) : sink(settings) {
+    explicit Writer(const std::u16string& path, std::int32_t maxfilesize = 0,
+                    std::int32_t maxfilenum = 0)
+        : sink(settings) {
         settings.file = owned_copy(path.c_str());
+        settings.maxfilesize = maxfilesize;
+        settings.maxfilenum = maxfilenum;
         name = path;
     }
     void start(const char16_t* line) {
@@ -183,6 +194,95 @@ TEST(FileTurns, FreeFileIsWrittenWhileAnotherOfTheSameHashIsHeld) {
     const auto files = directory.files();
     EXPECT_EQ(files.at("x.log"), "after the hold\n");
     EXPECT_EQ(files.size(), 2u);
+}
+
+// The opens that got the file at `path` since it was made: on Windows the turns across processes
+// taken at it, one for each open; on POSIX the exclusive locks of the program, one for each open
+// that got its file.
+class OpensSeen {
+public:
+    explicit OpensSeen(const std::u16string& path) {
+#if defined(_WIN32)
+        EXPECT_TRUE(turn_.open(path.c_str()));
+        start_ = turn_.turnsTaken();
+#else
+        static_cast<void>(path);
+        start_ = test::exclusive_locks_taken();
+#endif
+    }
+    std::int64_t count() const {
+#if defined(_WIN32)
+        return turn_.turnsTaken() - start_;
+#else
+        return test::exclusive_locks_taken() - start_;
+#endif
+    }
+
+private:
+#if defined(_WIN32)
+    platform::FileTurnAcross turn_;
+#endif
+    std::int64_t start_ = 0;
+};
+
+struct QueuedLine {
+    const char16_t* text;
+    std::int32_t maxfilesize;
+    std::int32_t maxfilenum;
+};
+
+struct BatchCase {
+    const char* name;
+    std::vector<QueuedLine> lines;
+    std::map<std::string, std::string> files;
+    std::int64_t opens;
+};
+
+// Each line comes from a logger of its own, queueing while the test holds the file, the next
+// only once the one before waits: the first to come writes them all in the order they came, in
+// one open, until a line brings the file to its own limit; after the rotation the next holder
+// opens the new file.
+TEST(FileTurns, LinesQueuedBehindTheHolderAreWrittenInItsOpen) {
+    const BatchCase cases[] = {
+        {"four loggers without a limit",
+         {{u"one", 0, 0}, {u"two", 0, 0}, {u"three", 0, 0}, {u"four", 0, 0}},
+         {{"app.log", "one\ntwo\nthree\nfour\n"}},
+         1},
+        {"the limit of the second line rotates after it",
+         {{u"one", 0, 0}, {u"two", 8, 3}, {u"three", 0, 0}},
+         {{"app.log.1", "one\ntwo\n"}, {"app.log", "three\n"}},
+         2},
+        {"the holder's own limit is not the others'",
+         {{u"one", 1000, 3}, {u"two", 0, 0}, {u"three", 6, 3}, {u"four", 1000, 3}},
+         {{"app.log.1", "one\ntwo\nthree\n"}, {"app.log", "four\n"}},
+         2},
+    };
+    for (const BatchCase& batch : cases) {
+        SCOPED_TRACE(batch.name);
+        TempDir directory;
+        const std::u16string path = directory.join(u"app.log");
+        FileHold hold(path);
+        ASSERT_TRUE(hold.held());
+        const OpensSeen opens(path);
+        const SetCounter counter;
+        std::vector<std::unique_ptr<Writer>> writers;
+        for (const QueuedLine& line : batch.lines) {
+            writers.push_back(std::make_unique<Writer>(path, line.maxfilesize, line.maxfilenum));
+            writers.back()->start(line.text);
+            ASSERT_TRUE(becomes_at_least(waitingThreads, static_cast<int>(writers.size())));
+        }
+        hold.release();
+        ASSERT_TRUE(test::returns_in_time([&] {
+            for (auto& writer : writers) {
+                writer->thread.join();
+            }
+        }));
+        for (auto& writer : writers) {
+            EXPECT_TRUE(writer->written);
+        }
+        EXPECT_EQ(directory.files(), batch.files);
+        EXPECT_EQ(opens.count(), batch.opens);
+    }
 }
 
 } // namespace
