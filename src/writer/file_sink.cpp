@@ -78,10 +78,12 @@ bool open_live_file(const char16_t* path, std::int32_t sizeLimit, bool waited,
 // The turn across processes for one record: taken before the open, with the record's budget
 // when it has to wait, and released after the close (the file's owner is made after it). A turn
 // that cannot be had leaves the open to its own retries. The budget is for one writer that keeps
-// the turn: it starts again when others took their turns, or one rotated the file, meanwhile.
+// the turn: it starts again when others took their turns, or one rotated the file, meanwhile, and
+// so do the budgets of the writers queued behind this one in `ownTurn`.
 class TurnAcrossTaken {
 public:
-    TurnAcrossTaken(platform::FileTurnAcross& turn, FileWait& wait) : turn_(turn) {
+    TurnAcrossTaken(platform::FileTurnAcross& turn, FileTurn& ownTurn, FileWait& wait)
+        : turn_(turn) {
         if (!turn.isOpen()) {
             return;
         }
@@ -97,6 +99,7 @@ public:
                 if (!othersMoved || !wait.startBudgetAgain()) {
                     break;
                 }
+                ownTurn.noteProgress();
                 turns = turnsNow;
                 taken_ = turn.take(wait.microsecondsLeft());
             }
@@ -224,7 +227,7 @@ bool FileSink::writeHolding(const char16_t* path, WaitingLine& own, FileWait& wa
     bool hadFile = false;
     BatchEnd end;
     {
-        TurnAcrossTaken turnAcross(turnAcross_, wait);
+        TurnAcrossTaken turnAcross(turnAcross_, turn, wait);
         platform::HeldLogFile file;
         OpenedFile opened;
         hadFile = open(path, file, opened, wait);

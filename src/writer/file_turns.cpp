@@ -146,6 +146,11 @@ void FileTurn::finish(WaitingLine& own, std::size_t answered, bool hadFile, bool
     lock_rank_leave(LockRank::FILE_TURN);
 }
 
+void FileTurn::noteProgress() {
+    const QueueHold hold(lock_);
+    ++progress_;
+}
+
 void FileTurn::unlink(WaitingLine& line) {
     (line.previous != nullptr ? line.previous->next : first_) = line.next;
     (line.next != nullptr ? line.next->previous : last_) = line.previous;

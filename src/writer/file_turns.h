@@ -68,6 +68,9 @@ public:
     // writer queued first. `hadFile` when the holder got the file, which starts the budgets of the
     // queued writers again; `waited` when it had to wait for it.
     void finish(WaitingLine& own, std::size_t answered, bool hadFile, bool waited);
+    // By the holder, when it sees writers of other processes take their turns or rotate the file
+    // while it waits: the budgets of the writers queued behind it start again, as its own does.
+    void noteProgress();
     // The holder's room for the lines of one write call.
     char* batchBuffer() { return batch_; }
 
@@ -82,7 +85,7 @@ private:
     WaitingLine* first_ = nullptr;
     WaitingLine* last_ = nullptr;
     bool held_ = false;
-    // How many holders got the file: the queue moves while it grows.
+    // How many holders got the file, or saw others get it: the queue moves while it grows.
     std::uint64_t progress_ = 0;
 
     // Under the table's lock: the path, the sinks that keep this turn, the next turn of the table.
