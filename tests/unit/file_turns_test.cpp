@@ -6,9 +6,11 @@
 // only when the test moves it; the test learns that a writer waits when it reads the counter.
 #include "base/seams.h"
 #include "base/text.h"
+#include "entry/entry.h"
 #include "platform/platform.h"
 #include "settings/logger_settings.h"
 #include "support/bounded_call.h"
+#include "support/module_reports.h"
 #include "support/temp_dir.h"
 #include "writer/file_sink.h"
 #include "writer/file_wait.h"
@@ -21,11 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -283,6 +287,90 @@ TEST(FileTurns, LinesQueuedBehindTheHolderAreWrittenInItsOpen) {
         EXPECT_EQ(directory.files(), batch.files);
         EXPECT_EQ(opens.count(), batch.opens);
     }
+}
+
+class LoggersAtOneFile : public test::HostTest {
+public:
+    void TearDown() override {
+        for (ObjectHandle& handle : loggers) {
+            EXPECT_EQ(ModuleEntry(0, CALL_OBJ_DESTROY, &handle, 0), 1);
+        }
+        test::HostTest::TearDown();
+    }
+
+    ObjectHandle create(const char16_t* name) {
+        ObjCreateArgs args{};
+        args.name = name;
+        EXPECT_EQ(ModuleEntry(0, CALL_OBJ_CREATE, &args, 0), 1);
+        EXPECT_EQ(set(args.handle, u"format", u"$M"), 1);
+        EXPECT_EQ(set(args.handle, u"filter", u"9"), 1);
+        EXPECT_EQ(set(args.handle, u"file", directory.join(u"app.log")), 1);
+        loggers.push_back(args.handle);
+        return args.handle;
+    }
+    static std::int32_t set(ObjectHandle logger, const char16_t* name,
+                            const std::u16string& value) {
+        ValueAssign assignment{name, value.c_str()};
+        return ModuleEntry(logger, CALL_OBJ_SET, &assignment, 0);
+    }
+    static std::int32_t log(ObjectHandle logger, const char16_t* text) {
+        LogRecord record{};
+        record.level = 5;
+        record.format = text;
+        return ModuleEntry(logger, CALL_LOG, &record, 0);
+    }
+    std::vector<std::string> lines(const std::string& name) const {
+        std::istringstream content(directory.files()[name]);
+        std::vector<std::string> found;
+        for (std::string line; std::getline(content, line);) {
+            found.push_back(line);
+        }
+        return found;
+    }
+
+    TempDir directory;
+    std::vector<ObjectHandle> loggers;
+};
+
+// A change of the file and a destroy of loggers whose lines wait come after those lines, which go
+// to the file they were built for, each logger's statistics line (its one wait, in a counter
+// that stood still) after them.
+TEST_F(LoggersAtOneFile, SettingsChangeAndDestroyMeetTheirWaitingLines) {
+    const ObjectHandle holder = create(u"holder");
+    const ObjectHandle changed = create(u"changed");
+    ObjectHandle destroyed = create(u"destroyed");
+    loggers.pop_back();
+    const std::u16string path = directory.join(u"app.log");
+    FileHold hold(path);
+    ASSERT_TRUE(hold.held());
+    const SetCounter counter;
+    std::vector<std::thread> threads;
+    std::atomic<int> answered{0};
+    const std::pair<ObjectHandle, const char16_t*> records[] = {
+        {holder, u"first"}, {changed, u"second"}, {destroyed, u"third"}};
+    for (const auto& record : records) {
+        threads.emplace_back([&answered, record] { answered += log(record.first, record.second); });
+        ASSERT_TRUE(becomes_at_least(waitingThreads, static_cast<int>(threads.size())));
+    }
+    threads.emplace_back([&] { answered += set(changed, u"file", directory.join(u"other.log")); });
+    threads.emplace_back([&] { answered += ModuleEntry(0, CALL_OBJ_DESTROY, &destroyed, 0); });
+    hold.release();
+    ASSERT_TRUE(test::returns_in_time([&] {
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }));
+    EXPECT_EQ(answered, 5);
+    EXPECT_EQ(log(changed, u"after the change"), 1);
+
+    std::vector<std::string> found = lines("app.log");
+    ASSERT_EQ(found.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(found.begin(), found.begin() + 3),
+              (std::vector<std::string>{"first", "second", "third"}));
+    for (std::size_t at = 3; at < 5; ++at) {
+        EXPECT_EQ(found[at], "Number of waits: 1; Maximum timeout: 0; Average timeout: 0");
+    }
+    EXPECT_EQ(lines("other.log"), std::vector<std::string>{"after the change"});
 }
 
 } // namespace
