@@ -8,8 +8,8 @@ namespace vidiv {
 namespace {
 
 constexpr int RANK_COUNT = static_cast<int>(LockRank::CONSOLE) + 1;
-constexpr const char* RANK_NAMES[RANK_COUNT] = {"registry",         "object", "file turn",
-                                                "file turn across", "file",   "console"};
+constexpr const char* RANK_NAMES[RANK_COUNT] = {
+    "registry", "object", "file turn", "file turn across", "file", "file queue", "console"};
 
 constinit thread_local int held[RANK_COUNT] = {};
 

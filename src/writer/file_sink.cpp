@@ -14,6 +14,7 @@
 #include "util/path.h"
 #include "util/rotation.h"
 #include "writer/file_turns.h"
+#include "writer/line_batch.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -45,24 +46,31 @@ bool make_parent_directories(const char16_t* path) {
     return true;
 }
 
-// Opens the file at `path` as the live file. With a size limit above 0, `size` is the held file's
-// size (-1 when it cannot be read, or for a pipe or a device, which the limit does not apply to).
-// A writer that `waited` may win a file that another writer renamed away meanwhile: such a file
-// counts as busy (EBUSY). The first open, without a wait, skips that look unless the file is at
-// or above the limit.
+// Opens the file at `path` as the live file, with what the open learned of it in `opened`. With a
+// size limit above 0 the held file's size is known (-1 when it cannot be read, or for a pipe or a
+// device, which the limit does not apply to). A writer that `waited` may win a file that another
+// writer renamed away meanwhile: such a file counts as busy (EBUSY). The first open, without a
+// wait, skips that look unless the file is at or above the limit.
 bool open_live_file(const char16_t* path, std::int32_t sizeLimit, bool waited,
-                    platform::HeldLogFile& file, std::int64_t& size) {
+                    platform::HeldLogFile& file, OpenedFile& opened) {
     if (!file.open(path)) {
         return false;
     }
-    if (sizeLimit <= 0 || !file.file().regular) {
+    const bool regular = file.file().regular;
+    opened = OpenedFile{regular ? file.file().size : -1, false, waited};
+    if (sizeLimit <= 0 || !regular) {
         return true;
     }
-    size = file.file().size >= 0 ? file.file().size : platform::log_file_size(file.file());
-    if ((waited || size >= sizeLimit) && !platform::log_file_is_at(file.file(), path)) {
-        file.close();
-        errno = EBUSY;
-        return false;
+    if (opened.size < 0) {
+        opened.size = platform::log_file_size(file.file());
+    }
+    if (waited || opened.size >= sizeLimit) {
+        if (!platform::log_file_is_at(file.file(), path)) {
+            file.close();
+            errno = EBUSY;
+            return false;
+        }
+        opened.checked = true;
     }
     return true;
 }
@@ -70,10 +78,12 @@ bool open_live_file(const char16_t* path, std::int32_t sizeLimit, bool waited,
 // The turn across processes for one record: taken before the open, with the record's budget
 // when it has to wait, and released after the close (the file's owner is made after it). A turn
 // that cannot be had leaves the open to its own retries. The budget is for one writer that keeps
-// the turn: it starts again when others took their turns, or one rotated the file, meanwhile.
+// the turn: it starts again when others took their turns, or one rotated the file, meanwhile, and
+// so do the budgets of the writers queued behind this one in `ownTurn`.
 class TurnAcrossTaken {
 public:
-    TurnAcrossTaken(platform::FileTurnAcross& turn, FileWait& wait) : turn_(turn) {
+    TurnAcrossTaken(platform::FileTurnAcross& turn, FileTurn& ownTurn, FileWait& wait)
+        : turn_(turn) {
         if (!turn.isOpen()) {
             return;
         }
@@ -89,6 +99,7 @@ public:
                 if (!othersMoved || !wait.startBudgetAgain()) {
                     break;
                 }
+                ownTurn.noteProgress();
                 turns = turnsNow;
                 taken_ = turn.take(wait.microsecondsLeft());
             }
@@ -129,11 +140,13 @@ const char16_t* FileSink::normalisedPath(const char16_t* expandedName) {
     if (!path) {
         return nullptr;
     }
-    if (path_ && !text_equal(path_.get(), path.get())) {
+    if (!path_ || !text_equal(path_.get(), path.get())) {
+        if (!turn_.keep(path.get())) {
+            return nullptr;
+        }
         turnAcross_.close();
     }
     path_ = std::move(path);
-    turn_ = &file_turn_of(path_.get());
     pathName_ = has_environment_references(expandedName) ? OwnedText() : owned_copy(expandedName);
     pathNameLength_ = nameLength;
     return path_.get();
@@ -153,23 +166,23 @@ std::size_t FileSink::encode(const char16_t* line, std::size_t length) {
 
 // A record that waited for its turn opens the file as one that waited. False, reported, when the
 // file does not open.
-bool FileSink::open(const char16_t* path, platform::HeldLogFile& file, std::int64_t& size,
+bool FileSink::open(const char16_t* path, platform::HeldLogFile& file, OpenedFile& opened,
                     FileWait& wait) {
     const std::int32_t limit = settings_.maxfilesize;
-    if (open_live_file(path, limit, wait.begun(), file, size)) {
+    if (open_live_file(path, limit, wait.begun(), file, opened)) {
         return true;
     }
     if (errno != EBUSY) {
         if (!make_parent_directories(path)) {
             return false;
         }
-        if (open_live_file(path, limit, wait.begun(), file, size)) {
+        if (open_live_file(path, limit, wait.begun(), file, opened)) {
             return true;
         }
     }
     // Waiting cannot mend a file that fails for another reason than being held.
     if (errno == EBUSY &&
-        wait_for_file(wait, [&] { return open_live_file(path, limit, true, file, size); })) {
+        wait_for_file(wait, [&] { return open_live_file(path, limit, true, file, opened); })) {
         return true;
     }
     report_error(errno == EBUSY ? EACCES : errno, NAMED_REPORT, fileName_);
@@ -191,32 +204,49 @@ bool FileSink::write(const BuiltLine& line) {
     }
     const std::size_t bytes = encode(line.text, line.length);
 
-    const FileTurn turn(*turn_);
+    FileWait wait;
+    WaitingLine waiting(encoded_.get(), bytes, settings_.maxfilesize, settings_.maxfilenum);
+    if (!turn_.turn().take(waiting, wait)) {
+        wait.countIn(waits_);
+        if (!waiting.written) {
+            report_error(waiting.error, NAMED_REPORT, fileName_);
+        }
+        return waiting.written;
+    }
+    return writeHolding(path, waiting, wait);
+}
+
+// Under this process's turn of the file: the turn across processes and the open, then the lines
+// that wait at the turn, this one first. The file closes and the turn across processes goes
+// before the lines are answered and the turn passes on.
+bool FileSink::writeHolding(const char16_t* path, WaitingLine& own, FileWait& wait) {
+    FileTurn& turn = turn_.turn();
     if (!turnAcross_.isOpen()) {
         turnAcross_.open(path);
     }
-    FileWait wait;
-    TurnAcrossTaken turnAcross(turnAcross_, wait);
-    platform::HeldLogFile file;
-    std::int64_t size = -1;
-    const bool opened = open(path, file, size, wait);
-    wait.countIn(waits_);
-    if (!opened) {
-        return false;
+    bool hadFile = false;
+    BatchEnd end;
+    {
+        TurnAcrossTaken turnAcross(turnAcross_, turn, wait);
+        platform::HeldLogFile file;
+        OpenedFile opened;
+        hadFile = open(path, file, opened, wait);
+        wait.countIn(waits_);
+        if (hadFile) {
+            const platform::LogFile held = file.file();
+            platform::log_file_lock_range(held);
+            end = write_batch(held, path, opened, own, turn.gather(own), turn.batchBuffer());
+            if (end.rotate) {
+                turnAcross.markRotation();
+                rotate_backups(path, end.backupCount, &held);
+            }
+        }
     }
-    const platform::LogFile held = file.file();
-    platform::log_file_lock_range(held);
-    const bool written =
-        platform::log_file_write(held, encoded_.get(), bytes, FILE_WAIT_BUDGET_MICROSECONDS);
-    // Appended while held alone: the size after the write needs no second query.
-    if (!written) {
-        report_error(errno, NAMED_REPORT, fileName_);
-    } else if (settings_.maxfilesize > 0 && size >= 0 &&
-               size + static_cast<std::int64_t>(bytes) >= settings_.maxfilesize) {
-        turnAcross.markRotation();
-        rotate_backups(path, settings_.maxfilenum, &held);
+    turn.finish(own, end.answered, hadFile, wait.begun());
+    if (hadFile && !own.written) {
+        report_error(own.error, NAMED_REPORT, fileName_);
     }
-    return written;
+    return own.written;
 }
 
 // Without a file no waits were counted since the last reset.

@@ -6,11 +6,12 @@
 #include "base/owned.h"
 #include "platform/platform.h"
 #include "settings/logger_settings.h"
+#include "writer/file_turns.h"
 #include "writer/file_wait.h"
+#include "writer/line_batch.h"
 #include "writer/sink.h"
 
 #include <cstddef>
-#include <mutex>
 
 namespace vidiv {
 
@@ -33,8 +34,9 @@ public:
 private:
     const char16_t* normalisedPath(const char16_t* expandedName);
     std::size_t encode(const char16_t* line, std::size_t length);
-    bool open(const char16_t* path, platform::HeldLogFile& file, std::int64_t& size,
+    bool open(const char16_t* path, platform::HeldLogFile& file, OpenedFile& opened,
               FileWait& wait);
+    bool writeHolding(const char16_t* path, WaitingLine& own, FileWait& wait);
 
     const LoggerSettings& settings_;
     const char16_t* fileName_ = nullptr;
@@ -47,7 +49,7 @@ private:
     std::size_t pathNameLength_ = 0;
     // Of `path_`: the turn in this process, and the turn across processes, closed when the path
     // changes.
-    std::mutex* turn_ = nullptr;
+    KeptFileTurn turn_;
     platform::FileTurnAcross turnAcross_;
     WaitStatistics waits_;
 };

@@ -3,43 +3,214 @@
 // With many writers in each of several processes, the file is held nearly all the time, and a
 // writer that comes out of a pause loses the file again and again to fresh arrivals of its own
 // process until its budget runs out. Taking turns inside the process first leaves one contender
-// per process at the file, which the budget serves. Files whose names share a turn wait for each
-// other a little; a fixed table that is never destroyed keeps the turns free of the allocation
-// hook and of any teardown.
+// per process at the file, which the budget serves. A turn is the file's own, found by its exact
+// path, so a writer of one file never waits for the writers of another; the queue is in the order
+// of arrival, so no writer is passed over while it waits. The table of turns lasts, free of any
+// teardown; each turn takes its memory from the allocation hook while a sink keeps it.
 #include "writer/file_turns.h"
 
 #include "base/lasting.h"
 #include "base/lock_order.h"
+#include "base/memory.h"
+#include "base/text.h"
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
+#include <cerrno>
+#include <chrono>
+#include <new>
+#include <utility>
 
 namespace vidiv {
 namespace {
 
-constexpr std::size_t TURN_COUNT = 64;
+struct TurnTable {
+    std::mutex lock;
+    FileTurn* first = nullptr;
+};
 
-Lasting<std::array<std::mutex, TURN_COUNT>> turns;
+Lasting<TurnTable> table;
+
+// A lock of the queue rank: a turn's own or the table's, never both at once.
+class QueueHold {
+public:
+    explicit QueueHold(std::mutex& lock) {
+        lock_rank_enter(LockRank::FILE_QUEUE);
+        hold_ = std::unique_lock<std::mutex>(lock);
+    }
+    QueueHold(const QueueHold&) = delete;
+    QueueHold& operator=(const QueueHold&) = delete;
+    ~QueueHold() { release(); }
+
+    std::unique_lock<std::mutex>& hold() { return hold_; }
+    void release() {
+        if (hold_.owns_lock()) {
+            hold_.unlock();
+            lock_rank_leave(LockRank::FILE_QUEUE);
+        }
+    }
+
+private:
+    std::unique_lock<std::mutex> hold_;
+};
 
 } // namespace
 
-std::mutex& file_turn_of(const char16_t* path) {
-    std::uint32_t hash = 2166136261u;
-    for (; *path != u'\0'; ++path) {
-        hash = (hash ^ *path) * 16777619u;
+// The queue is appended to before the turn is looked at, so that the holder's own line stands
+// first in it, ahead of every line that comes later. A line that the holder took waits for its
+// answer, which comes as soon as the holder's write is done.
+bool FileTurn::take(WaitingLine& line, FileWait& wait) {
+    QueueHold hold(lock_);
+    line.previous = last_;
+    line.next = nullptr;
+    (last_ != nullptr ? last_->next : first_) = &line;
+    last_ = &line;
+    if (!held_) {
+        held_ = true;
+        line.state = WaitingLine::State::TURN;
+    } else {
+        line.state = WaitingLine::State::QUEUED;
+        wait.startClock();
     }
-    return turns.get()[hash % TURN_COUNT];
+    std::uint64_t progressSeen = progress_;
+    for (;;) {
+        if (line.state == WaitingLine::State::TURN) {
+            hold.release();
+            lock_rank_enter(LockRank::FILE_TURN);
+            return true;
+        }
+        if (line.state == WaitingLine::State::ANSWERED) {
+            break;
+        }
+        if (line.state == WaitingLine::State::TAKEN) {
+            line.changed.wait(hold.hold());
+            continue;
+        }
+        if (progress_ != progressSeen) {
+            progressSeen = progress_;
+            wait.startBudgetAgain();
+        }
+        const std::int64_t left = wait.microsecondsLeft();
+        if (left == 0) {
+            unlink(line);
+            line.state = WaitingLine::State::ANSWERED;
+            line.written = false;
+            line.error = EACCES;
+            line.waited = true;
+            break;
+        }
+        line.changed.wait_for(hold.hold(), std::chrono::microseconds(left));
+    }
+    if (line.waited) {
+        wait.begin();
+    }
+    return false;
 }
 
-FileTurn::FileTurn(std::mutex& turn) : turn_(turn) {
-    lock_rank_enter(LockRank::FILE_TURN);
-    turn_.lock();
+std::size_t FileTurn::gather(WaitingLine& own) {
+    const QueueHold hold(lock_);
+    std::size_t count = 1;
+    for (WaitingLine* line = own.next; line != nullptr; line = line->next) {
+        line->state = WaitingLine::State::TAKEN;
+        ++count;
+    }
+    return count;
 }
 
-FileTurn::~FileTurn() {
-    turn_.unlock();
+// The holder's line stands first; its answer is its own to read.
+void FileTurn::finish(WaitingLine& own, std::size_t answered, bool hadFile, bool waited) {
+    {
+        const QueueHold hold(lock_);
+        WaitingLine* line = own.next;
+        unlink(own);
+        for (std::size_t done = 1; done < answered; ++done) {
+            WaitingLine* next = line->next;
+            unlink(*line);
+            line->waited = waited;
+            line->state = WaitingLine::State::ANSWERED;
+            line->changed.notify_one();
+            line = next;
+        }
+        for (; line != nullptr && line->state == WaitingLine::State::TAKEN; line = line->next) {
+            line->state = WaitingLine::State::QUEUED;
+            line->changed.notify_one();
+        }
+        if (hadFile) {
+            ++progress_;
+        }
+        if (first_ != nullptr) {
+            first_->state = WaitingLine::State::TURN;
+            first_->changed.notify_one();
+        } else {
+            held_ = false;
+        }
+    }
     lock_rank_leave(LockRank::FILE_TURN);
+}
+
+void FileTurn::noteProgress() {
+    const QueueHold hold(lock_);
+    ++progress_;
+}
+
+void FileTurn::unlink(WaitingLine& line) {
+    (line.previous != nullptr ? line.previous->next : first_) = line.next;
+    (line.next != nullptr ? line.next->previous : last_) = line.previous;
+    line.previous = nullptr;
+    line.next = nullptr;
+}
+
+// A turn that nobody keeps any more goes at once, so that none outlives the module.
+bool KeptFileTurn::keep(const char16_t* path) {
+    TurnTable& turns = table.get();
+    FileTurn* found = nullptr;
+    {
+        const QueueHold hold(turns.lock);
+        for (FileTurn* turn = turns.first; turn != nullptr; turn = turn->nextInTable_) {
+            if (text_equal(turn->path_.get(), path)) {
+                found = turn;
+                break;
+            }
+        }
+        if (found == nullptr) {
+            OwnedText copy(owned_copy(path));
+            void* block = copy ? vq_alloc(sizeof(FileTurn)) : nullptr;
+            if (block == nullptr) {
+                errno = ENOMEM;
+                return false;
+            }
+            found = new (block) FileTurn();
+            found->path_ = std::move(copy);
+            found->nextInTable_ = turns.first;
+            turns.first = found;
+        }
+        ++found->keepers_;
+    }
+    leave();
+    turn_ = found;
+    return true;
+}
+
+void KeptFileTurn::leave() {
+    if (turn_ == nullptr) {
+        return;
+    }
+    TurnTable& turns = table.get();
+    FileTurn* gone = nullptr;
+    {
+        const QueueHold hold(turns.lock);
+        if (--turn_->keepers_ == 0) {
+            FileTurn** link = &turns.first;
+            while (*link != turn_) {
+                link = &(*link)->nextInTable_;
+            }
+            *link = turn_->nextInTable_;
+            gone = turn_;
+        }
+    }
+    turn_ = nullptr;
+    if (gone != nullptr) {
+        gone->~FileTurn();
+        vq_free(gone);
+    }
 }
 
 } // namespace vidiv

@@ -1,28 +1,118 @@
 // Record writing: the turns that the writers of one process take at a log file before they ask
-// the file system for it. Writers of other processes still meet at the file.
+// the file system for it, one turn for each normalised path. Writers of other processes still
+// meet at the file.
 #pragma once
 
+#include "base/owned.h"
+#include "writer/file_wait.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 
 namespace vidiv {
 
-// The turn of the file at `path` (normalised); files whose paths share a hash share a turn. The
-// same for as long as the path is, so a writer finds it once for each path.
-std::mutex& file_turn_of(const char16_t* path);
+// A record's line at its file's turn, with what its write needs, from the moment its writer asks
+// for the turn until the writer has it or the line is answered.
+struct WaitingLine {
+    enum class State { QUEUED, TAKEN, TURN, ANSWERED };
 
-// Held from before the open to after the close of a file. Unbounded: whoever holds it holds the
-// file for one write and at most the wait budget, once for the open and once for a pipe that is
-// slow to take the line, and waits for its turn among the other processes' writers for at most
-// TURN_WAIT_LIMIT_MICROSECONDS.
+    WaitingLine(const char* lineBytes, std::size_t lineLength, std::int32_t limit,
+                std::int32_t backups)
+        : bytes(lineBytes), length(lineLength), sizeLimit(limit), backupCount(backups) {}
+
+    // The encoded line, which stays in place until it is answered, and its writer's limits.
+    const char* bytes;
+    std::size_t length;
+    std::int32_t sizeLimit;
+    std::int32_t backupCount;
+    // The answer: written, or the errno of the failure; whether the writer that wrote it waited
+    // for the file.
+    bool written = false;
+    int error = 0;
+    bool waited = false;
+
+    State state = State::QUEUED;
+    WaitingLine* previous = nullptr;
+    WaitingLine* next = nullptr;
+    // Signalled under the turn's lock when the state changes.
+    std::condition_variable changed;
+};
+
+// The turn of the writers of this process at one file. Whoever holds it holds the file for one
+// turn, writing its own line and the lines queued behind it, and at most the wait budget, once for
+// the open and once for a pipe that is slow to take the lines, and waits for its turn among the
+// other processes' writers for at most TURN_WAIT_LIMIT_MICROSECONDS. The others queue in the
+// order they came, and each queued writer's time there counts in its own wait: a queue that does
+// not move refuses it after its budget.
 class FileTurn {
 public:
-    explicit FileTurn(std::mutex& turn);
+    // Room for the lines that one write call takes together.
+    static constexpr std::size_t BATCH_BYTES = 64 * 1024;
+
     FileTurn(const FileTurn&) = delete;
     FileTurn& operator=(const FileTurn&) = delete;
-    ~FileTurn();
+
+    // True when this thread holds the turn, at once or after queueing within the budget of
+    // `wait` (whose clock then runs from the moment the line queued), its line first in the queue.
+    // False when the line was answered: written by the holder, or refused with EACCES once that
+    // budget ran out in the queue, which counts as a wait for the file like a wait of the holder
+    // that wrote it.
+    bool take(WaitingLine& line, FileWait& wait);
+    // By the holder once it has the file: its own line and every line queued now, in order, are
+    // taken for its write; their count.
+    std::size_t gather(WaitingLine& own);
+    // By the holder, after closing the file: the first `answered` lines of those it took (its own
+    // first) have their answer, the others queue again where they were, and the turn goes to the
+    // writer queued first. `hadFile` when the holder got the file, which starts the budgets of the
+    // queued writers again; `waited` when it had to wait for it.
+    void finish(WaitingLine& own, std::size_t answered, bool hadFile, bool waited);
+    // By the holder, when it sees writers of other processes take their turns or rotate the file
+    // while it waits: the budgets of the writers queued behind it start again, as its own does.
+    void noteProgress();
+    // The holder's room for the lines of one write call.
+    char* batchBuffer() { return batch_; }
 
 private:
-    std::mutex& turn_;
+    friend class KeptFileTurn;
+    FileTurn() = default;
+
+    void unlink(WaitingLine& line);
+
+    // Guards the queue and the state of its lines, `held` and `progress`.
+    std::mutex lock_;
+    WaitingLine* first_ = nullptr;
+    WaitingLine* last_ = nullptr;
+    bool held_ = false;
+    // How many holders got the file, or saw others get it: the queue moves while it grows.
+    std::uint64_t progress_ = 0;
+
+    // Under the table's lock: the path, the sinks that keep this turn, the next turn of the table.
+    OwnedText path_;
+    std::size_t keepers_ = 0;
+    FileTurn* nextInTable_ = nullptr;
+
+    char batch_[BATCH_BYTES];
+};
+
+// A sink's hold of the turn of the file it writes, kept while the sink's path stays the same;
+// the turn goes when the last sink that keeps it lets go.
+class KeptFileTurn {
+public:
+    KeptFileTurn() = default;
+    KeptFileTurn(const KeptFileTurn&) = delete;
+    KeptFileTurn& operator=(const KeptFileTurn&) = delete;
+    ~KeptFileTurn() { leave(); }
+
+    // The turn of the file at `path` (normalised) in place of the one kept; false with errno
+    // ENOMEM, keeping the old one, when a new turn cannot be had.
+    bool keep(const char16_t* path);
+    void leave();
+    FileTurn& turn() const { return *turn_; }
+
+private:
+    FileTurn* turn_ = nullptr;
 };
 
 } // namespace vidiv

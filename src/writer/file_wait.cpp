@@ -60,13 +60,18 @@ bool WaitStatistics::takeLine(char16_t* line, int capacity) {
     return true;
 }
 
-void FileWait::begin() {
-    if (!begun_) {
+void FileWait::startClock() {
+    if (!clockRuns_) {
         counter_frequency();
         start_ = platform::performance_counter();
         budgetStart_ = start_;
-        begun_ = true;
+        clockRuns_ = true;
     }
+}
+
+void FileWait::begin() {
+    startClock();
+    begun_ = true;
 }
 
 std::int64_t FileWait::microsecondsLeft() const {

@@ -29,12 +29,17 @@ inline constexpr std::int64_t FILE_WAIT_BUDGET_MICROSECONDS = 10000;
 inline constexpr std::int64_t TURN_WAIT_LIMIT_MICROSECONDS = 1000000;
 
 // One record's wait for its file. The budget runs from the moment the record first has to wait,
-// for its turn across processes or for the open, and starts again when other writers took their
-// turns or rotated the file meanwhile; the whole wait counts once in the statistics.
+// for its turn in this process, its turn across processes or the open, and starts again when
+// other writers took their turns or rotated the file meanwhile. A wait that met the file busy
+// counts once in the statistics, from its start.
 class FileWait {
 public:
-    // Starts the clock unless it runs already.
+    // Starts the clock unless it runs already: the record queues behind another writer of this
+    // process, which is not yet a wait for the file.
+    void startClock();
+    // The record waits for the file: starts the clock unless it runs already.
     void begin();
+    // Whether the record waited for the file.
     bool begun() const { return begun_; }
     // Where the budget's clock started: at begin, or when it last started again.
     std::int64_t budgetStartTicks() const { return budgetStart_; }
@@ -52,6 +57,7 @@ public:
 private:
     std::int64_t start_ = 0;
     std::int64_t budgetStart_ = 0;
+    bool clockRuns_ = false;
     bool begun_ = false;
     // The pause to come, 0 before the first; the state of the jitter's generator.
     std::int64_t pause_ = 0;

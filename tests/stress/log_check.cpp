@@ -43,10 +43,9 @@ bool header_is_well_formed(std::string_view line) {
 
 class Reader {
 public:
-    Reader(LogCheck& check, const std::vector<bool>& refused)
-        : check_(check), refused_(refused),
-          seen_(static_cast<std::size_t>(PROCESSES * THREADS * RECORDS), 0),
-          last_(static_cast<std::size_t>(PROCESSES * THREADS), -1) {}
+    Reader(const RunShape& shape, LogCheck& check, const std::vector<bool>& refused)
+        : shape_(shape), check_(check), refused_(refused), seen_(shape.records(), 0),
+          last_(static_cast<std::size_t>(PROCESSES * shape.threads()), -1) {}
 
     void readFile(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -105,14 +104,16 @@ private:
         int number = -1;
         if (std::sscanf(body.c_str(), "[%31[^]]] p%d t%d n%d ", ident, &process, &thread,
                         &number) != 4 ||
-            process < 0 || process >= PROCESSES || thread < 0 || thread >= THREADS || number < 0 ||
-            number >= RECORDS ||
-            body != "[" + logger_for(thread, number) + "] " + message(process, thread, number) ||
+            process < 0 || process >= PROCESSES || thread < 0 || thread >= shape_.threads() ||
+            number < 0 || number >= RECORDS ||
+            body != "[" + logger_for(shape_, thread, number) + "] " +
+                        message(process, thread, number) ||
             !fromItsProcess(process, field)) {
             return false;
         }
         const auto writerThread =
-            static_cast<std::size_t>(process) * THREADS + static_cast<std::size_t>(thread);
+            static_cast<std::size_t>(process) * static_cast<std::size_t>(shape_.threads()) +
+            static_cast<std::size_t>(thread);
         unsigned char& count = seen_[writerThread * RECORDS + static_cast<std::size_t>(number)];
         if (count != 0) {
             ++check_.duplicates;
@@ -164,6 +165,7 @@ private:
         ++check_.tornLines;
     }
 
+    const RunShape& shape_;
     LogCheck& check_;
     const std::vector<bool>& refused_;
     std::vector<unsigned char> seen_;
@@ -184,7 +186,7 @@ int backup_number(const std::string& name, const std::string& base) {
 
 } // namespace
 
-LogCheck check_log(const fs::path& live, const std::vector<bool>& refused) {
+LogCheck check_log(const RunShape& shape, const fs::path& live, const std::vector<bool>& refused) {
     LogCheck check;
     const std::string base = live.filename().string();
     std::set<std::string> names;
@@ -201,13 +203,13 @@ LogCheck check_log(const fs::path& live, const std::vector<bool>& refused) {
         }
     }
 
-    Reader reader(check, refused);
+    Reader reader(shape, check, refused);
     // Oldest first, so that each thread's records appear in the order it wrote them.
     for (int backup = check.backups; backup >= 1; --backup) {
         const fs::path path = live.parent_path() / (base + "." + std::to_string(backup));
         const auto size = static_cast<std::int64_t>(fs::file_size(path));
         check.largestBackup = std::max(check.largestBackup, size);
-        if (size > MAX_FILE_SIZE + IN_FLIGHT_ROOM) {
+        if (size > MAX_FILE_SIZE + shape.inFlightRoom()) {
             check.oversized.push_back(path.filename().string() + " (" + std::to_string(size) +
                                       " bytes)");
         }

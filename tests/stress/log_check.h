@@ -2,6 +2,8 @@
 // the writers are done, and what was found. Caller: many_writers_test.cpp.
 #pragma once
 
+#include "stress/many_writers.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -31,8 +33,10 @@ struct LogCheck {
     int longestWait = 0;
 };
 
-// `live` names the live file, alone in its directory with its backups; `refused` has a flag for
-// each record (process, thread, number in order) that the module answered 0 for.
-LogCheck check_log(const std::filesystem::path& live, const std::vector<bool>& refused);
+// `live` names the live file of a run of `shape`, alone in its directory with its backups;
+// `refused` has a flag for each record (process, thread, number in order) that the module
+// answered 0 for.
+LogCheck check_log(const RunShape& shape, const std::filesystem::path& live,
+                   const std::vector<bool>& refused);
 
 } // namespace vidiv::test

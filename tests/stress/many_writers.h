@@ -3,6 +3,7 @@
 // many_writers_test.cpp (starting the writers).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -17,25 +18,43 @@ inline constexpr int RECORDS = VIDIV_STRESS_RECORDS;
 // Each thread has a logger of its own and shares one of these with the other threads of its
 // process: even records go through its own logger, odd ones through the shared one.
 inline constexpr int SHARED_LOGGERS = 2;
+// In the run of one logger, every thread of a process logs through the first shared logger, from
+// this many threads whatever the shape.
+inline constexpr int ONE_LOGGER_THREADS = 8;
 
 // The limit of the rotating run; the plain run has none (0).
 inline constexpr std::int64_t MAX_FILE_SIZE = VIDIV_STRESS_MAX_FILE_SIZE;
 // Far more backups than the records fill, so that rotation never deletes one.
 inline constexpr int MAX_FILE_NUM = 10000;
+// The refused records of a run stay within one in this many. A machine with every core busy
+// refuses a few in 100,000 (a file busy past the wait budget now and then); a turn that stops
+// handing the file on refuses nearly every record that queues for it, most of them.
+inline constexpr std::int64_t REFUSED_SHARE = 100;
 // A line is at most this long; a rotated file may exceed the limit by the lines in flight.
 inline constexpr std::int64_t LINE_ROOM = 1024;
-inline constexpr std::int64_t IN_FLIGHT_ROOM = PROCESSES * THREADS * LINE_ROOM;
+
+// What a run is: the size limit, and whether the threads of a process share one logger.
+struct RunShape {
+    std::int64_t maxFileSize;
+    bool oneLogger;
+
+    int threads() const { return oneLogger ? ONE_LOGGER_THREADS : THREADS; }
+    std::size_t records() const {
+        return static_cast<std::size_t>(PROCESSES) * static_cast<std::size_t>(threads()) * RECORDS;
+    }
+    std::int64_t inFlightRoom() const { return PROCESSES * threads() * LINE_ROOM; }
+};
 
 // The process id and thread id make a line that two writers mixed stand out; the time stamp
 // only gives the line its usual length.
 inline constexpr char16_t LINE_TEMPLATE[] = u"$y-$o-$d $h:$m:$s.$z $p $t [$i] $M\r\n";
 inline constexpr char16_t MESSAGE_FORMAT[] = u"p%i t%i n%i %hs";
 
-// The writers are this test's children in the roles "writer-<LIMIT>-0" to
-// "writer-<LIMIT>-<PROCESSES - 1>", LIMIT being the run's maxfilesize, with the test's directory as
-// their argument. The log file is in logs/ and nothing else is; start/
-// holds the marker of each writer that is ready to begin and the parent's marker that lets them
-// begin.
+// The writers are this test's children in the roles "writer-<LIMIT>-<ONE>-0" to
+// "writer-<LIMIT>-<ONE>-<PROCESSES - 1>", LIMIT being the run's maxfilesize and ONE 1 in the run of
+// one logger, with the test's directory as their argument. The log file is in logs/ and nothing
+// else is; start/ holds the marker of each writer that is ready to begin and the parent's marker
+// that lets them begin.
 inline constexpr char WRITER_ROLE[] = "writer-";
 inline std::filesystem::path log_file(const std::filesystem::path& directory) {
     return directory / "logs" / "shared.log";
@@ -57,7 +76,10 @@ inline std::string own_logger(int thread) {
 inline std::string shared_logger(int index) {
     return "shared" + std::to_string(index);
 }
-inline std::string logger_for(int thread, int record) {
+inline std::string logger_for(const RunShape& shape, int thread, int record) {
+    if (shape.oneLogger) {
+        return shared_logger(0);
+    }
     return record % 2 == 0 ? own_logger(thread) : shared_logger(thread % SHARED_LOGGERS);
 }
 

@@ -1,9 +1,10 @@
 // Stress test of the file sink: PROCESSES writer processes of THREADS threads each append
-// RECORDS records apiece to one log file, plain or rotating at MAX_FILE_SIZE. Afterwards every
-// record that was answered 1 must be in the live file or one of its backups exactly once, in its
-// thread's order, every one answered 0 (a file busy past the wait budget, reported) nowhere, no
-// line may be torn, and no rotated file may exceed the limit by more than the lines in flight. How
-// many were refused depends on how busy the machine is: it is printed, not asserted.
+// RECORDS records apiece to one log file, plain or rotating at MAX_FILE_SIZE, and in a third run
+// ONE_LOGGER_THREADS threads of each process all through one logger into the rotating file.
+// Afterwards every record that was answered 1 must be in the live file or one of its backups
+// exactly once, in its thread's order, every one answered 0 (a file busy past the wait budget,
+// reported) nowhere, no line may be torn, and no rotated file may exceed the limit by more than
+// the lines in flight. How many were refused depends on how busy the machine is, within a bound.
 #include "stress/log_check.h"
 #include "stress/many_writers.h"
 #include "stress/writer_process.h"
@@ -26,13 +27,14 @@ using namespace vidiv::test;
 namespace fs = std::filesystem;
 
 // Starts the writers, lets them begin together once all are ready, and waits for them.
-void run_writers(const fs::path& directory, std::int64_t maxFileSize) {
+void run_writers(const fs::path& directory, const RunShape& shape) {
     fs::create_directories(log_file(directory).parent_path());
     fs::create_directories(go_marker(directory).parent_path());
     std::vector<std::unique_ptr<ChildProcess>> writers;
     for (int process = 0; process < PROCESSES; ++process) {
         ChildSetup setup;
-        setup.role = WRITER_ROLE + std::to_string(maxFileSize) + "-" + std::to_string(process);
+        setup.role = WRITER_ROLE + std::to_string(shape.maxFileSize) + "-" +
+                     (shape.oneLogger ? "1-" : "0-") + std::to_string(process);
         setup.argument = directory.u16string();
         writers.push_back(std::make_unique<ChildProcess>(setup));
         EXPECT_TRUE(writers.back()->started()) << "writer " << process;
@@ -52,15 +54,15 @@ void run_writers(const fs::path& directory, std::int64_t maxFileSize) {
 }
 
 // The records that the writers were answered 0 for, by their place in the check's order.
-std::vector<bool> refused_records(const fs::path& directory) {
-    std::vector<bool> refused(static_cast<std::size_t>(PROCESSES) * THREADS * RECORDS, false);
+std::vector<bool> refused_records(const fs::path& directory, const RunShape& shape) {
+    std::vector<bool> refused(shape.records(), false);
     for (int process = 0; process < PROCESSES; ++process) {
         std::ifstream list(refused_list(directory, process));
         int thread = 0;
         int record = 0;
         while (list >> thread >> record) {
-            refused[(static_cast<std::size_t>(process) * THREADS + thread) * RECORDS + record] =
-                true;
+            refused[(static_cast<std::size_t>(process) * shape.threads() + thread) * RECORDS +
+                    record] = true;
         }
     }
     return refused;
@@ -80,35 +82,39 @@ bool wrote_as_writer() {
     if (role.rfind(WRITER_ROLE, 0) != 0) {
         return false;
     }
-    const std::string shape = role.substr(sizeof WRITER_ROLE - 1);
-    const std::size_t dash = shape.find('-');
-    write_share(std::stoi(shape.substr(dash + 1)), std::stoll(shape.substr(0, dash)),
-                child_argument());
+    const std::string fields = role.substr(sizeof WRITER_ROLE - 1);
+    const std::size_t dash = fields.find('-');
+    const RunShape shape{std::stoll(fields.substr(0, dash)), fields.substr(dash + 1, 1) == "1"};
+    write_share(std::stoi(fields.substr(dash + 3)), shape, child_argument());
     return true;
 }
 
-void check_many_writers(std::int64_t maxFileSize) {
+void check_many_writers(const RunShape& shape) {
     TempDir directory;
     const auto start = std::chrono::steady_clock::now();
-    run_writers(directory.path(), maxFileSize);
+    run_writers(directory.path(), shape);
     const std::chrono::duration<double> written = std::chrono::steady_clock::now() - start;
-    const LogCheck check = check_log(log_file(directory.path()), refused_records(directory.path()));
+    const LogCheck check =
+        check_log(shape, log_file(directory.path()), refused_records(directory.path(), shape));
 
     std::printf("%d processes x %d threads x %d records written in %.1f s: %lld found, "
                 "%lld missing, %lld refused and reported, %lld repeated, %lld out of order, %lld "
                 "torn lines; "
                 "%d backups (largest %lld bytes), live file %lld bytes; "
                 "%d statistics lines: %lld waits, longest %d ms\n",
-                PROCESSES, THREADS, RECORDS, written.count(), static_cast<long long>(check.records),
-                static_cast<long long>(check.missing), static_cast<long long>(check.refused),
-                static_cast<long long>(check.duplicates), static_cast<long long>(check.outOfOrder),
-                static_cast<long long>(check.tornLines), check.backups,
-                static_cast<long long>(check.largestBackup), static_cast<long long>(check.liveSize),
-                check.statisticsLines, static_cast<long long>(check.waits), check.longestWait);
+                PROCESSES, shape.threads(), RECORDS, written.count(),
+                static_cast<long long>(check.records), static_cast<long long>(check.missing),
+                static_cast<long long>(check.refused), static_cast<long long>(check.duplicates),
+                static_cast<long long>(check.outOfOrder), static_cast<long long>(check.tornLines),
+                check.backups, static_cast<long long>(check.largestBackup),
+                static_cast<long long>(check.liveSize), check.statisticsLines,
+                static_cast<long long>(check.waits), check.longestWait);
 
     // Every record answered 1 is there once; every one answered 0 is not there.
-    EXPECT_EQ(check.records + check.refused,
-              static_cast<std::int64_t>(PROCESSES) * THREADS * RECORDS);
+    const auto records = static_cast<std::int64_t>(shape.records());
+    EXPECT_EQ(check.records + check.refused, records);
+    EXPECT_LE(check.refused, records / REFUSED_SHARE)
+        << "more than one record in " << REFUSED_SHARE << " refused";
     EXPECT_EQ(check.missing, 0);
     EXPECT_EQ(check.refusedButWritten, 0);
     EXPECT_EQ(check.duplicates, 0);
@@ -116,23 +122,29 @@ void check_many_writers(std::int64_t maxFileSize) {
     EXPECT_EQ(check.tornLines, 0) << joined(check.tornExamples);
     EXPECT_EQ(check.writerProcesses, PROCESSES);
     EXPECT_TRUE(check.oversized.empty())
-        << "above " << MAX_FILE_SIZE + IN_FLIGHT_ROOM << " bytes:" << joined(check.oversized);
+        << "above " << MAX_FILE_SIZE + shape.inFlightRoom() << " bytes:" << joined(check.oversized);
     EXPECT_TRUE(check.strays.empty()) << "not the live file or a backup:" << joined(check.strays);
     EXPECT_EQ(check.repeatedStatistics, 0);
-    if (maxFileSize == 0) {
+    if (shape.maxFileSize == 0) {
         EXPECT_EQ(check.backups, 0);
     }
 }
 
 TEST(ManyWriters, EveryRecordOnceInAPlainFile) {
     if (!wrote_as_writer()) {
-        check_many_writers(0);
+        check_many_writers({0, false});
     }
 }
 
 TEST(ManyWriters, EveryRecordOnceAcrossTheLiveFileAndItsBackups) {
     if (!wrote_as_writer()) {
-        check_many_writers(MAX_FILE_SIZE);
+        check_many_writers({MAX_FILE_SIZE, false});
+    }
+}
+
+TEST(ManyWriters, EveryRecordOnceFromTheThreadsOfOneLogger) {
+    if (!wrote_as_writer()) {
+        check_many_writers({MAX_FILE_SIZE, true});
     }
 }
 

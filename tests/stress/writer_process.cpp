@@ -60,15 +60,20 @@ bool wait_for_start(const fs::path& directory, int process) {
 
 } // namespace
 
-void write_share(int process, std::int64_t maxFileSize, const fs::path& directory) {
+void write_share(int process, const RunShape& shape, const fs::path& directory) {
     ASSERT_TRUE(preload_host());
     host_set_echo(false);
+    const int threadCount = shape.threads();
     std::vector<std::string> names;
-    for (int thread = 0; thread < THREADS; ++thread) {
-        names.push_back(own_logger(thread));
-    }
-    for (int index = 0; index < SHARED_LOGGERS; ++index) {
-        names.push_back(shared_logger(index));
+    if (shape.oneLogger) {
+        names.push_back(shared_logger(0));
+    } else {
+        for (int thread = 0; thread < threadCount; ++thread) {
+            names.push_back(own_logger(thread));
+        }
+        for (int index = 0; index < SHARED_LOGGERS; ++index) {
+            names.push_back(shared_logger(index));
+        }
     }
     LoadedModule module;
     ASSERT_TRUE(module.loaded());
@@ -78,23 +83,24 @@ void write_share(int process, std::int64_t maxFileSize, const fs::path& director
         ObjCreateArgs create{};
         create.name = wideName.c_str();
         ASSERT_EQ(module.call(0, CALL_OBJ_CREATE, &create), 1);
-        configure(module, create.handle, name, maxFileSize, log_file(directory).u16string());
+        configure(module, create.handle, name, shape.maxFileSize, log_file(directory).u16string());
         loggers[name] = create.handle;
     }
     ASSERT_FALSE(::testing::Test::HasFailure());
     ASSERT_TRUE(wait_for_start(directory, process)) << "no start";
 
     const auto start = std::chrono::steady_clock::now();
-    std::vector<std::vector<int>> refused(THREADS);
+    std::vector<std::vector<int>> refused(static_cast<std::size_t>(threadCount));
     std::vector<std::thread> threads;
-    for (int thread = 0; thread < THREADS; ++thread) {
-        const ObjectHandle own = loggers.at(own_logger(thread));
-        const ObjectHandle shared = loggers.at(shared_logger(thread % SHARED_LOGGERS));
+    for (int thread = 0; thread < threadCount; ++thread) {
+        const ObjectHandle shared =
+            loggers.at(shared_logger(shape.oneLogger ? 0 : thread % SHARED_LOGGERS));
+        const ObjectHandle own = shape.oneLogger ? shared : loggers.at(own_logger(thread));
         threads.emplace_back([&module, &refused, process, thread, own, shared] {
             for (int record = 0; record < RECORDS; ++record) {
                 if (module.log(record % 2 == 0 ? own : shared, 5, MESSAGE_FORMAT, process, thread,
                                record, filler(process, thread, record)) != 1) {
-                    refused[thread].push_back(record);
+                    refused[static_cast<std::size_t>(thread)].push_back(record);
                 }
             }
         });
@@ -109,8 +115,8 @@ void write_share(int process, std::int64_t maxFileSize, const fs::path& director
 
     std::ofstream list(refused_list(directory, process));
     int failedCalls = 0;
-    for (int thread = 0; thread < THREADS; ++thread) {
-        for (const int record : refused[thread]) {
+    for (int thread = 0; thread < threadCount; ++thread) {
+        for (const int record : refused[static_cast<std::size_t>(thread)]) {
             list << thread << ' ' << record << '\n';
             ++failedCalls;
         }
@@ -124,7 +130,7 @@ void write_share(int process, std::int64_t maxFileSize, const fs::path& director
             first = to_u16(call.text);
         }
     }
-    std::printf("writer %d: %d records in %.1f s, %d refused\n", process, THREADS * RECORDS,
+    std::printf("writer %d: %d records in %.1f s, %d refused\n", process, threadCount * RECORDS,
                 elapsed.count(), failedCalls);
     // A record refused because the file stayed busy past the wait budget (which a machine busy
     // with other work can make it) is reported as such; nothing else may be reported. A wait

@@ -2,6 +2,7 @@
 // every call on to the C library's and first runs the step that a test set (lock_hook.h).
 #include "unit/posix/lock_hook.h"
 
+#include <atomic>
 #include <dlfcn.h>
 #include <mutex>
 #include <sys/file.h>
@@ -13,6 +14,7 @@ namespace {
 std::mutex hookMutex;
 int skippedCalls = 0;
 std::function<void()> pendingStep;
+std::atomic<int> exclusiveLocks{0};
 
 std::function<void()> step_due() {
     const std::lock_guard<std::mutex> hold(hookMutex);
@@ -26,12 +28,22 @@ std::function<void()> step_due() {
     return std::exchange(pendingStep, {});
 }
 
+void count_lock(int operation, int result) {
+    if (result == 0 && (operation & LOCK_EX) != 0) {
+        ++exclusiveLocks;
+    }
+}
+
 } // namespace
 
 void run_before_lock(int skipped, std::function<void()> step) {
     const std::lock_guard<std::mutex> hold(hookMutex);
     skippedCalls = skipped;
     pendingStep = std::move(step);
+}
+
+int exclusive_locks_taken() {
+    return exclusiveLocks.load();
 }
 
 } // namespace vidiv::test
@@ -42,5 +54,7 @@ extern "C" int flock(int descriptor, int operation) {
     if (const std::function<void()> step = vidiv::test::step_due()) {
         step();
     }
-    return SYSTEM_FLOCK(descriptor, operation);
+    const int result = SYSTEM_FLOCK(descriptor, operation);
+    vidiv::test::count_lock(operation, result);
+    return result;
 }

@@ -1,0 +1,377 @@
+// Unit tests of the turns that the file sinks of one process take at a file
+// (src/writer/file_turns.cpp, file_sink.cpp): while the test holds a file, the writers that queue
+// behind the one at the file spend their budget there and are refused once it is spent, each
+// counting its whole wait; and a file that nobody holds is written at once, also when its path
+// shared a turn with the held one in a table of turns by hash. The performance counter moves
+// only when the test moves it; the test learns that a writer waits when it reads the counter.
+#include "base/seams.h"
+#include "base/text.h"
+#include "entry/entry.h"
+#include "platform/platform.h"
+#include "settings/logger_settings.h"
+#include "support/bounded_call.h"
+#include "support/module_reports.h"
+#include "support/temp_dir.h"
+#include "writer/file_sink.h"
+#include "writer/file_wait.h"
+
+#if defined(_WIN32)
+#include "platform/file_turn.h"
+#else
+#include "unit/posix/lock_hook.h"
+#endif
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vidiv {
+namespace {
+
+using test::TempDir;
+
+std::atomic<std::int64_t> counterMicroseconds{0};
+std::atomic<int> waitingThreads{0};
+
+// Each thread that reads the counter counts once: a file sink reads it when its line begins to
+// wait, in the queue or at the file.
+std::int64_t set_counter() {
+    thread_local bool counted = false;
+    if (!counted) {
+        counted = true;
+        ++waitingThreads;
+    }
+    return counterMicroseconds.load() * platform::performance_frequency() / 1000000;
+}
+
+class SetCounter {
+public:
+    SetCounter() {
+        counterMicroseconds = 0;
+        waitingThreads = 0;
+        EXPECT_TRUE(seam_set("performance_counter", &set_counter));
+    }
+    ~SetCounter() { EXPECT_TRUE(seam_set("performance_counter", nullptr)); }
+    SetCounter(const SetCounter&) = delete;
+    SetCounter& operator=(const SetCounter&) = delete;
+};
+
+// The file held as another process holds it, until the hold goes.
+class FileHold {
+public:
+    explicit FileHold(const std::u16string& path) {
+        held_ = platform::log_file_open(path.c_str(), file_);
+    }
+    ~FileHold() { release(); }
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+
+    bool held() const { return held_; }
+    void release() {
+        if (held_) {
+            platform::log_file_close(file_);
+            held_ = false;
+        }
+    }
+
+private:
+    platform::LogFile file_{};
+    bool held_ = false;
+};
+
+// The limit only turns a writer that never waits into a failure.
+bool becomes_at_least(const std::atomic<int>& count, int wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (count.load() < wanted) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// A logger's file sink of its own, writing one line from a thread of its own.
+struct Writer {
+    explicit Writer(const std::u16string& path, std::int32_t maxfilesize = 0,
+                    std::int32_t maxfilenum = 0)
+        : sink(settings) {
+        settings.file = owned_copy(path.c_str());
+        settings.maxfilesize = maxfilesize;
+        settings.maxfilenum = maxfilenum;
+        name = path;
+    }
+    void start(const char16_t* line) {
+        thread = std::thread([this, line] {
+            sink.setFileName(name.c_str());
+            written = sink.write(BuiltLine{line, text_length(line), 5});
+        });
+    }
+
+    LoggerSettings settings;
+    FileSink sink;
+    std::u16string name;
+    std::thread thread;
+    std::atomic<bool> written{false};
+};
+
+// Without the time in the queue in their budget, the queued writers would start a budget of
+// their own at the file only once the counter had moved on, and wait for ever at its reading.
+TEST(FileTurns, QueuedWritersOfAHeldFileAreRefusedWithinTheirBudget) {
+    constexpr int WRITERS = 8;
+    TempDir directory;
+    const std::u16string path = directory.join(u"busy.log");
+    FileHold hold(path);
+    ASSERT_TRUE(hold.held());
+    const SetCounter counter;
+    std::vector<std::unique_ptr<Writer>> writers;
+    for (int index = 0; index < WRITERS; ++index) {
+        writers.push_back(std::make_unique<Writer>(path));
+        writers.back()->start(u"lost");
+    }
+    ASSERT_TRUE(becomes_at_least(waitingThreads, WRITERS)) << "not every writer began to wait";
+    counterMicroseconds = FILE_WAIT_BUDGET_MICROSECONDS;
+    ASSERT_TRUE(test::returns_in_time([&] {
+        for (auto& writer : writers) {
+            writer->thread.join();
+        }
+    }));
+    hold.release();
+    for (auto& writer : writers) {
+        EXPECT_FALSE(writer->written);
+        // The whole wait, queue and file, in the writer's own statistics.
+        char16_t line[128];
+        ASSERT_TRUE(writer->sink.takeStatistics(line, 128));
+        EXPECT_EQ(std::u16string(line),
+                  u"Number of waits: 1; Maximum timeout: 10; Average timeout: 10");
+    }
+    EXPECT_EQ(directory.files().at("busy.log"), "");
+}
+
+// The old table's hash of a path: FNV-1a over its units, into 64 turns.
+std::uint32_t old_turn_of(const std::u16string& path) {
+    std::uint32_t hash = 2166136261u;
+    for (const char16_t unit : path) {
+        hash = (hash ^ unit) * 16777619u;
+    }
+    return hash % 64;
+}
+
+TEST(FileTurns, FreeFileIsWrittenWhileAnotherOfTheSameHashIsHeld) {
+    TempDir directory;
+    const std::u16string busy = directory.join(u"x.log");
+    std::u16string free;
+    for (int index = 0; free.empty(); ++index) {
+        const std::string number = std::to_string(index);
+        const std::u16string candidate =
+            directory.join(u"y" + std::u16string(number.begin(), number.end()) + u".log");
+        if (old_turn_of(candidate) == old_turn_of(busy)) {
+            free = candidate;
+        }
+    }
+    FileHold hold(busy);
+    ASSERT_TRUE(hold.held());
+    const SetCounter counter;
+    Writer waiting(busy);
+    waiting.start(u"after the hold");
+    ASSERT_TRUE(becomes_at_least(waitingThreads, 1));
+
+    Writer other(free);
+    bool written = false;
+    ASSERT_TRUE(test::returns_in_time([&] {
+        other.sink.setFileName(free.c_str());
+        written = other.sink.write(BuiltLine{u"at once", 7, 5});
+    }));
+    EXPECT_TRUE(written);
+    hold.release();
+    waiting.thread.join();
+    EXPECT_TRUE(waiting.written);
+    const auto files = directory.files();
+    EXPECT_EQ(files.at("x.log"), "after the hold\n");
+    EXPECT_EQ(files.size(), 2u);
+}
+
+// The opens that got the file at `path` since it was made: on Windows the turns across processes
+// taken at it, one for each open; on POSIX the exclusive locks of the program, one for each open
+// that got its file.
+class OpensSeen {
+public:
+    explicit OpensSeen(const std::u16string& path) {
+#if defined(_WIN32)
+        EXPECT_TRUE(turn_.open(path.c_str()));
+        start_ = turn_.turnsTaken();
+#else
+        static_cast<void>(path);
+        start_ = test::exclusive_locks_taken();
+#endif
+    }
+    std::int64_t count() const {
+#if defined(_WIN32)
+        return turn_.turnsTaken() - start_;
+#else
+        return test::exclusive_locks_taken() - start_;
+#endif
+    }
+
+private:
+#if defined(_WIN32)
+    platform::FileTurnAcross turn_;
+#endif
+    std::int64_t start_ = 0;
+};
+
+struct QueuedLine {
+    const char16_t* text;
+    std::int32_t maxfilesize;
+    std::int32_t maxfilenum;
+};
+
+struct BatchCase {
+    const char* name;
+    std::vector<QueuedLine> lines;
+    std::map<std::string, std::string> files;
+    std::int64_t opens;
+};
+
+// Each line comes from a logger of its own, queueing while the test holds the file, the next
+// only once the one before waits: the first to come writes them all in the order they came, in
+// one open, until a line brings the file to its own limit; after the rotation the next holder
+// opens the new file.
+TEST(FileTurns, LinesQueuedBehindTheHolderAreWrittenInItsOpen) {
+    const BatchCase cases[] = {
+        {"four loggers without a limit",
+         {{u"one", 0, 0}, {u"two", 0, 0}, {u"three", 0, 0}, {u"four", 0, 0}},
+         {{"app.log", "one\ntwo\nthree\nfour\n"}},
+         1},
+        {"the limit of the second line rotates after it",
+         {{u"one", 0, 0}, {u"two", 8, 3}, {u"three", 0, 0}},
+         {{"app.log.1", "one\ntwo\n"}, {"app.log", "three\n"}},
+         2},
+        {"the holder's own limit is not the others'",
+         {{u"one", 1000, 3}, {u"two", 0, 0}, {u"three", 6, 3}, {u"four", 1000, 3}},
+         {{"app.log.1", "one\ntwo\nthree\n"}, {"app.log", "four\n"}},
+         2},
+    };
+    for (const BatchCase& batch : cases) {
+        SCOPED_TRACE(batch.name);
+        TempDir directory;
+        const std::u16string path = directory.join(u"app.log");
+        FileHold hold(path);
+        ASSERT_TRUE(hold.held());
+        const OpensSeen opens(path);
+        const SetCounter counter;
+        std::vector<std::unique_ptr<Writer>> writers;
+        for (const QueuedLine& line : batch.lines) {
+            writers.push_back(std::make_unique<Writer>(path, line.maxfilesize, line.maxfilenum));
+            writers.back()->start(line.text);
+            ASSERT_TRUE(becomes_at_least(waitingThreads, static_cast<int>(writers.size())));
+        }
+        hold.release();
+        ASSERT_TRUE(test::returns_in_time([&] {
+            for (auto& writer : writers) {
+                writer->thread.join();
+            }
+        }));
+        for (auto& writer : writers) {
+            EXPECT_TRUE(writer->written);
+        }
+        EXPECT_EQ(directory.files(), batch.files);
+        EXPECT_EQ(opens.count(), batch.opens);
+    }
+}
+
+class LoggersAtOneFile : public test::HostTest {
+public:
+    void TearDown() override {
+        for (ObjectHandle& handle : loggers) {
+            EXPECT_EQ(ModuleEntry(0, CALL_OBJ_DESTROY, &handle, 0), 1);
+        }
+        test::HostTest::TearDown();
+    }
+
+    ObjectHandle create(const char16_t* name) {
+        ObjCreateArgs args{};
+        args.name = name;
+        EXPECT_EQ(ModuleEntry(0, CALL_OBJ_CREATE, &args, 0), 1);
+        EXPECT_EQ(set(args.handle, u"format", u"$M"), 1);
+        EXPECT_EQ(set(args.handle, u"filter", u"9"), 1);
+        EXPECT_EQ(set(args.handle, u"file", directory.join(u"app.log")), 1);
+        loggers.push_back(args.handle);
+        return args.handle;
+    }
+    static std::int32_t set(ObjectHandle logger, const char16_t* name,
+                            const std::u16string& value) {
+        ValueAssign assignment{name, value.c_str()};
+        return ModuleEntry(logger, CALL_OBJ_SET, &assignment, 0);
+    }
+    static std::int32_t log(ObjectHandle logger, const char16_t* text) {
+        LogRecord record{};
+        record.level = 5;
+        record.format = text;
+        return ModuleEntry(logger, CALL_LOG, &record, 0);
+    }
+    std::vector<std::string> lines(const std::string& name) const {
+        std::istringstream content(directory.files()[name]);
+        std::vector<std::string> found;
+        for (std::string line; std::getline(content, line);) {
+            found.push_back(line);
+        }
+        return found;
+    }
+
+    TempDir directory;
+    std::vector<ObjectHandle> loggers;
+};
+
+// A change of the file and a destroy of loggers whose lines wait come after those lines, which go
+// to the file they were built for, each logger's statistics line (its one wait, in a counter
+// that stood still) after them.
+TEST_F(LoggersAtOneFile, SettingsChangeAndDestroyMeetTheirWaitingLines) {
+    const ObjectHandle holder = create(u"holder");
+    const ObjectHandle changed = create(u"changed");
+    ObjectHandle destroyed = create(u"destroyed");
+    loggers.pop_back();
+    const std::u16string path = directory.join(u"app.log");
+    FileHold hold(path);
+    ASSERT_TRUE(hold.held());
+    const SetCounter counter;
+    std::vector<std::thread> threads;
+    std::atomic<int> answered{0};
+    const std::pair<ObjectHandle, const char16_t*> records[] = {
+        {holder, u"first"}, {changed, u"second"}, {destroyed, u"third"}};
+    for (const auto& record : records) {
+        threads.emplace_back([&answered, record] { answered += log(record.first, record.second); });
+        ASSERT_TRUE(becomes_at_least(waitingThreads, static_cast<int>(threads.size())));
+    }
+    threads.emplace_back([&] { answered += set(changed, u"file", directory.join(u"other.log")); });
+    threads.emplace_back([&] { answered += ModuleEntry(0, CALL_OBJ_DESTROY, &destroyed, 0); });
+    hold.release();
+    ASSERT_TRUE(test::returns_in_time([&] {
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }));
+    EXPECT_EQ(answered, 5);
+    EXPECT_EQ(log(changed, u"after the change"), 1);
+
+    std::vector<std::string> found = lines("app.log");
+    ASSERT_EQ(found.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(found.begin(), found.begin() + 3),
+              (std::vector<std::string>{"first", "second", "third"}));
+    for (std::size_t at = 3; at < 5; ++at) {
+        EXPECT_EQ(found[at], "Number of waits: 1; Maximum timeout: 0; Average timeout: 0");
+    }
+    EXPECT_EQ(lines("other.log"), std::vector<std::string>{"after the change"});
+}
+
+} // namespace
+} // namespace vidiv
