@@ -120,6 +120,7 @@ b"
 -p bogus.err x#bogus
 -p LOCAL3.loud x#loud
 -p .err x#
+-p kern.err x#kern
 -p user. x#
 -t#-t
 --priority#--priority
@@ -231,8 +232,8 @@ case_config() {
     expect_match "and logs the message" "$(file_text new.log)" '> first$'
 }
 
-# The numeric properties by value: what vqlog writes for each, and the values it refuses with
-# status 2, naming them, before anything is written.
+# The numeric properties and the facility by value: what vqlog writes for each, and the values it
+# refuses with status 2, naming them, before anything is written.
 case_values() {
     local write expected
     while read -r write expected; do
@@ -257,6 +258,7 @@ maxfilenum=0 0
 maxfilenum=-2147483648 -2147483648
 coloring=7 1
 coloring=0 0
+facility=LOCAL3 local3
 EOF2
 
     printf 'default/log/file=kept.log\ndefault/log/format=$M\n' >kept.cfg
@@ -265,7 +267,8 @@ EOF2
     config=$(<kept.cfg)
     for write in filter=loud filter= "filter= 5" filter=5x filter=0x5 filter=emergency \
         maxfilesize=2G maxfilesize=4KB maxfilesize=K maxfilesize=1.5M maxfilesize=0x100 \
-        maxfilesize=99999999999 maxfilenum=five maxfilenum=2147483648 coloring=yes coloring=; do
+        maxfilesize=99999999999 maxfilenum=five maxfilenum=2147483648 coloring=yes coloring= \
+        facility=kern facility=local8; do
         vq --config kept.cfg -o "$write" --save second
         expect_status 2 "-o $write"
         expect_match "the message names the value of '$write'" "$err" \

@@ -16,7 +16,7 @@ output at the level given and of its standard error at err (3).
   -t, --tag TAG         the logger's identity, as -o ident=TAG
   -p, --priority [FACILITY.]LEVEL
                         the level as --level takes it, and a syslog FACILITY
-                        (kern, user, daemon, local0 to local7, ...) written as
+                        (user, daemon, local0 to local7, ...) written as
                         -o facility=FACILITY
   -s, --stderr          also print each record's message on standard error
   -f, --file FILE       log the lines of FILE instead of standard input

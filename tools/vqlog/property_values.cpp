@@ -1,8 +1,9 @@
-// Checks of the numeric property writes (see property_values.h).
+// Checks of the numeric and facility property writes (see property_values.h).
 #include "property_values.h"
 
 #include "levels.h"
 #include "numbers.h"
+#include "syslog_facility.h"
 
 #include <cstdint>
 
@@ -10,7 +11,7 @@ namespace vqlog {
 
 bool checked_property_value(const std::string& name, std::string& value, std::string& error) {
     std::int32_t number = 0;
-    const char* needed = nullptr;
+    std::string needed;
     if (name == "filter") {
         if (!parse_level(value, number)) {
             needed = "a level: a number, a level name or a syslog severity";
@@ -24,10 +25,16 @@ bool checked_property_value(const std::string& name, std::string& value, std::st
         if (!parse_int32(value, number)) {
             needed = "a whole number from -2147483648 to 2147483647";
         }
+    } else if (name == "facility") {
+        // Empty gives the default facility back.
+        if (value.empty() || parse_facility(value, value)) {
+            return true;
+        }
+        needed = "a syslog facility: " + facility_names();
     } else {
         return true;
     }
-    if (needed != nullptr) {
+    if (!needed.empty()) {
         error = "-o " + name + " needs " + needed + ", not '" + value + "'";
         return false;
     }

@@ -7,11 +7,12 @@ namespace vqlog {
 
 namespace {
 
-// The facilities 0 to 11 and 16 to 23 by the names that every system log daemon reads.
-constexpr std::array<std::string_view, 20> FACILITY_NAMES = {
-    "kern",   "user",   "mail",   "daemon",   "auth",   "syslog", "lpr",
-    "news",   "uucp",   "cron",   "authpriv", "ftp",    "local0", "local1",
-    "local2", "local3", "local4", "local5",   "local6", "local7",
+// The facilities 1 to 11 and 16 to 23 by the names that every system log daemon reads: those
+// that the module's facility property takes (kern is the kernel's own).
+constexpr std::array<std::string_view, 19> FACILITY_NAMES = {
+    "user",   "mail",   "daemon",   "auth",   "syslog", "lpr",    "news",
+    "uucp",   "cron",   "authpriv", "ftp",    "local0", "local1", "local2",
+    "local3", "local4", "local5",   "local6", "local7",
 };
 
 char lower(char c) {
