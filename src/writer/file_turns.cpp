@@ -11,12 +11,11 @@
 
 #include "base/lasting.h"
 #include "base/lock_order.h"
-#include "base/memory.h"
+#include "base/owned_object.h"
 #include "base/text.h"
 
 #include <cerrno>
 #include <chrono>
-#include <new>
 #include <utility>
 
 namespace vidiv {
@@ -172,13 +171,13 @@ bool KeptFileTurn::keep(const char16_t* path) {
         }
         if (found == nullptr) {
             OwnedText copy(owned_copy(path));
-            void* block = copy ? vq_alloc(sizeof(FileTurn)) : nullptr;
-            if (block == nullptr) {
+            OwnedObject<FileTurn> made =
+                copy ? make_owned_object<FileTurn>(std::move(copy)) : OwnedObject<FileTurn>();
+            if (!made) {
                 errno = ENOMEM;
                 return false;
             }
-            found = new (block) FileTurn();
-            found->path_ = std::move(copy);
+            found = made.release();
             found->nextInTable_ = turns.first;
             turns.first = found;
         }
@@ -207,10 +206,7 @@ void KeptFileTurn::leave() {
         }
     }
     turn_ = nullptr;
-    if (gone != nullptr) {
-        gone->~FileTurn();
-        vq_free(gone);
-    }
+    destroy_owned_object(gone);
 }
 
 } // namespace vidiv

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 namespace vidiv {
 
@@ -51,6 +52,8 @@ public:
     // Room for the lines that one write call takes together.
     static constexpr std::size_t BATCH_BYTES = 64 * 1024;
 
+    // Only the table makes turns (KeptFileTurn::keep), one for each path.
+    explicit FileTurn(OwnedText path) : path_(std::move(path)) {}
     FileTurn(const FileTurn&) = delete;
     FileTurn& operator=(const FileTurn&) = delete;
 
@@ -76,7 +79,6 @@ public:
 
 private:
     friend class KeptFileTurn;
-    FileTurn() = default;
 
     void unlink(WaitingLine& line);
 
