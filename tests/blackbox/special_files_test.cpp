@@ -31,6 +31,8 @@
 #include <unistd.h>
 
 extern char** environ;
+#else
+#include <windows.h>
 #endif
 
 namespace {
@@ -62,7 +64,29 @@ TEST_F(SpecialFiles, NullDeviceTakesEveryLineAndIsNeverRotated) {
 #endif
 }
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+
+// A pipe of one instance that the test serves. The open asks for the right to append, which a
+// pipe does not take as a right to write: the record is refused, and the pipe is closed again
+// rather than kept, so the server finds its client gone.
+TEST_F(SpecialFiles, NamedPipeRefusesTheRecordAndIsNotKept) {
+    const std::string id = std::to_string(GetCurrentProcessId());
+    const std::u16string name = u"\\\\.\\pipe\\vidiv-test-" + std::u16string(id.begin(), id.end());
+    const HANDLE server = CreateNamedPipeW(
+        reinterpret_cast<const wchar_t*>(name.c_str()), PIPE_ACCESS_INBOUND,
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(useFile(name));
+    EXPECT_EQ(log(u"refused"), 0);
+    EXPECT_EQ(sent_reports(), SentReports{named(EACCES, name)});
+    DWORD available = 0;
+    EXPECT_FALSE(PeekNamedPipe(server, nullptr, 0, nullptr, &available, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
+    CloseHandle(server);
+    expectWritesOn();
+}
+
+#else
 
 // A descriptor that the test holds and closes when it goes.
 class Descriptor {
