@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iomanip>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -262,10 +263,13 @@ private:
 constexpr int WRITERS = 4;
 constexpr int RECORDS_EACH = 2500;
 
-// Long enough that lines written in pieces would show.
+// 64 bytes with the line feed, enough to show lines written in pieces; the pipe can hold them all.
+constexpr int PIPE_BYTES = 1 << 20;
+
 std::string record_of(int writer, int index) {
     std::ostringstream line;
-    line << "writer " << writer << " record " << index << ' ' << std::string(200, 'a' + writer);
+    line << "writer " << writer << " record " << std::setw(4) << std::setfill('0') << index << ' '
+         << std::string(42, static_cast<char>('a' + writer));
     return line.str();
 }
 
@@ -288,7 +292,9 @@ void Fifos::writeRecordsAsChild() {
 }
 
 // cat reads until no process holds the FIFO: the test holds it (the gate) until every writer's
-// logger does, so that no writer can end before the others began; none holds it afterwards.
+// logger does, so that no writer can end before the others began; none holds it afterwards. The
+// pipe is made large enough for every record, so that a reader which a busy machine runs late
+// cannot keep a record waiting for room beyond its budget (another test shows that wait).
 TEST_F(Fifos, CatGetsEveryRecordOfFourWriterProcesses) {
     if (child_role() == "fifo writer") {
         return writeRecordsAsChild();
@@ -305,6 +311,8 @@ TEST_F(Fifos, CatGetsEveryRecordOfFourWriterProcesses) {
         returns_in_time([&] { gateDescriptor = open(u8(fifo).c_str(), O_WRONLY | O_CLOEXEC); }));
     auto gate = std::make_unique<Descriptor>(gateDescriptor);
     ASSERT_GE(gate->get(), 0);
+    ASSERT_GE(fcntl(gate->get(), F_SETPIPE_SZ, PIPE_BYTES), WRITERS * RECORDS_EACH * 64)
+        << std::strerror(errno);
     std::vector<std::unique_ptr<ChildProcess>> writers;
     for (int writer = 0; writer < WRITERS; ++writer) {
         writers.push_back(std::make_unique<ChildProcess>(ChildSetup{
