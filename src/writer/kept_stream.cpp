@@ -18,6 +18,9 @@ void KeptStream::keep(platform::LogFile file) {
 }
 
 bool KeptStream::write(const char* bytes, std::size_t length, int& error) {
+    if (!open_.load(std::memory_order_acquire)) {
+        return false;
+    }
     const std::lock_guard<std::mutex> held(lock_);
     if (!open_) {
         return false;

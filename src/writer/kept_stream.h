@@ -5,6 +5,7 @@
 
 #include "platform/log_file.h"
 
+#include <atomic>
 #include <cstddef>
 #include <mutex>
 
@@ -31,7 +32,9 @@ public:
 private:
     std::mutex lock_;
     platform::LogFile file_{};
-    bool open_ = false;
+    // Changed under the lock; read before it too, so that a line for a regular file, which finds
+    // no stream, takes no lock.
+    std::atomic<bool> open_ = false;
 };
 
 } // namespace vidiv
