@@ -30,6 +30,14 @@ bool HeldLogFile::open(const char16_t* path) {
     return open_;
 }
 
+LogFile HeldLogFile::release() {
+    if (open_) {
+        open_ = false;
+        lock_rank_leave(LockRank::FILE);
+    }
+    return file_;
+}
+
 void HeldLogFile::close() {
     if (!open_) {
         return;

@@ -9,6 +9,10 @@
 // open(O_APPEND) and flock(LOCK_EX | LOCK_NB). A pipe or a device is not held alone: it has no
 // size to limit and no name to rotate, a pipe takes a line of up to PIPE_BUF bytes whole, and
 // whoever may open a device (/dev/null) could otherwise keep every writer from it.
+//
+// A stream (a FIFO, a pipe or a character device) may be kept open across records: the owner
+// hands its open over with release(), and the keeper writes and closes it with the functions
+// below. A FIFO's reader sees the end of its input only when the last writer closes it.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +31,10 @@ struct LogFile {
     // A regular file's size as the open found it once the file was held (POSIX), so that a
     // writer needs no second query; -1 where the open does not tell it (Windows).
     std::int64_t size;
+    // A stream that may stay open across records: a FIFO or a character device (POSIX), a
+    // character device such as NUL or a pipe (Windows). The open tells it from what it learned
+    // of the file anyway, without a call of its own.
+    bool stream;
 };
 
 // False on failure with errno: EBUSY when another open holds the file, otherwise the system's
@@ -75,6 +83,9 @@ public:
     void close();
     bool isOpen() const { return open_; }
     LogFile file() const { return file_; }
+    // Hands the open file over to a keeper, which closes it with log_file_close; the owner is
+    // then empty.
+    LogFile release();
 
 private:
     LogFile file_{};

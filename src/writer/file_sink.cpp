@@ -145,6 +145,7 @@ const char16_t* FileSink::normalisedPath(const char16_t* expandedName) {
             return nullptr;
         }
         turnAcross_.close();
+        kept_.close();
     }
     path_ = std::move(path);
     pathName_ = has_environment_references(expandedName) ? OwnedText() : owned_copy(expandedName);
@@ -203,6 +204,13 @@ bool FileSink::write(const BuiltLine& line) {
         return false;
     }
     const std::size_t bytes = encode(line.text, line.length);
+    int keptError = 0;
+    if (kept_.write(encoded_.get(), bytes, keptError)) {
+        if (keptError != 0) {
+            report_error(keptError, NAMED_REPORT, fileName_);
+        }
+        return keptError == 0;
+    }
 
     FileWait wait;
     WaitingLine waiting(encoded_.get(), bytes, settings_.maxfilesize, settings_.maxfilenum);
@@ -217,8 +225,9 @@ bool FileSink::write(const BuiltLine& line) {
 }
 
 // Under this process's turn of the file: the turn across processes and the open, then the lines
-// that wait at the turn, this one first. The file closes and the turn across processes goes
-// before the lines are answered and the turn passes on.
+// that wait at the turn, this one first. The file closes, unless it is a stream that took the
+// line and is kept, and the turn across processes goes before the lines are answered and the
+// turn passes on.
 bool FileSink::writeHolding(const char16_t* path, WaitingLine& own, FileWait& wait) {
     FileTurn& turn = turn_.turn();
     if (!turnAcross_.isOpen()) {
@@ -239,6 +248,9 @@ bool FileSink::writeHolding(const char16_t* path, WaitingLine& own, FileWait& wa
             if (end.rotate) {
                 turnAcross.markRotation();
                 rotate_backups(path, end.backupCount, &held);
+            }
+            if (held.stream && own.written) {
+                kept_.keep(file.release());
             }
         }
     }

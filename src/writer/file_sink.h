@@ -8,6 +8,7 @@
 #include "settings/logger_settings.h"
 #include "writer/file_turns.h"
 #include "writer/file_wait.h"
+#include "writer/kept_stream.h"
 #include "writer/line_batch.h"
 #include "writer/sink.h"
 
@@ -18,7 +19,8 @@ namespace vidiv {
 // Appends each line as UTF-8 to the file of its expanded name, held alone from the open to the
 // close, after taking its turn among the writers of this process and of all processes, making
 // missing directories and waiting a bounded time for a busy file; rotates the file while it is
-// still held once it has reached the size limit.
+// still held once it has reached the size limit. A stream (a FIFO, a pipe, a device) that took a
+// line stays open for the next lines until the path changes or the sink closes.
 class FileSink final : public Sink {
 public:
     explicit FileSink(const LoggerSettings& settings) : settings_(settings) {}
@@ -27,6 +29,7 @@ public:
     void setFileName(const char16_t* expandedName) { fileName_ = expandedName; }
     // The line goes to the file of the name set last.
     bool write(const BuiltLine& line) override;
+    void close() override { kept_.close(); }
     void reset() override { waits_.clear(); }
     // The statistics line of the waits since it was last taken, while the logger has a file.
     bool takeStatistics(char16_t* line, int capacity) override;
@@ -51,6 +54,8 @@ private:
     // changes.
     KeptFileTurn turn_;
     platform::FileTurnAcross turnAcross_;
+    // Of `path_`, when it is a stream: closed when the path changes.
+    KeptStream kept_;
     WaitStatistics waits_;
 };
 

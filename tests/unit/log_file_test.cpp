@@ -95,6 +95,7 @@ TEST(LogFile, BytesArriveExactlyAndTheSizeFollows) {
     LogFile file{};
     ASSERT_TRUE(platform::log_file_open(path.c_str(), file));
     EXPECT_TRUE(file.regular);
+    EXPECT_FALSE(file.stream);
     platform::log_file_lock_range(file);
     EXPECT_EQ(platform::log_file_size(file), 4);
     EXPECT_TRUE(write_text(file, bytes));

@@ -115,6 +115,7 @@ bool wait_for_room(int file, std::int64_t deadline) {
 struct FileKind {
     bool regular;
     std::int64_t size;
+    bool stream;
 };
 
 // Only a seekable file has an end: a pipe, a FIFO, a socket or a terminal has none. A file whose
@@ -122,11 +123,12 @@ struct FileKind {
 // block device) look the same, and log_file_is_regular tells them apart before a rotation. fstat
 // decides the rest: an empty file and /dev/null both end at 0. The look is an lseek rather than
 // an fstat also for a file that another writer holds: a query of a file's times makes the
-// holder's next write update them, which slows every holder that has waiters.
+// holder's next write update them, which slows every holder that has waiters. Only fstat finds a
+// stream (a FIFO or a character device), so a regular file's open makes no call for it.
 bool kind_of(int file, FileKind& kind) {
     const off_t end = lseek(file, 0, SEEK_END);
     if (end > 0) {
-        kind = {true, static_cast<std::int64_t>(end)};
+        kind = {true, static_cast<std::int64_t>(end), false};
         return true;
     }
     struct stat status;
@@ -134,7 +136,8 @@ bool kind_of(int file, FileKind& kind) {
         return false;
     }
     const bool regular = S_ISREG(status.st_mode);
-    kind = {regular, regular ? static_cast<std::int64_t>(status.st_size) : -1};
+    kind = {regular, regular ? static_cast<std::int64_t>(status.st_size) : -1,
+            S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode)};
     return true;
 }
 
@@ -212,6 +215,7 @@ bool log_file_open(const char16_t* path, LogFile& file) {
     file.native = opened.release();
     file.regular = kind.regular;
     file.size = kind.size;
+    file.stream = kind.stream;
     return true;
 }
 

@@ -42,8 +42,10 @@ bool log_file_open(const char16_t* path, LogFile& file) {
         return false;
     }
     file.native = reinterpret_cast<std::intptr_t>(handle);
-    file.regular = GetFileType(handle) == FILE_TYPE_DISK;
+    const DWORD type = GetFileType(handle);
+    file.regular = type == FILE_TYPE_DISK;
     file.size = -1;
+    file.stream = type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
     return true;
 }
 

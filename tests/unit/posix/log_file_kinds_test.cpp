@@ -1,7 +1,8 @@
 // What the open of a log file finds out about it (src/platform/posix/log_file.cpp): a regular file
 // is held alone with the size it has once held, empty or not; a FIFO, a terminal and a device are
-// neither held against another open, of the module or of any other program, nor given a size.
-// A device that the open takes for a regular file (one with a size) is never rotated.
+// neither held against another open, of the module or of any other program, nor given a size,
+// and are streams that the sink keeps open; a regular file is not. A device that the open takes for
+// a regular file (one with a size) is never rotated.
 #include "platform/platform.h"
 #include "util/rotation.h"
 
@@ -57,6 +58,7 @@ TEST(LogFileKinds, RegularFileIsHeldWithItsSize) {
         LogFile file{};
         ASSERT_TRUE(platform::log_file_open(path.c_str(), file)) << content;
         EXPECT_TRUE(file.regular) << content;
+        EXPECT_FALSE(file.stream) << content;
         EXPECT_EQ(file.size, static_cast<std::int64_t>(content.size())) << content;
         EXPECT_TRUE(platform::log_file_is_regular(file)) << content;
         LogFile second{};
@@ -103,6 +105,7 @@ TEST(LogFileKinds, PipesTerminalsAndDevicesAreNeverHeld) {
         LogFile file{};
         ASSERT_TRUE(platform::log_file_open(path.c_str(), file)) << c.kind;
         EXPECT_FALSE(file.regular) << c.kind;
+        EXPECT_TRUE(file.stream) << c.kind;
         EXPECT_EQ(file.size, -1) << c.kind;
         EXPECT_FALSE(platform::log_file_is_regular(file)) << c.kind;
         LogFile second{};

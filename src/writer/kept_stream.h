@@ -1,0 +1,40 @@
+// Record writing: the stream that a file sink keeps open across its records when its file is a
+// FIFO, a pipe or a character device. Opening one for each record would tell a FIFO's reader
+// that the input ended as soon as the record's close leaves the FIFO without a writer.
+#pragma once
+
+#include "platform/log_file.h"
+
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+
+namespace vidiv {
+
+// One open stream, or none. Its lock keeps a line's write whole against the sink's other lines,
+// and the close out of a write. It is never locked against other writers, nor rotated.
+class KeptStream {
+public:
+    KeptStream() = default;
+    KeptStream(const KeptStream&) = delete;
+    KeptStream& operator=(const KeptStream&) = delete;
+    ~KeptStream() { close(); }
+
+    // Keeps `file`, a stream that took the sink's line, in place of the one kept.
+    void keep(platform::LogFile file);
+    // False when no stream is kept: the line is for an open of its own. Otherwise the line went
+    // to the stream, with `error` 0 when it was written and the errno of the failure otherwise;
+    // a stream that failed for another reason than a full pipe (EAGAIN) is closed, so the next
+    // line opens the file again.
+    bool write(const char* bytes, std::size_t length, int& error);
+    void close();
+
+private:
+    std::mutex lock_;
+    platform::LogFile file_{};
+    // Changed under the lock; read before it too, so that a line for a regular file, which finds
+    // no stream, takes no lock.
+    std::atomic<bool> open_ = false;
+};
+
+} // namespace vidiv
