@@ -48,8 +48,8 @@ bool event_source_report(EventSource source, EventType type, SyslogPriority prio
                          std::int64_t waitMicroseconds);
 void event_source_close(EventSource source);
 // The system log's socket path (POSIX), for a report that names it: UTF-16 with U+FFFD for a byte
-// that is not UTF-8, cut to `capacity` units with its terminator. Empty on Windows, whose event
-// log has no path.
+// that is not UTF-8, cut to `capacity` units (at least 1) with its terminator. Empty on Windows,
+// whose event log has no path.
 void event_log_path(char16_t* path, std::size_t capacity);
 // Closes what the event log keeps for the whole process (POSIX: the socket), at the module's
 // unload; nothing on Windows, where each source is all there is.

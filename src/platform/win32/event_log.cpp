@@ -44,10 +44,8 @@ void event_source_close(EventSource source) {
     DeregisterEventSource(handle_of(source));
 }
 
-void event_log_path(char16_t* path, std::size_t capacity) {
-    if (capacity > 0) {
-        path[0] = u'\0';
-    }
+void event_log_path(char16_t* path, std::size_t) {
+    path[0] = u'\0';
 }
 
 void event_log_release() {}
