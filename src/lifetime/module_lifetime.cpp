@@ -3,6 +3,7 @@
 // above every other layer, since it may reach any of them.
 #include "hostlink/host_link.h"
 #include "module/object_registry.h"
+#include "platform/event_log.h"
 #include "platform/fork.h"
 #include "platform/load_hooks.h"
 #include "writer/console_sink.h"
@@ -40,6 +41,7 @@ void on_load() {
 
 void on_unload() {
     console_semaphore_close();
+    platform::event_log_release();
 }
 
 // Only the shared module has the loader's hooks that run it; a program that links this object

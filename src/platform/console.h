@@ -10,7 +10,8 @@ enum class ConsoleColour { NONE, RED, YELLOW, GREY, CYAN };
 
 // Gives the process a console when it has none (Windows AllocConsole; nothing on POSIX).
 void console_attach();
-// Writes `length` units of `line` to standard output; no output handle writes nothing. With a
+// Writes `length` units of `line` to standard output; no output handle writes nothing, and a
+// pipe whose reader has gone takes nothing without a signal to the process (SIGPIPE). With a
 // `colour` other than NONE the line is shown in that colour and the usual one is set back after it
 // (only on a terminal or console; redirected output gets the plain text). A console gets wide
 // text; a file or pipe gets the UTF-8 bytes (U+FFFD for unpaired surrogates), one write per line

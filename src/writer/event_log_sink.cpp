@@ -3,6 +3,10 @@
 #include "writer/event_log_sink.h"
 
 #include "hostlink/report.h"
+#include "writer/file_wait.h"
+
+#include <cerrno>
+#include <iterator>
 
 namespace vidiv {
 namespace {
@@ -17,6 +21,8 @@ constexpr platform::EventType EVENT_TYPES[LEVEL_COUNT] = {
 // The system log's severities keep the levels' order and every distinction syslog has, but never
 // emerg (0), which many systems write to every terminal: levels 0 and 1 send alert.
 constexpr int SYSLOG_SEVERITIES[LEVEL_COUNT] = {1, 1, 2, 3, 4, 5, 6, 6, 7, 7};
+
+constexpr char16_t PATH_REPORT[] = u"('%ls')";
 
 } // namespace
 
@@ -35,10 +41,18 @@ bool EventLogSink::write(const BuiltLine& line) {
         report_error(VQ_ERROR_NO_EVENT_SOURCE, nullptr);
         return false;
     }
-    platform::event_source_report(
-        source_, EVENT_TYPES[line.levelIndex],
-        {.facility = settings_.facility, .severity = SYSLOG_SEVERITIES[line.levelIndex]},
-        eventIdByLevel[line.levelIndex], line.text);
+    // A system log that cannot be reached loses the entry as it does any program's; only a queue
+    // that stayed full for the whole wait is the logger's to report.
+    if (!platform::event_source_report(
+            source_, EVENT_TYPES[line.levelIndex],
+            {.facility = settings_.facility, .severity = SYSLOG_SEVERITIES[line.levelIndex]},
+            eventIdByLevel[line.levelIndex], line.text, FILE_WAIT_BUDGET_MICROSECONDS) &&
+        errno == EAGAIN) {
+        char16_t path[platform::EVENT_LOG_PATH_UNITS];
+        platform::event_log_path(path, std::size(path));
+        report_error(EAGAIN, PATH_REPORT, path);
+        return false;
+    }
     return true;
 }
 

@@ -18,7 +18,8 @@ extern const std::uint32_t eventIdByLevel[LEVEL_COUNT];
 // Entries of the module's event source, which the sink owns from its open to its close. The
 // source opens on a reset when the logger has no file, under the logger's identity; each entry
 // goes to the system log (POSIX) with the logger's facility as it is at that record. Without an
-// open source a line is reported (0x1000).
+// open source a line is reported (0x1000); an entry that the system log's queue had no room for
+// within the file wait's budget is reported as EAGAIN with the socket's path, and lost.
 class EventLogSink final : public Sink {
 public:
     explicit EventLogSink(const LoggerSettings& settings) : settings_(settings) {}

@@ -14,8 +14,8 @@
 #include <string>
 
 #ifndef _WIN32
-#include <sys/socket.h>
-#include <sys/un.h>
+#include "support/system_log_socket.h"
+
 #include <unistd.h>
 #endif
 
@@ -32,6 +32,8 @@ struct Entry {
 };
 
 const platform::EventSourceIdentity MODULE_SOURCE{.sourceName = u"VQ log"};
+// The longest an entry waits for room in the system log's queue.
+constexpr std::int64_t WAIT = 10000;
 
 platform::SyslogPriority user(int severity) {
     return {.facility = platform::SYSLOG_FACILITY_USER, .severity = severity};
@@ -58,38 +60,7 @@ const DatagramCase DATAGRAM_CASES[] = {
     {{platform::EVENT_INFORMATION, 6, 5, u"\r\n"}, "Information: ", 14},
 };
 
-// A datagram socket of the test that stands in for the system log.
-class SystemLogSocket {
-public:
-    explicit SystemLogSocket(const std::string& path) : path_(path) {
-        socket_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.copy(address.sun_path, sizeof address.sun_path - 1);
-        bound_ = socket_ >= 0 &&
-                 bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-        test::set_system_log_path(path_.c_str());
-    }
-    ~SystemLogSocket() {
-        test::set_system_log_path(nullptr);
-        close(socket_);
-    }
-    SystemLogSocket(const SystemLogSocket&) = delete;
-    SystemLogSocket& operator=(const SystemLogSocket&) = delete;
-
-    bool bound() const { return bound_; }
-    // The next datagram; the entry was sent before, so it is waiting.
-    std::string receive() const {
-        char buffer[8192];
-        const ssize_t got = recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
-        return got < 0 ? "<nothing>" : std::string(buffer, static_cast<std::size_t>(got));
-    }
-
-private:
-    std::string path_;
-    int socket_;
-    bool bound_;
-};
+using test::SystemLogSocket;
 
 std::string socket_path(const test::TempDir& dir) {
     return std::filesystem::path(dir.join(u"log.sock")).string();
@@ -104,7 +75,7 @@ TEST(SystemLog, EachEntryIsOneDatagramWithPriorityTagAndMessageText) {
     const std::string pid = std::to_string(getpid());
     for (const DatagramCase& c : DATAGRAM_CASES) {
         EXPECT_TRUE(platform::event_source_report(source, c.entry.type, user(c.entry.severity),
-                                                  c.entry.eventId, c.entry.text.c_str()));
+                                                  c.entry.eventId, c.entry.text.c_str(), WAIT));
         EXPECT_EQ(log.receive(),
                   "<" + std::to_string(c.priority) + ">VQ_log[" + pid + "]: " + c.message);
     }
@@ -136,7 +107,7 @@ TEST(SystemLog, TheTagIsTheIdentityMadeSafeAndThePriorityHoldsTheFacility) {
             platform::event_source_open({.sourceName = u"VQ log", .ident = c.ident});
         ASSERT_NE(source, platform::NO_EVENT_SOURCE);
         EXPECT_TRUE(platform::event_source_report(
-            source, platform::EVENT_ERROR, {.facility = c.facility, .severity = 3}, 3, u"x"));
+            source, platform::EVENT_ERROR, {.facility = c.facility, .severity = 3}, 3, u"x", WAIT));
         EXPECT_EQ(log.receive(), c.header + "[" + pid + "]: Error: x") << c.header;
         platform::event_source_close(source);
     }
@@ -152,7 +123,7 @@ TEST(SystemLog, EntriesAllocateNothingAndALongLineIsCutAtAWholeCharacter) {
     {
         test::CountAllocations counting;
         EXPECT_TRUE(platform::event_source_report(source, platform::EVENT_WARNING, user(4), 4,
-                                                  longLine.c_str()));
+                                                  longLine.c_str(), WAIT));
         EXPECT_EQ(counting.count(), 0);
     }
     const std::string datagram = log.receive();
@@ -170,12 +141,13 @@ TEST(SystemLog, FailuresAreReported) {
     test::set_system_log_path(nobodyListens.c_str());
     platform::EventSource source = platform::event_source_open(MODULE_SOURCE);
     ASSERT_NE(source, platform::NO_EVENT_SOURCE);
-    EXPECT_FALSE(platform::event_source_report(source, platform::EVENT_ERROR, user(3), 3, u"lost"));
+    EXPECT_FALSE(
+        platform::event_source_report(source, platform::EVENT_ERROR, user(3), 3, u"lost", WAIT));
     platform::event_source_close(source);
     test::set_system_log_path(nullptr);
 
     EXPECT_FALSE(platform::event_source_report(platform::NO_EVENT_SOURCE, platform::EVENT_ERROR,
-                                               user(3), 3, u"lost"));
+                                               user(3), 3, u"lost", WAIT));
     platform::event_source_close(platform::NO_EVENT_SOURCE);
 
     test::FailAllocations fail(0);
@@ -196,11 +168,11 @@ TEST(EventLog, ReportsEntriesThroughTheEventSource) {
     ASSERT_NE(source, platform::NO_EVENT_SOURCE);
     for (const Entry& entry : entries) {
         EXPECT_TRUE(platform::event_source_report(source, entry.type, user(entry.severity),
-                                                  entry.eventId, entry.text.c_str()));
+                                                  entry.eventId, entry.text.c_str(), WAIT));
     }
     platform::event_source_close(source);
     EXPECT_FALSE(platform::event_source_report(platform::NO_EVENT_SOURCE, platform::EVENT_ERROR,
-                                               user(3), 3, u"lost"));
+                                               user(3), 3, u"lost", WAIT));
 }
 #endif
 

@@ -1,10 +1,12 @@
 // The console on POSIX: UTF-8 on standard output (fd 1), one write(2) per line so that lines of
 // several threads or processes do not mix, and a colour as an SGR sequence when fd 1 is a
-// terminal.
+// terminal. A standard output whose reader has gone takes nothing, and its SIGPIPE is kept from
+// the host.
 #include "platform/console.h"
 
 #include "base/limits.h"
 #include "base/utf8.h"
+#include "platform/posix/pipe_signal.h"
 #include "platform/posix/posix_support.h"
 
 #include <cstring>
@@ -66,6 +68,7 @@ void console_write(const char16_t* line, std::size_t length, ConsoleColour colou
     const char16_t* at = line;
     const char16_t* const end = line + length;
     char* out = sequence != nullptr ? append(buffer, sequence) : buffer;
+    const PipeSignalBlocked quiet;
     for (;;) {
         convert_utf16_to_utf8_replacing(at, end, out, textEnd);
         const bool last = at == end;

@@ -9,16 +9,12 @@
 // them, which costs more again.
 #include "platform/log_file.h"
 #include "platform/file_system.h"
-#include "platform/waiting.h"
 
+#include "platform/posix/pipe_signal.h"
 #include "platform/posix/posix_support.h"
+#include "platform/posix/room_wait.h"
 
-#include <algorithm>
-#include <climits>
-#include <csignal>
 #include <fcntl.h>
-#include <poll.h>
-#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,65 +47,6 @@ bool write_regular(int file, const char* bytes, std::size_t length) {
         written += static_cast<std::size_t>(result);
     }
     return true;
-}
-
-// SIGPIPE, which a write to a pipe without a reader raises on the writing thread, would end the
-// process: it is blocked on this thread while the owner lives, and one that came meanwhile is
-// taken back before the thread's mask is restored.
-class PipeSignalBlocked {
-public:
-    PipeSignalBlocked() {
-        sigemptyset(&pipe_);
-        sigaddset(&pipe_, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
-        pendingBefore_ = pending();
-    }
-    ~PipeSignalBlocked() {
-        const int error = errno;
-        if (!pendingBefore_ && pending()) {
-            const timespec none{};
-            sigtimedwait(&pipe_, nullptr, &none);
-        }
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-        errno = error;
-    }
-    PipeSignalBlocked(const PipeSignalBlocked&) = delete;
-    PipeSignalBlocked& operator=(const PipeSignalBlocked&) = delete;
-
-private:
-    static bool pending() {
-        sigset_t set;
-        return sigpending(&set) == 0 && sigismember(&set, SIGPIPE) == 1;
-    }
-
-    sigset_t pipe_;
-    sigset_t previous_;
-    bool pendingBefore_;
-};
-
-std::int64_t now_microseconds() {
-    return performance_counter() / (performance_frequency() / 1000000);
-}
-
-// Waits until `file` takes bytes again or the clock reaches `deadline`; false with EAGAIN when it
-// did not take any in time. A reader that went away counts as room: the write then tells why.
-bool wait_for_room(int file, std::int64_t deadline) {
-    for (;;) {
-        const std::int64_t left = deadline - now_microseconds();
-        if (left <= 0) {
-            errno = EAGAIN;
-            return false;
-        }
-        pollfd watched{file, POLLOUT, 0};
-        const int ready = poll(
-            &watched, 1, static_cast<int>(std::min<std::int64_t>((left + 999) / 1000, INT_MAX)));
-        if (ready > 0) {
-            return true;
-        }
-        if (ready < 0 && errno != EINTR) {
-            return false;
-        }
-    }
 }
 
 struct FileKind {

@@ -23,14 +23,18 @@ EventSource event_source_open(const EventSourceIdentity& identity) {
 }
 
 bool event_source_report(EventSource source, EventType type, SyslogPriority, std::uint32_t eventId,
-                         const char16_t* text) {
+                         const char16_t* text, std::int64_t) {
     if (source == NO_EVENT_SOURCE) {
         errno = EBADF;
         return false;
     }
     const wchar_t* strings[] = {wide(text)};
-    return ReportEventW(handle_of(source), static_cast<WORD>(type), 0, eventId, nullptr, 1, 0,
-                        strings, nullptr) != 0;
+    if (ReportEventW(handle_of(source), static_cast<WORD>(type), 0, eventId, nullptr, 1, 0, strings,
+                     nullptr) == 0) {
+        set_errno_from_last_error();
+        return false;
+    }
+    return true;
 }
 
 void event_source_close(EventSource source) {
@@ -39,5 +43,11 @@ void event_source_close(EventSource source) {
     }
     DeregisterEventSource(handle_of(source));
 }
+
+void event_log_path(char16_t* path, std::size_t) {
+    path[0] = u'\0';
+}
+
+void event_log_release() {}
 
 } // namespace vidiv::platform
