@@ -1,5 +1,6 @@
 // UTF-16 to UTF-8 encoder after the Unicode Consortium's reference conversion, strict mode, with
-// a replacing form that puts U+FFFD for a bad unit rather than lose the whole text to it.
+// a replacing form that puts U+FFFD for a bad unit rather than lose the whole text to it; and the
+// UTF-8 decoder of single characters, which measures the ill-formed sequences too.
 #include "base/utf8.h"
 
 #include "base/surrogates.h"
@@ -78,6 +79,56 @@ bool put_character(char32_t character, char*& target, char* targetEnd) {
     *target = static_cast<char>(character | FIRST_BYTE_MARK[bytes]);
     target += bytes;
     return true;
+}
+
+// The lead bytes of sequences of two to four bytes, with the range that the second byte must be
+// in: the other continuation bytes are 0x80-0xBF, and these ranges rule out overlong forms,
+// surrogates and values above U+10FFFF (the Unicode Standard's table of well-formed sequences).
+struct LeadBytes {
+    unsigned char first;
+    unsigned char last;
+    unsigned char length;
+    unsigned char secondLow;
+    unsigned char secondHigh;
+};
+constexpr LeadBytes LEAD_BYTES[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
+// How much of a well-formed sequence the bytes begin with: `length` bytes (0 when the first byte
+// begins none) of the `whole` that its lead calls for, and the bits of the value they hold.
+struct WellFormedStart {
+    std::size_t length;
+    std::size_t whole;
+    char32_t value;
+};
+
+WellFormedStart well_formed_start(const unsigned char* bytes, std::size_t available) {
+    const unsigned char lead = bytes[0];
+    if (lead < 0x80) {
+        return {1, 1, lead};
+    }
+    for (const LeadBytes& rule : LEAD_BYTES) {
+        if (lead < rule.first || lead > rule.last) {
+            continue;
+        }
+        WellFormedStart start{1, rule.length, lead & (0x7Fu >> rule.length)};
+        unsigned char low = rule.secondLow;
+        unsigned char high = rule.secondHigh;
+        for (; start.length < start.whole && start.length < available; ++start.length) {
+            const unsigned char next = bytes[start.length];
+            if (next < low || next > high) {
+                break;
+            }
+            start.value = (start.value << 6) | (next & 0x3Fu);
+            low = 0x80;
+            high = 0xBF;
+        }
+        return start;
+    }
+    return {0, 1, 0};
 }
 
 std::size_t convert_text(char* target, const char16_t* source, std::size_t capacity,
@@ -181,51 +232,34 @@ std::size_t utf16_to_utf8_replacing(char* target, const char16_t* source, std::s
 }
 
 int decode_utf8_character(const char*& at, const char* end, char16_t units[2]) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(at);
-    const std::size_t available = static_cast<std::size_t>(end - at);
-    if (available == 0) {
+    if (at == end) {
         return 0;
     }
-    const char32_t lead = bytes[0];
-    std::size_t continuation = 0;
-    char32_t character = lead;
-    char32_t smallest = 0;
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        continuation = 3;
-        character = lead & 0x07;
-        smallest = 0x10000;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        continuation = 2;
-        character = lead & 0x0F;
-        smallest = 0x800;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        continuation = 1;
-        character = lead & 0x1F;
-        smallest = 0x80;
-    } else if (lead >= 0x80) {
-        return 0;
+    const Utf8Step step = decode_utf8_step(at, static_cast<std::size_t>(end - at), units);
+    if (step.units > 0) {
+        at += step.length;
     }
-    if (available <= continuation) {
-        return 0;
+    return step.units;
+}
+
+Utf8Step decode_utf8_step(const char* at, std::size_t available, char16_t units[2]) {
+    const WellFormedStart start =
+        well_formed_start(reinterpret_cast<const unsigned char*>(at), available);
+    if (start.length == 0) {
+        return {1, 0, false};
     }
-    for (std::size_t i = 1; i <= continuation; ++i) {
-        if ((bytes[i] & 0xC0) != 0x80) {
-            return 0;
-        }
-        character = (character << 6) | (bytes[i] & 0x3F);
+    if (start.length != start.whole) {
+        return {start.length, 0, start.length == available};
     }
-    if (character < smallest || character > 0x10FFFF || is_surrogate(character)) {
-        return 0;
-    }
-    at += continuation + 1;
+    char32_t character = start.value;
     if (character < 0x10000) {
         units[0] = static_cast<char16_t>(character);
-        return 1;
+        return {start.length, 1, false};
     }
     character -= 0x10000;
     units[0] = static_cast<char16_t>(HIGH_SURROGATE_FIRST + (character >> 10));
     units[1] = static_cast<char16_t>(LOW_SURROGATE_FIRST + (character & 0x3FF));
-    return 2;
+    return {start.length, 2, false};
 }
 
 } // namespace vidiv

@@ -1,5 +1,6 @@
-// UTF-16 to UTF-8 encoding, strict or with U+FFFD for unpaired surrogates, and the strict decoding
-// of UTF-8 into UTF-16. Pure computation: touches nothing but the buffers it is given.
+// UTF-16 to UTF-8 encoding, strict or with U+FFFD for unpaired surrogates, the strict decoding
+// of UTF-8 into UTF-16, and the span that one U+FFFD replaces in ill-formed UTF-8. Pure
+// computation: touches nothing but the buffers it is given.
 #pragma once
 
 #include <cstddef>
@@ -36,5 +37,19 @@ std::size_t utf16_to_utf8_replacing(char* target, const char16_t* source, std::s
 // missing continuation byte, an overlong form, a surrogate, a value above U+10FFFF), leaving
 // `at` where it was.
 int decode_utf8_character(const char*& at, const char* end, char16_t units[2]);
+
+// One step of decoding the UTF-8 at `at` (`available` bytes, at least 1), strict as above.
+struct Utf8Step {
+    // The bytes of the character, or, where there is none, those that one U+FFFD stands for: the
+    // maximal subpart of the ill-formed sequence, the longest start of a well-formed sequence
+    // found there (Unicode's "substitution of maximal subparts"), or the one byte that begins no
+    // sequence. So "\xE2\x82" before "b" is one span, "\xED\xA0\x80" (a surrogate) three.
+    std::size_t length;
+    // The units of the character written to `units` (1 or 2), or 0 where there is none.
+    int units;
+    // No character, but the start of a well-formed one that the end of the bytes cuts.
+    bool cut;
+};
+Utf8Step decode_utf8_step(const char* at, std::size_t available, char16_t units[2]);
 
 } // namespace vidiv

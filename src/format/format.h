@@ -19,9 +19,8 @@ namespace vidiv {
 // - "%hs" is a narrow string and "%ls" or "%ws" a wide one whatever the format's width; a bare
 //   "%s" has the format's own width and "%S" the other one. "%c", "%C", "%hc", "%lc", "%wc" alike.
 //   A wide character is one UTF-16 unit. A string or character of the other width is converted with
-//   the current locale; the conversion of a string ends before the first character the locale
-//   cannot convert, a character that cannot be converted writes nothing. A null string prints
-//   "(null)".
+//   the current locale, which replaces what it cannot convert and goes on (platform/locale.h). A
+//   null string prints "(null)".
 // - A string's precision counts units of the string itself (bytes of a narrow string, UTF-16
 //   units of a wide one) and never splits a character. Width counts output units.
 // - Flags - + space # 0; width and precision as digits or '*' (a negative '*' width

@@ -6,7 +6,8 @@
 namespace vidiv {
 
 // Empty with errno ENOMEM when the copy cannot be allocated. A text of n bytes gets room for
-// n + 1 units, which always suffices; each byte the locale cannot convert becomes U+FFFD.
+// n + 1 units, which always suffices; what the locale cannot convert becomes U+FFFD
+// (platform/locale.h).
 OwnedText widened_copy(const char* text);
 
 } // namespace vidiv

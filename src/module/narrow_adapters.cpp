@@ -36,8 +36,8 @@ bool reserve(ScratchBuffer<char16_t, LocalUnits>& buffer, std::size_t units) {
     return false;
 }
 
-// A narrow text of the current locale widened for the call; null stays null. Each byte that the
-// locale cannot convert arrives as U+FFFD.
+// A narrow text of the current locale widened for the call; null stays null. What the locale
+// cannot convert arrives as U+FFFD (platform/locale.h).
 template <std::size_t LocalUnits> class WidenedText {
 public:
     // False (reported) when the heap cannot give the room.

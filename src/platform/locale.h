@@ -6,9 +6,11 @@
 // maps bytes 0x00-0xFF to the units of the same value and back (Latin-1) on every system; units
 // above 0xFF have no form there.
 //
-// Nothing the locale cannot convert stops a conversion: widening writes U+FFFD for each byte that
-// begins no character, narrowing writes '?' for each character that has no form (a lone surrogate
-// has none in any locale, nor has a pair in the Windows runtime's code pages), and both go on.
+// Nothing the locale cannot convert stops a conversion: widening writes one U+FFFD for each byte
+// that begins no character, or in a UTF-8 locale for each maximal subpart of an ill-formed
+// sequence (so "a\xE2\x82b" is a, U+FFFD, b; the Windows runtime has no UTF-8 locale), narrowing
+// writes '?' for each character that has no form (a lone surrogate has none in any locale, nor has
+// a pair in the Windows runtime's code pages), and both go on.
 #pragma once
 
 #include <cstddef>

@@ -30,6 +30,10 @@ std::size_t widen_character(const char* at, std::size_t available,
                             char16_t (&units)[WIDE_CHARACTER_UNITS], std::size_t& count);
 // What stands for the byte `byte` that begins no character of the locale.
 char16_t wide_replacement(char byte);
+// The bytes at `at` (`available`, which begin no NUL) that one replacement stands for where
+// widen_character finds no character: in a UTF-8 locale the maximal subpart of the ill-formed
+// sequence (decode_utf8_step), in any other the one byte.
+std::size_t unconvertible_length(const char* at, std::size_t available);
 
 // The bytes of the character made of `count` units (a surrogate pair is 2), written to `bytes`:
 // their number, or MULTIBYTE_INVALID when the character has no form in the locale.

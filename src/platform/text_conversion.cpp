@@ -25,7 +25,7 @@ TextConversion widen_text_part(const char* text, std::size_t length, TextEnd end
         if (taken == MULTIBYTE_INVALID || taken == MULTIBYTE_INCOMPLETE) {
             units[0] = wide_replacement(*at);
             count = 1;
-            taken = 1;
+            taken = unconvertible_length(at, length - result.consumed);
         }
         if (capacity - result.written < count) {
             break;

@@ -36,11 +36,11 @@ bool has_environment_references(const char16_t* name) {
 constexpr char16_t NAMED_REPORT[] = u"('%ls')";
 
 // After a failed first open: a missing directory is made, and the open is tried once more.
-// False, reported, when the directories cannot be made.
-bool make_parent_directories(const char16_t* path) {
+// False, reported with the file's `name`, when the directories cannot be made.
+bool make_parent_directories(const char16_t* path, const char16_t* name) {
     const OwnedText parent(parent_dir(path));
     if (!parent || (!make_dirs(parent.get()) && errno != EEXIST)) {
-        report_error(errno, nullptr);
+        report_error(errno, NAMED_REPORT, name);
         return false;
     }
     return true;
@@ -127,6 +127,11 @@ private:
 
 } // namespace
 
+bool refuse_cut_file_name(const char16_t* cutName) {
+    report_error(ENAMETOOLONG, NAMED_REPORT, cutName);
+    return false;
+}
+
 // Null with errno when the path cannot be made. Without the copy of the name the path is only
 // made again with the next line. Lengths first: then one block comparison tells a name that
 // stayed the same.
@@ -174,7 +179,7 @@ bool FileSink::open(const char16_t* path, platform::HeldLogFile& file, OpenedFil
         return true;
     }
     if (errno != EBUSY) {
-        if (!make_parent_directories(path)) {
+        if (!make_parent_directories(path, fileName_)) {
             return false;
         }
         if (open_live_file(path, limit, wait.begun(), file, opened)) {

@@ -16,6 +16,10 @@
 
 namespace vidiv {
 
+// Reports a file name that its expansion had to cut, with the name as far as it goes, as too long
+// (ENAMETOOLONG): a cut name would be another file's, so its record is written nowhere. False.
+bool refuse_cut_file_name(const char16_t* cutName);
+
 // Appends each line as UTF-8 to the file of its expanded name, held alone from the open to the
 // close, after taking its turn among the writers of this process and of all processes, making
 // missing directories and waiting a bounded time for a busy file; rotates the file while it is

@@ -36,8 +36,12 @@ bool RecordWriter::emit(const LogRecord& record) {
     char16_t fileName[FILE_NAME_CAPACITY];
     const char16_t* expandedName = nullptr;
     if (settings_.file) {
+        bool cut = false;
         expandTemplate(settings_.file.get(), fileName, FILE_NAME_CAPACITY, record, index, settings_,
-                       stamp);
+                       stamp, &cut);
+        if (cut) {
+            return refuse_cut_file_name(fileName);
+        }
         expandedName = fileName;
     }
     return sinks_.choose(expandedName)

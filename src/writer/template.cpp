@@ -200,10 +200,14 @@ char16_t* expand_token(char16_t token, const Output& out, char16_t* at, Expansio
 
 int expandTemplate(const char16_t* templateText, char16_t* buffer, int capacity,
                    const LogRecord& record, int levelIndex, const LoggerSettings& settings,
-                   PackedTime& stamp) {
+                   PackedTime& stamp, bool* wasCut) {
     if (capacity <= 0) {
+        if (wasCut != nullptr) {
+            *wasCut = *templateText != u'\0';
+        }
         return 0;
     }
+    bool isCut = false;
     const Output out{buffer, buffer + (capacity - 1)};
     Expansion expansion{record, levelIndex, settings, stamp};
     const char16_t* next = templateText;
@@ -211,6 +215,7 @@ int expandTemplate(const char16_t* templateText, char16_t* buffer, int capacity,
     while (*next != u'\0') {
         if (at == out.end) {
             cut(out);
+            isCut = true;
             break;
         }
         if (*next != u'$') {
@@ -233,6 +238,7 @@ int expandTemplate(const char16_t* templateText, char16_t* buffer, int capacity,
         }
         if (after == nullptr) {
             at = out.end;
+            isCut = true;
             break;
         }
         at = after;
@@ -240,6 +246,9 @@ int expandTemplate(const char16_t* templateText, char16_t* buffer, int capacity,
     }
     *at = u'\0';
     *out.end = u'\0';
+    if (wasCut != nullptr) {
+        *wasCut = isCut;
+    }
     // A cut may end the text before the buffer's end: at a dropped half of a surrogate pair, or
     // where the formatting engine cut the message.
     return at == out.end ? static_cast<int>(text_length(buffer)) : static_cast<int>(at - buffer);

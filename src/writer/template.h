@@ -13,9 +13,10 @@ namespace vidiv {
 // The first date or time token of a record reads the clock into stamp (which the writer sets to
 // PACKED_TIME_UNSET per record); later ones, also of the record's other expansion, reuse it.
 // "$M" reads a copy of the record's argument list, so every expansion reads the same values.
-// Returns the length of the text written, so that no caller measures it again. Allocates nothing.
+// Returns the length of the text written, so that no caller measures it again, and sets *wasCut,
+// when given, to whether the expansion had to be cut. Allocates nothing.
 int expandTemplate(const char16_t* templateText, char16_t* buffer, int capacity,
                    const LogRecord& record, int levelIndex, const LoggerSettings& settings,
-                   PackedTime& stamp);
+                   PackedTime& stamp, bool* wasCut = nullptr);
 
 } // namespace vidiv

@@ -433,17 +433,15 @@ TEST_F(BadInput, EveryInputIsAnsweredAsDocumentedAndTheLoggerWritesOn) {
                         EXPECT_EQ(get(logger, u"format", LONG_CAPACITY), longName);
                         EXPECT_EQ(lines(), std::string(1023, 'n') + "\n");
                     }});
+    // A cut name would be another file's: the record is refused and no file is made.
     rows.push_back({"file name of 100,000 characters",
                     [&] {
                         EXPECT_EQ(setValue(u"file", longFile.c_str()), 1);
-                        return module.log(logger, 5, u"cut");
+                        return module.log(logger, 5, u"refused");
                     },
-                    1,
-                    {},
-                    [&] {
-                        EXPECT_EQ(read_file(fs::path(longFile.substr(0, 259))), "cut\n");
-                        fs::remove(fs::path(longFile.substr(0, 259)));
-                    }});
+                    0,
+                    {{ENAMETOOLONG, u"[vqlog] ('" + longFile.substr(0, 259) + u"')"}},
+                    [&] { EXPECT_FALSE(fs::exists(fs::path(longFile.substr(0, 259)))); }});
     rows.push_back({"source and function names of 100,000 bytes",
                     [&] {
                         EXPECT_EQ(setValue(u"format", u"$F$P"), 1);

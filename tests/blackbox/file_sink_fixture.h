@@ -24,10 +24,6 @@ inline SentReport named(int code, const std::u16string& name) {
     return {code, u"[vqlog] ('" + name + u"')"};
 }
 
-inline SentReport unnamed(int code) {
-    return {code, u"[vqlog]"};
-}
-
 class FileSinkTest : public LoggerTest {
 protected:
     void SetUp() override {

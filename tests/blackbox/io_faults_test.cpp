@@ -1,9 +1,10 @@
 // Black-box tests of the file sink's faults, through the loaded module: files that cannot be
 // opened or written (a directory in the way, a path through a file, a name too long for the file
-// system, a full disk, a read-only directory) are reported with their errno, and backups that
-// cannot move leave the lines in the live file; after each the tree holds what it held and the
-// logger writes its next record. The full disk and the read-only directory are file systems of
-// the test's own (tests/support/private_mount.h), POSIX only, as root.
+// system or for its buffer, a full disk, a read-only directory) are reported with their errno and
+// the file's name, and backups that cannot move leave the lines in the live file; after each the
+// tree holds what it held and the logger writes its next record. The full disk and the read-only
+// directory are file systems of the test's own (tests/support/private_mount.h), POSIX only, as
+// root.
 #include "blackbox/file_sink_fixture.h"
 #include "support/private_mount.h"
 
@@ -31,18 +32,14 @@ void write_file(const std::u16string& path, const std::string& content) {
     std::ofstream(fs::path(path), std::ios::binary) << content;
 }
 
-// How a failed record is reported: its errno, and whether the text names the file.
-struct Answer {
-    int code;
-    bool namesTheFile;
-};
-
 struct OpenFault {
     const char* what;
-    // Puts the obstacle into the directory `at` and returns the file setting that meets it.
+    // Puts the obstacle into the directory `at` and returns the file setting that meets it, or
+    // nothing when this system lets the test through it (root passes every permission).
     std::function<std::u16string(const std::u16string& at)> prepare;
-    Answer posix;
-    Answer windows;
+    // The errno of the report, which names the file.
+    int posix;
+    int windows;
 };
 
 // The current directory for the time of a case whose file name is relative.
@@ -59,7 +56,7 @@ private:
     fs::path previous_;
 };
 
-TEST_F(IoFaults, FilesThatCannotBeOpenedAreReportedWithTheirErrno) {
+TEST_F(IoFaults, FilesThatCannotBeOpenedAreReportedWithTheirErrnoAndName) {
     const OpenFault cases[] = {
         {"a directory where the file should be",
          [](const std::u16string& at) {
@@ -67,21 +64,38 @@ TEST_F(IoFaults, FilesThatCannotBeOpenedAreReportedWithTheirErrno) {
              write_file(at + u"/app.log/inside", "kept");
              return at + u"/app.log";
          },
-         {EISDIR, true},
-         {EACCES, true}},
+         EISDIR, EACCES},
         {"a path through a file",
          [](const std::u16string& at) {
              write_file(at + u"/a.log", "a file");
              return at + u"/a.log/b.log";
          },
-         {ENOTDIR, false},
-         {ENOTDIR, false}},
+         ENOTDIR, ENOTDIR},
+        // The directory step finds the file above the missing levels.
+        {"a path through a file two levels up",
+         [](const std::u16string& at) {
+             write_file(at + u"/afile", "a file");
+             return at + u"/afile/sub/x.log";
+         },
+         ENOTDIR, ENOTDIR},
+        {"a directory that cannot be written, with a level to make in it",
+         [](const std::u16string& at) {
+             const fs::path locked(at + u"/locked");
+             fs::create_directory(locked);
+             fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+             std::error_code passed;
+             if (fs::create_directory(locked / "probe", passed)) {
+                 fs::remove(locked / "probe");
+                 fs::permissions(locked, fs::perms::owner_all);
+                 return std::u16string();
+             }
+             return at + u"/locked/new/x.log";
+         },
+         EACCES, EACCES},
         // Relative to the current directory, so that the name is one level of 259 characters.
         // Windows takes it as the name of no file (Wine: the path is not found).
         {"a file name of 259 characters",
-         [](const std::u16string&) { return std::u16string(259, u'n'); },
-         {ENAMETOOLONG, true},
-         {ENOENT, true}},
+         [](const std::u16string&) { return std::u16string(259, u'n'); }, ENAMETOOLONG, ENOENT},
     };
     for (const OpenFault& fault : cases) {
         SCOPED_TRACE(fault.what);
@@ -89,20 +103,61 @@ TEST_F(IoFaults, FilesThatCannotBeOpenedAreReportedWithTheirErrno) {
         fs::remove_all(fs::path(at));
         fs::create_directory(fs::path(at));
         const std::u16string file = fault.prepare(at);
-        const Answer answer = WINDOWS ? fault.windows : fault.posix;
+        if (file.empty()) {
+            continue;
+        }
+        const int code = WINDOWS ? fault.windows : fault.posix;
         const auto before = dir.entries();
         {
             const CurrentDirectory inCase{fs::path(at)};
             host_reset();
             ASSERT_TRUE(useFile(file));
             EXPECT_EQ(log(u"lost"), 0);
-            EXPECT_EQ(sent_reports(), SentReports{answer.namesTheFile ? named(answer.code, file)
-                                                                      : unnamed(answer.code)});
+            EXPECT_EQ(sent_reports(), SentReports{named(code, file)});
             EXPECT_EQ(log(u"lost again"), 0);
         }
         EXPECT_EQ(dir.entries(), before);
         expectWritesOn();
     }
+}
+
+// A name of `length` characters under `at`: levels of at most 50 characters, ending in ".log".
+std::u16string name_of_length(const std::u16string& at, std::size_t length) {
+    std::u16string name = at;
+    while (name.size() + 1 + 50 + 4 < length) {
+        name += u'/' + std::u16string(50, u'd');
+    }
+    name += u'/';
+    name += std::u16string(length - name.size() - 4, u'n') + u".log";
+    return name;
+}
+
+// The expanded name holds 259 characters. A longer one is refused, named as far as it goes, and
+// no file of the cut name is made: it would be another file's.
+TEST_F(IoFaults, FileNameLongerThanItsBufferIsRefused) {
+    const struct {
+        std::size_t length;
+        bool fits;
+    } cases[] = {{259, true}, {260, false}, {277, false}};
+    for (const auto& name : cases) {
+        SCOPED_TRACE(name.length);
+        const std::u16string at = dir.join(u"long");
+        fs::remove_all(fs::path(at));
+        const std::u16string file = name_of_length(at, name.length);
+        ASSERT_EQ(file.size(), name.length);
+        host_reset();
+        ASSERT_TRUE(useFile(file));
+        if (name.fits) {
+            EXPECT_EQ(log(u"kept"), 1);
+            EXPECT_EQ(read_file(file), "kept\n");
+            EXPECT_EQ(sent_reports(), SentReports{});
+            continue;
+        }
+        EXPECT_EQ(log(u"refused"), 0);
+        EXPECT_EQ(sent_reports(), SentReports{named(ENAMETOOLONG, file.substr(0, 259))});
+        EXPECT_FALSE(fs::exists(fs::path(at)));
+    }
+    expectWritesOn();
 }
 
 // Backups that cannot move: directories hold the names of both backups that maxfilenum 2 allows,
@@ -221,8 +276,8 @@ TEST_F(IoFaults, LineThatDoesNotFitWholeIsTakenBack) {
 }
 
 // A directory that cannot be written (as root, only a read-only file system stops the writer):
-// the open of its log file fails with EROFS and names the file; a missing directory in it cannot
-// be made, which is reported with the errno alone. The file that was there keeps its lines.
+// the open of its log file fails with EROFS, and so does the creation of a missing directory in
+// it; both reports name the file. The file that was there keeps its lines.
 TEST_F(IoFaults, ReadOnlyDirectoryIsReportedWithEROFS) {
     if (WINDOWS) {
         GTEST_SKIP() << "Windows takes a directory's read-only attribute as no bar to its files, "
@@ -242,7 +297,7 @@ TEST_F(IoFaults, ReadOnlyDirectoryIsReportedWithEROFS) {
     EXPECT_EQ(log(u"refused"), 0);
     ASSERT_TRUE(useFile(missing));
     EXPECT_EQ(log(u"refused"), 0);
-    EXPECT_EQ(sent_reports(), (SentReports{named(EROFS, existing), unnamed(EROFS)}));
+    EXPECT_EQ(sent_reports(), (SentReports{named(EROFS, existing), named(EROFS, missing)}));
     EXPECT_EQ(read_file(existing), "kept\n");
     EXPECT_FALSE(fs::exists(fs::path(readOnly + u"/new")));
     expectWritesOn();

@@ -3,6 +3,7 @@
 // locale reach the logger's own properties and saves, and answers come back cut on whole
 // characters.
 #include "blackbox/logger_fixture.h"
+#include "support/ill_formed_utf8.h"
 #include "support/module_reports.h"
 #include "support/multibyte_sample.h"
 
@@ -128,6 +129,20 @@ TEST_F(LoggerNarrow, UnconvertibleTextsAreReplacedAndKeepTheirRest) {
     EXPECT_TRUE(setA("ident", "a\xFF"
                               "b"));
     EXPECT_EQ(get(logger, u"ident"), u"a\uFFFDb");
+    EXPECT_EQ(sent_reports(), SentReports{});
+}
+
+// In a UTF-8 locale a narrow value gets one U+FFFD for each maximal subpart of an ill-formed
+// sequence. The Windows runtime has no UTF-8 locale.
+TEST_F(LoggerNarrow, IllFormedUtf8ValuesGetOneReplacementForEachMaximalSubpart) {
+    if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no locale C.UTF-8";
+    }
+    for (const IllFormedUtf8& c : ILL_FORMED_UTF8) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(setA("ident", c.bytes.c_str()));
+        EXPECT_EQ(get(logger, u"ident"), c.text);
+    }
     EXPECT_EQ(sent_reports(), SentReports{});
 }
 

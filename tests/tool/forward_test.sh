@@ -47,13 +47,41 @@ case_forward() {
         expect_match "points at event forwarding" "$err" "event forwarding"
         return
     fi
-    local bad
+    # Host names of RFC 1123 (and underscores, which local names carry), dotted quads of 0-255,
+    # IPv6 addresses in brackets, ports 1-65535 without leading zeros.
+    local label63 name253 bad server target port
+    label63=$(printf 'l%.0s' {1..63})
+    name253="$label63.$label63.$label63.$(printf 'n%.0s' {1..61})"
     for bad in logs.example.net:0 logs.example.net:65536 logs.example.net: -logs.example.net \
-        'logs example net' ::1 '[::1' '[::1]514'; do
+        'logs example net' ::1 '[::1' '[::1]514' logs.example.net:05 logs.example.net:00 \
+        logs.example.net:+5 logs-.example.net logs_ _logs logs..example.net .logs logs. \
+        "l$label63" "${name253}n" 'logs"x' 1.2.3.999 1.2.3.256 1.2.3 1.2.3.4.5 01.2.3.4 1234 \
+        '[1.2.3.4]' '[::1.2.3.999]' '[1::2::3]' '[1:2:3:4:5:6:7]' '[1:2:3:4:5:6:7:8:9]' \
+        '[12345::1]' '[::g]' '[::1]:05' '[]'; do
         vq --syslog-forward "$bad"
         expect_status 2 "--syslog-forward $bad"
         [[ $err == *"not '$bad'"* ]] || fail "--syslog-forward $bad: the message does not name it: $err"
     done
+    while IFS='|' read -r server target port; do
+        vq --syslog-forward "$server"
+        expect_status 0 "--syslog-forward $server"
+        expect_match "--syslog-forward $server" "$out" "target=\"$target\" port=\"$port\""
+    done <<EOF
+host_x|host_x|514
+my_host.example.net:6514|my_host.example.net|6514
+logs-1.example.net:1|logs-1.example.net|1
+$label63.net:65535|$label63.net|65535
+$name253|$name253|514
+1.2.3.4|1.2.3.4|514
+255.255.255.255:65535|255.255.255.255|65535
+0.0.0.0:10|0.0.0.0|10
+1.2.3.com|1.2.3.com|514
+[::1]|::1|514
+[::]:6514|::|6514
+[1:2:3:4:5:6:7:8]:9|1:2:3:4:5:6:7:8|9
+[1:2:3:4:5:6:7::]|1:2:3:4:5:6:7::|514
+[::ffff:192.0.2.1]:6514|::ffff:192.0.2.1|6514
+EOF
     vq --syslog-forward logs.example.net
     expect_status 0 "--syslog-forward without a port"
     expect_equal "the rule in docs/sinks.md" "$(sinks_block 1)" "$out"

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "format/format.h"
+#include "format/widened_text.h"
 #include "platform/platform.h"
+#include "support/ill_formed_utf8.h"
 #include "support/multibyte_sample.h"
 #include "unit/format_checks.h"
 
@@ -131,6 +133,29 @@ TEST_F(LocaleTest, ConversionsStopBeforeWhatDoesNotFitOrABoundCuts) {
                                                 "a",
                                                 2),
               2u);
+}
+
+// In a UTF-8 locale each maximal subpart of an ill-formed sequence widens to one U+FFFD, in each
+// conversion of narrow text: a whole text, the engine's strings of the other width, their parts
+// (a chunk of the engine ends right after a subpart) and an owned wide copy. The Windows
+// runtime has no UTF-8 locale.
+TEST_F(LocaleTest, Utf8MaximalSubpartsWidenToOneReplacementEach) {
+    use("C.UTF-8");
+    if (IsSkipped()) {
+        return;
+    }
+    for (const IllFormedUtf8& c : ILL_FORMED_UTF8) {
+        SCOPED_TRACE(c.what);
+        std::u16string wide(c.bytes.size(), u'#');
+        wide.resize(
+            platform::widen_text(c.bytes.c_str(), c.bytes.size(), wide.data(), wide.size()));
+        EXPECT_EQ(wide, c.text);
+        expect_format<char16_t>(c.text + u"|" + c.text, u"%hs|%S", c.bytes.c_str(),
+                                c.bytes.c_str());
+        const std::string atChunkEnd = std::string(63, 'a') + c.bytes;
+        expect_format<char16_t>(std::u16string(63, u'a') + c.text, u"%hs", atChunkEnd.c_str());
+        EXPECT_EQ(std::u16string(widened_copy(c.bytes.c_str()).get()), c.text);
+    }
 }
 
 #ifndef _WIN32

@@ -27,6 +27,8 @@ using namespace vidiv::test;
 TEST(FormatDialect, IntegersWithFlagsWidthAndPrecision) {
     expect_both("42|-7", "%d|%i", 42, -7);
     expect_both("   42|42   |-0042|+5| 5|+5", "%5d|%-5d|%05d|%+d|% d|%+ d", 42, 42, -42, 5, 5, 5);
+    // "-" wins over "0", in either order: blanks go to the right.
+    expect_both("42   |-42  |42   ", "%-05d|%-05d|%0-5d", 42, -42, 42);
     expect_both("007|    -007|     007|", "%.3d|%8.3d|%08.3d|%.0d", 7, -7, 7, 0);
     expect_both("4294967295|ff|FF|0xff|0|0X1F", "%u|%x|%X|%#x|%#X|%#X", -1, 255, 255, 255, 0, 31);
     expect_both("10|010|0|0|0x00ff", "%o|%#o|%#.0o|%#o|%#06x", 8, 8, 0, 0, 255);
@@ -133,6 +135,7 @@ TEST(FormatDialect, FloatingPointFromTheCLibrary) {
     expect_both("1.500000|1.23e+04|0.0001|1E-10", "%f|%.2e|%g|%G", 1.5, 12345.678, 0.0001, 1e-10);
     expect_both("     3.142|3.1       |-000003.14|+2|3.", "%10.3f|%-10.1f|%010.2f|%+.0f|%#.0f",
                 3.14159, 3.14159, -3.14159, 2.0, 3.0);
+    expect_both("1.500   |-1.5e+00   ", "%-08.3f|%-011.1e", 1.5, -1.5);
     expect_both("0x1p+0|0X1.8P+1|0x00001p+0|2.500000|2.5", "%a|%A|%010a|%lf|%lg", 1.0, 3.0, 1.0,
                 2.5, 2.5);
     expect_both("1.00000|-0|1e+300|1.500000|1.5E+00", "%#g|%g|%g|%F|%.1E", 1.0, -0.0, 1e300, 1.5,

@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -190,6 +191,37 @@ TEST_F(RecordWriting, RotationFollowsTheWriteThatReachesTheLimit) {
     const auto files = directory.files();
     EXPECT_EQ(files.at("app.log.1"), "123456789\n123456789\n123456789\n");
     EXPECT_EQ(files.at("app.log"), "abc\n");
+}
+
+// The rule is "at or above": lines of 10 bytes rotate a file with a limit of 10 after each, one of
+// 20 after the second, one of 21 only after the line that passes it.
+TEST_F(RecordWriting, RotationComesWhenAWriteReachesTheLimitExactly) {
+    settings.maxfilenum = 3;
+    const std::string line = "123456789\n";
+    const struct {
+        std::int32_t limit;
+        std::map<std::string, std::string> files;
+    } cases[] = {
+        {10, {{"10.log.2", line}, {"10.log.1", line}, {"10.log", "abc\n"}}},
+        {20, {{"20.log.1", line + line}, {"20.log", "abc\n"}}},
+        {21, {{"21.log.1", line + line + "abc\n"}}},
+    };
+    for (const auto& each : cases) {
+        const std::string name = std::to_string(each.limit) + ".log";
+        SCOPED_TRACE(name);
+        useFile(std::u16string(name.begin(), name.end()));
+        settings.maxfilesize = each.limit;
+        ASSERT_TRUE(log(5, u"123456789"));
+        ASSERT_TRUE(log(5, u"123456789"));
+        ASSERT_TRUE(log(5, u"abc"));
+        std::map<std::string, std::string> files;
+        for (const auto& [file, content] : directory.files()) {
+            if (file.rfind(name, 0) == 0) {
+                files.emplace(file, content);
+            }
+        }
+        EXPECT_EQ(files, each.files);
+    }
 }
 
 TEST_F(RecordWriting, KeepingOneFileStartsItAfreshAtTheLimit) {

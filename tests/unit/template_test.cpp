@@ -195,6 +195,31 @@ TEST_F(TemplateTest, LongTemplatesAreCutToTheirBuffer) {
     EXPECT_EQ(expand(fileName.c_str(), record, FILE_NAME_CAPACITY), fileName.substr(0, 259));
 }
 
+// The caller learns of a cut, whatever made it: the template's own text, a token's value or the
+// message; an expansion that fills the buffer exactly is whole.
+TEST_F(TemplateTest, ExpansionTellsWhetherItWasCut) {
+    const std::u16string fits(9, u'f');
+    const std::u16string message(20, u'm');
+    record.format = message.c_str();
+    const struct {
+        std::u16string templateText;
+        bool cut;
+    } cases[] = {
+        {fits, false},         {fits + u"x", true}, {u"abcdefg$$", false},
+        {u"abcdefgh$", false}, {u"abcdef$y", true}, {u"abcde$y", false},
+        {u"$M", true},         {u"ab$Lxyz", false}, {u"ab$Lxyzw", true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(ascii(each.templateText));
+        char16_t buffer[10];
+        PackedTime stamp;
+        bool cut = !each.cut;
+        expandTemplate(each.templateText.c_str(), buffer, 10, record, levelIndex(record.level),
+                       settings, stamp, &cut);
+        EXPECT_EQ(cut, each.cut);
+    }
+}
+
 class MessageTest : public TemplateTest {
 protected:
     // A record whose argument list is this call's own, expanded twice as the writer does for the

@@ -1,6 +1,9 @@
 // UTF-16 to UTF-8 encoder (src/base/utf8.h): the code-point table, the conversion steps' results
-// and cursors, the strict wrapper's failures and the replacing forms' U+FFFD output.
+// and cursors, the strict wrapper's failures and the replacing forms' U+FFFD output; the decoder
+// of one character and the span of one U+FFFD in ill-formed UTF-8.
 #include "base/utf8.h"
+
+#include "support/ill_formed_utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +268,39 @@ TEST(DecodeUtf8Character, DecodesWellFormedSequencesAndRefusesTheRest) {
         EXPECT_EQ(std::u16string(units, static_cast<std::size_t>(count)), c.units)
             << "bytes of length " << c.bytes.size();
         EXPECT_EQ(at, c.units.empty() ? c.bytes.data() : end);
+    }
+}
+
+// One U+FFFD for each span where no character is gives Unicode's maximal subparts.
+TEST(DecodeUtf8Step, ReplacesEachMaximalSubpartOnce) {
+    for (const test::IllFormedUtf8& c : test::ILL_FORMED_UTF8) {
+        SCOPED_TRACE(c.what);
+        std::u16string text;
+        std::size_t at = 0;
+        while (at < c.bytes.size()) {
+            char16_t units[2] = {};
+            const Utf8Step step = decode_utf8_step(c.bytes.data() + at, c.bytes.size() - at, units);
+            text.append(step.units > 0 ? std::u16string(units, static_cast<std::size_t>(step.units))
+                                       : u"\uFFFD");
+            at += step.length;
+        }
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+// Only a well-formed start that the end of the bytes cuts is cut: a conversion bounded there
+// leaves it for the next part.
+TEST(DecodeUtf8Step, IsCutOnlyWhereTheEndCutsAWellFormedStart) {
+    const struct {
+        std::string bytes;
+        bool cut;
+    } cases[] = {{"\xE2", true},       {"\xE2\x82", true},  {"\xF0\x9F\x98", true},
+                 {"\xE2\x82z", false}, {"\xE0\x80", false}, {"\xFF", false},
+                 {"\x80", false},      {"\xC3\xA9", false}};
+    for (const auto& c : cases) {
+        char16_t units[2];
+        EXPECT_EQ(decode_utf8_step(c.bytes.data(), c.bytes.size(), units).cut, c.cut)
+            << testing::PrintToString(c.bytes);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace vqlog {
 
@@ -13,48 +14,102 @@ namespace {
 constexpr std::size_t HOST_NAME_BYTES = 253;
 constexpr std::size_t LABEL_BYTES = 63;
 constexpr int PORT_MAX = 65535;
+constexpr int QUAD_PART_MAX = 255;
+constexpr int IPV6_GROUPS = 8;
 
-bool is_alnum(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+bool is_digit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-// A host name or IPv4 address: dot-separated labels of letters, digits and inner hyphens.
+bool is_name_character(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
+}
+
+// The parts of text between the separator, empty ones included.
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::string::npos;
+         at = text.find(separator, start)) {
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// A decimal number from 0 to max without a sign, blanks or leading zeros.
+bool is_decimal_up_to(const std::string& text, int max, int& value) {
+    if (text.empty() || text.size() > 5 || (text.size() > 1 && text[0] == '0') ||
+        !std::all_of(text.begin(), text.end(), is_digit)) {
+        return false;
+    }
+    value = std::stoi(text);
+    return value <= max;
+}
+
+// Four decimal parts of 0-255. A leading zero is refused: resolvers may read the part as octal.
+bool is_ipv4_address(const std::string& host) {
+    const std::vector<std::string> parts = split(host, '.');
+    int part = 0;
+    return parts.size() == 4 && std::all_of(parts.begin(), parts.end(), [&](const std::string& p) {
+               return is_decimal_up_to(p, QUAD_PART_MAX, part);
+           });
+}
+
+// RFC 1123 host names: dot-separated labels of 1 to 63 letters, digits and inner hyphens, 253
+// characters in all. Underscores count as hyphens do: RFC 1123 leaves them out, but local names
+// (of containers, of hosts in /etc/hosts) carry them and the resolver takes them. Labels that
+// are all digits make an IPv4 address, which must then be a whole dotted quad.
 bool is_host_name(const std::string& host) {
     if (host.empty() || host.size() > HOST_NAME_BYTES) {
         return false;
     }
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t dot = std::min(host.find('.', start), host.size());
-        const std::size_t length = dot - start;
-        if (length == 0 || length > LABEL_BYTES || host[start] == '-' || host[dot - 1] == '-' ||
-            !std::all_of(host.begin() + static_cast<std::ptrdiff_t>(start),
-                         host.begin() + static_cast<std::ptrdiff_t>(dot),
-                         [](char c) { return is_alnum(c) || c == '-'; })) {
+    bool allDigits = true;
+    for (const std::string& label : split(host, '.')) {
+        const auto inner = [](char c) { return c == '-' || c == '_'; };
+        if (label.empty() || label.size() > LABEL_BYTES || inner(label.front()) ||
+            inner(label.back()) || !std::all_of(label.begin(), label.end(), is_name_character)) {
             return false;
         }
-        if (dot == host.size()) {
-            return true;
-        }
-        start = dot + 1;
+        allDigits = allDigits && std::all_of(label.begin(), label.end(), is_digit);
     }
+    return !allDigits || is_ipv4_address(host);
 }
 
-// What may stand in brackets: hexadecimal digits, colons and the dots of an embedded IPv4 tail.
+// Eight groups of 1 to 4 hexadecimal digits between colons, one "::" standing for one group or
+// more, and a dotted quad in place of the last two.
 bool is_ipv6_address(const std::string& host) {
-    return host.find(':') != std::string::npos && std::all_of(host.begin(), host.end(), [](char c) {
-               return std::isxdigit(static_cast<unsigned char>(c)) != 0 || c == ':' || c == '.';
-           });
-}
-
-bool parse_port(const std::string& text, int& port) {
-    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) {
-            return std::isdigit(static_cast<unsigned char>(c)) != 0;
-        })) {
+    const std::size_t gap = host.find("::");
+    if (gap != std::string::npos && host.find("::", gap + 1) != std::string::npos) {
         return false;
     }
-    port = std::stoi(text);
-    return port >= 1 && port <= PORT_MAX;
+    std::vector<std::string> groups;
+    if (gap == std::string::npos) {
+        groups = split(host, ':');
+    } else {
+        for (const std::string& side : {host.substr(0, gap), host.substr(gap + 2)}) {
+            if (!side.empty()) {
+                const std::vector<std::string> part = split(side, ':');
+                groups.insert(groups.end(), part.begin(), part.end());
+            }
+        }
+    }
+    int count = static_cast<int>(groups.size());
+    if (!groups.empty() && groups.back().find('.') != std::string::npos) {
+        if (!is_ipv4_address(groups.back())) {
+            return false;
+        }
+        groups.pop_back();
+        count += 1;
+    }
+    const bool groupsFit = gap == std::string::npos ? count == IPV6_GROUPS : count < IPV6_GROUPS;
+    return groupsFit && std::all_of(groups.begin(), groups.end(), [](const std::string& group) {
+               return !group.empty() && group.size() <= 4 &&
+                      std::all_of(group.begin(), group.end(), [](char c) {
+                          return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                      });
+           });
 }
 
 // HOST, HOST:PORT, [IPV6] or [IPV6]:PORT.
@@ -79,7 +134,8 @@ bool parse_server(const std::string& server, std::string& host, int& port) {
         }
     }
     port = SYSLOG_TCP_PORT;
-    return rest.empty() || (rest[0] == ':' && parse_port(rest.substr(1), port));
+    return rest.empty() ||
+           (rest[0] == ':' && is_decimal_up_to(rest.substr(1), PORT_MAX, port) && port >= 1);
 }
 
 } // namespace

@@ -25,6 +25,12 @@ char16_t wide_replacement(char) {
     return WIDE_REPLACEMENT;
 }
 
+// The runtime has no UTF-8 locale (its LC_CTYPE refuses code page 65001): a byte that begins no
+// character of a code page is one.
+std::size_t unconvertible_length(const char*, std::size_t) {
+    return 1;
+}
+
 // A surrogate has no form in these code pages: a pair is one character without a form, a lone
 // one another.
 std::size_t narrow_character(const char16_t* units, std::size_t count,
