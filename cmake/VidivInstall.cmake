@@ -111,8 +111,10 @@ else()
 endif()
 # The module's path for the host helpers' default load (vqlog/vqlog_paths.h). On POSIX: in the build
 # tree the built module, installed the installed one, written at install time for the prefix of
-# that install (a package's too). On Windows the file name alone, found beside the program or on
-# the PATH, as the package's bin/ keeps the module and its host library together.
+# that install (a .deb's too). An archive, which CPack stages under _CPack_Packages and which
+# unpacks anywhere, and Windows have the file name alone, which the platform's search finds (on
+# Windows beside the program or on the PATH, as the package's bin/ keeps the module and its host
+# library together).
 set(paths_template ${PROJECT_SOURCE_DIR}/cmake/vqlog_paths.h.in)
 set(paths_header ${VIDIV_GENERATED_INCLUDE_DIR}/vqlog/vqlog_paths.h)
 if(WIN32)
@@ -125,6 +127,9 @@ else()
   file(GENERATE OUTPUT ${paths_header} INPUT ${CMAKE_CURRENT_BINARY_DIR}/vqlog_paths.h.genex)
   install(CODE "
     set(VIDIV_MODULE_PATH_TEXT \"\${CMAKE_INSTALL_PREFIX}/${VIDIV_MODULE_FILE}\")
+    if(CMAKE_INSTALL_PREFIX MATCHES \"/_CPack_Packages/\")
+      set(VIDIV_MODULE_PATH_TEXT vidiv${CMAKE_SHARED_LIBRARY_SUFFIX})
+    endif()
     configure_file(\"${paths_template}\"
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_INCLUDEDIR}/vqlog/vqlog_paths.h\"
       @ONLY)" COMPONENT development)
