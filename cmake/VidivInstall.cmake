@@ -185,8 +185,9 @@ vidiv is a logging plug-in module that a host application loads at run time
 and drives through its one call entry.
 
 This package holds what a host's build needs: the C header of the module's
-call boundary, the header of the reference host library, a CMake package
-configuration for find_package(vidiv CONFIG), and the sources of an example
-host in C.]])
+call boundary, the host helpers that load the module and log through it from
+C and C++ with printf formats checked by the compiler, the header of the
+reference host library, a CMake package configuration for
+find_package(vidiv CONFIG), and the sources of example hosts in C and C++.]])
 endif()
 include(CPack)

@@ -123,15 +123,17 @@ public:
 
     ObjectHandle handle() const noexcept { return owned_.handle; }
 
-#define VQLOG_LEVEL_CALLS_(method, level)                                                          \
-    VQLOG_PRINTF_CHECK(3, 4) bool method(const Where& where, const char* format, ...) const {      \
+// The narrow and the wide log call `method`, whose parameters before the format are the rest of
+// the macro's; the format is parameter FORMAT and its values begin at VALUES (the object is 1).
+#define VQLOG_LOG_CALLS_(method, level, FORMAT, VALUES, ...)                                       \
+    VQLOG_PRINTF_CHECK(FORMAT, VALUES) bool method(__VA_ARGS__, const char* format, ...) const {   \
         va_list values;                                                                            \
         va_start(values, format);                                                                  \
         const bool written = vwrite(level, where, format, values);                                 \
         va_end(values);                                                                            \
         return written;                                                                            \
     }                                                                                              \
-    bool method(const Where& where, const vq_wchar* format, ...) const {                           \
+    bool method(__VA_ARGS__, const vq_wchar* format, ...) const {                                  \
         va_list values;                                                                            \
         va_start(values, format);                                                                  \
         const bool written = vwrite(level, where, format, values);                                 \
@@ -139,28 +141,13 @@ public:
         return written;                                                                            \
     }
 
-    VQLOG_LEVEL_CALLS_(error, VQLOG_LEVEL_ERRO)
-    VQLOG_LEVEL_CALLS_(warning, VQLOG_LEVEL_WARN)
-    VQLOG_LEVEL_CALLS_(info, VQLOG_LEVEL_INFO)
-    VQLOG_LEVEL_CALLS_(debug, VQLOG_LEVEL_DBG1)
-#undef VQLOG_LEVEL_CALLS_
-
+    VQLOG_LOG_CALLS_(error, VQLOG_LEVEL_ERRO, 3, 4, const Where& where)
+    VQLOG_LOG_CALLS_(warning, VQLOG_LEVEL_WARN, 3, 4, const Where& where)
+    VQLOG_LOG_CALLS_(info, VQLOG_LEVEL_INFO, 3, 4, const Where& where)
+    VQLOG_LOG_CALLS_(debug, VQLOG_LEVEL_DBG1, 3, 4, const Where& where)
     // At any level (docs/levels.md).
-    VQLOG_PRINTF_CHECK(4, 5)
-    bool write(LogLevel level, const Where& where, const char* format, ...) const {
-        va_list values;
-        va_start(values, format);
-        const bool written = vwrite(level, where, format, values);
-        va_end(values);
-        return written;
-    }
-    bool write(LogLevel level, const Where& where, const vq_wchar* format, ...) const {
-        va_list values;
-        va_start(values, format);
-        const bool written = vwrite(level, where, format, values);
-        va_end(values);
-        return written;
-    }
+    VQLOG_LOG_CALLS_(write, level, 4, 5, LogLevel level, const Where& where)
+#undef VQLOG_LOG_CALLS_
 
     // For a host's own variadic wrappers. A logger that was moved from writes nothing.
     bool vwrite(LogLevel level, const Where& where, const char* format, va_list values) const {

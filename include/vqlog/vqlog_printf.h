@@ -175,64 +175,41 @@ static inline const char* vqlog_format_conversion(VqlogText* text, const char* s
     if (conversion != '\0') {
         ++at;
     }
-    switch (conversion) {
-    case 'd':
-    case 'i':
-    case 'o':
-    case 'u':
-    case 'x':
-    case 'X':
+    if (conversion == '\0' || strchr("diouxXeEfFgGaAcspn%", conversion) == NULL) {
+        vqlog_text_append(text, spec, (size_t)(at - spec));
+        va_end(before);
+        return at;
+    }
+    if (strchr("diouxX", conversion) != NULL) {
         vqlog_skip_integer(values, size);
-        break;
-    case 'e':
-    case 'E':
-    case 'f':
-    case 'F':
-    case 'g':
-    case 'G':
-    case 'a':
-    case 'A':
+    } else if (strchr("eEfFgGaA", conversion) != NULL) {
         if (size == 'L') {
             (void)va_arg(*values, long double);
         } else {
             (void)va_arg(*values, double);
         }
-        break;
-    case 'c':
-    case 's':
-        if (size == 'l') {
-            /* A wint_t is passed as an int or an unsigned int. */
-            wchar_t character[2] = {0, 0};
-            const wchar_t* wide = character;
-            if (conversion == 'c') {
-                character[0] = (wchar_t)va_arg(*values, unsigned int);
-                precision = -1;
-            } else {
-                wide = va_arg(*values, const wchar_t*);
-            }
-            vqlog_format_wide(text, wide, leftAlign, width, precision);
+    } else if (size == 'l' && (conversion == 'c' || conversion == 's')) {
+        /* A wint_t is passed as an int or an unsigned int. */
+        wchar_t character[2] = {0, 0};
+        const wchar_t* wide = character;
+        if (conversion == 'c') {
+            character[0] = (wchar_t)va_arg(*values, unsigned int);
+            precision = -1;
+        } else {
+            wide = va_arg(*values, const wchar_t*);
+        }
+        vqlog_format_wide(text, wide, leftAlign, width, precision);
+        va_end(before);
+        return at;
+    } else if (conversion == 'c') {
+        (void)va_arg(*values, int);
+    } else if (conversion != '%') {
+        /* A string, a pointer, or the place that "%n" would store to, which it does not. */
+        (void)va_arg(*values, const void*);
+        if (conversion == 'n') {
             va_end(before);
             return at;
         }
-        if (conversion == 'c') {
-            (void)va_arg(*values, int);
-        } else {
-            (void)va_arg(*values, const char*);
-        }
-        break;
-    case 'p':
-        (void)va_arg(*values, void*);
-        break;
-    case 'n':
-        (void)va_arg(*values, void*);
-        va_end(before);
-        return at;
-    case '%':
-        break;
-    default:
-        vqlog_text_append(text, spec, (size_t)(at - spec));
-        va_end(before);
-        return at;
     }
     vqlog_format_spec(text, spec, (size_t)(at - spec), &before);
     va_end(before);

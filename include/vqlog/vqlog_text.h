@@ -154,10 +154,12 @@ static inline vq_wchar* vqlog_widen(const char* utf8) {
 /* The code point that begins at *at of a wide text (UTF-16 where wchar_t has 16 bits, UTF-32
  * otherwise), and *at past it; an unpaired surrogate or a value above U+10FFFF is U+FFFD. */
 static inline uint32_t vqlog_wide_next(const wchar_t** at) {
-    uint32_t unit = (uint32_t) * *at;
-    ++*at;
+    /* Each unit promoted to an int first, which a negative wchar_t keeps out of range. */
+    const wchar_t* units = *at;
+    uint32_t unit = (uint32_t)(units[0] + 0);
+    *at = units + 1;
     if (sizeof(wchar_t) == 2 && unit >= 0xD800 && unit <= 0xDBFF) {
-        uint32_t low = (uint32_t) * *at;
+        uint32_t low = (uint32_t)(units[1] + 0);
         if (low >= 0xDC00 && low <= 0xDFFF) {
             ++*at;
             return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);

@@ -1,11 +1,13 @@
 # shellcheck shell=bash disable=SC2016,SC2317 source-path=SCRIPTDIR
-# The example host and the package: the example host of examples/ run from the build, the
+# The example hosts and the package: the example hosts of examples/ run from the build, the
 # install tree with a project of its own built against it through find_package(vidiv) and run,
-# the installed vqlog, and the archives that CPack makes; on POSIX the runtime and the
-# development .deb, together a tree to build the same project against, and lintian's verdict.
+# the first examples of docs/getting-started.md built against it as they stand (and with an int
+# for their "%s", which must not build), the installed vqlog, and the archives that CPack makes;
+# on POSIX the runtime and the development .deb, together a tree to build the same project and
+# examples against, and lintian's verdict.
 # usage: bash package_test.sh CASE BIN_DIR [RUNNER...]   (see harness.sh; VIDIV_SOURCE_DIR,
-# VIDIV_BUILD_DIR, VIDIV_C_FLAGS (the build's, such as its sanitizers) and, for a cross build,
-# VIDIV_TOOLCHAIN_FILE are set)
+# VIDIV_BUILD_DIR, VIDIV_C_FLAGS and VIDIV_CXX_FLAGS (the build's, such as its sanitizers),
+# VIDIV_C_COMPILER, VIDIV_CXX_COMPILER and, for a cross build, VIDIV_TOOLCHAIN_FILE are set)
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
 # check_example_run WHAT: the C example host's output (out, err, example.log, example.cfg) as the
