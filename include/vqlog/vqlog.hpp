@@ -15,6 +15,7 @@
 // few lines need no check to be sure of that. The calls on a live logger (set, save, the log
 // calls) answer as the module's entry does, true or false, and never throw: a log line that
 // fails never stops the host's own work, and the module has reported why to the host library.
+// The log calls may come from any thread; the rest, on one module, from one thread at a time.
 //
 // The log calls take the caller's source position first: VQLOG_HERE. A position given by default
 // cannot be had: a defaulted parameter cannot follow the values of a printf format (C++20's

@@ -120,8 +120,9 @@ static inline int32_t vqlog_log_a_at(const ModuleInfo* info, ObjectHandle logger
  * Every text given here is UTF-8, whatever the C runtime's locale: names, values and paths reach
  * the module through its wide calls. A call that fails answers 0 (a load or a create: a module
  * without a descriptor, a logger without a handle) and says why in the module's `error`; the
- * module itself reports its refusals to the host library too. Loading and unloading are for one
- * thread; the loggers of a loaded module may be used from any thread. */
+ * module itself reports its refusals to the host library too. The log calls of a loaded module's
+ * loggers may come from any thread; the other calls, each of which may write `error`, from one
+ * thread at a time. */
 
 typedef struct VqlogModule {
     const ModuleInfo* info; /* the module's descriptor, or null when it was not loaded */
