@@ -17,7 +17,7 @@ check_example_run() {
     expect_equal "$1: what it prints" "$out" "loaded VQ LOG Library
 the logger refused colour = 1 (it reported why to the host library)
 0 calls failed"
-    expect_match "$1: the module's report of the unknown property" "$err" "colour"
+    check_example_report "$1"
     check_example_records "$1" example_host.c
     local saved
     saved=$(file_text example.cfg)
@@ -30,8 +30,16 @@ the logger refused colour = 1 (it reported why to the host library)
 check_cpp_example_run() {
     expect_status 0 "$1"
     expect_equal "$1: what it prints" "$out" "0 calls failed"
-    expect_match "$1: the module's report of the unknown property" "$err" "colour"
+    check_example_report "$1"
     check_example_records "$1" example_host.cpp
+}
+
+# check_example_report WHAT: the reference host library beside the module heard the module's
+# report of the unknown property: the helpers loaded it, also where the module's own search
+# would not find it (on Windows, for a program in another directory than the module).
+check_example_report() {
+    expect_match "$1: the host library's print of the module's report" "$err" \
+        "^vqsd7: report 22: \[vqlog\] \(propname='colour'\?\)$"
 }
 
 # check_example_records WHAT SOURCE: example.log holds the two records of the example SOURCE.
