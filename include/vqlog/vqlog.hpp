@@ -59,6 +59,10 @@ using Properties = std::initializer_list<std::pair<std::string_view, std::string
 class Module {
 public:
     explicit Module(const std::string& pathUtf8 = VQLOG_MODULE_PATH) : loaded_(load(pathUtf8)) {}
+    // Copies share the loaded module. A move copies too, so that no Module is ever empty.
+    Module(const Module&) = default;
+    Module& operator=(const Module&) = default;
+    ~Module() = default;
 
     // The reference host's configuration file into the host's tree, which loggers created after
     // it read their settings from; and the tree, with what loggers saved into it, into the file.

@@ -201,14 +201,20 @@ TEST_F(HostApi, AFailedLogCallAnswersFalseAsTheEntryDoes) {
 }
 
 TEST_F(HostApi, ALoggerKeepsItsModuleLoadedAndMovesWithIt) {
-    vqlog::Logger log(vqlog::Module(module_path()), "kept",
-                      {{"file", u8(logFile)}, {"format", "$M"}});
+    const std::string file = u8(logFile);
+    const vqlog::Properties properties = {{"file", file}, {"format", "$M"}};
+    vqlog::Logger log(vqlog::Module(module_path()), "kept", properties);
     EXPECT_TRUE(log.info(VQLOG_HERE, "the module %s", "stays"));
     vqlog::Logger moved = std::move(log);
     EXPECT_TRUE(moved.info(VQLOG_HERE, "moved"));
     // NOLINTNEXTLINE(bugprone-use-after-move): a logger moved from writes nothing, safely.
     EXPECT_FALSE(log.info(VQLOG_HERE, "lost"));
-    EXPECT_EQ(read_file(logFile), "the module stays\nmoved\n");
+
+    vqlog::Module vidiv(module_path());
+    const vqlog::Module taken = std::move(vidiv);
+    // NOLINTNEXTLINE(bugprone-use-after-move): a module moved from is a copy of it still.
+    EXPECT_TRUE(vqlog::Logger(vidiv, "again", properties).info(VQLOG_HERE, "%s", "again"));
+    EXPECT_EQ(read_file(logFile), "the module stays\nmoved\nagain\n");
 }
 
 TEST_F(HostApi, SettingsComeFromAndGoToTheConfigurationFile) {
