@@ -28,18 +28,18 @@
 #define VQLOG_VSNPRINTF vsnprintf
 #endif
 
-/* One conversion of `length` bytes at `spec`, formatted by the C library with the values at
+/* One conversion of `length` bytes at `start`, formatted by the C library with the values at
  * *values. */
-static inline void vqlog_format_spec(VqlogText* text, const char* spec, size_t length,
-                                     va_list* values) {
+static inline void vqlog_format_one(VqlogText* text, const char* start, size_t length,
+                                    va_list* values) {
     char format[64];
     int count;
     va_list copy;
     if (length >= sizeof format) {
-        vqlog_text_append(text, spec, length);
+        vqlog_text_append(text, start, length);
         return;
     }
-    memcpy(format, spec, length);
+    memcpy(format, start, length);
     format[length] = '\0';
     if (!vqlog_text_reserve(text, 0)) {
         return;
@@ -127,12 +127,12 @@ static inline long vqlog_read_count(const char** at) {
     return count;
 }
 
-/* The conversion that begins at `spec` (its "%"), formatted into `text` with the values it takes
+/* The conversion that begins at `start` (its "%"), formatted into `text` with the values it takes
  * from *values: the format after it. A conversion that C's printf does not know is copied as it
  * stands. */
-static inline const char* vqlog_format_conversion(VqlogText* text, const char* spec,
+static inline const char* vqlog_format_conversion(VqlogText* text, const char* start,
                                                   va_list* values) {
-    const char* at = spec + 1;
+    const char* at = start + 1;
     int leftAlign = 0;
     long width = 0;
     long precision = -1;
@@ -176,7 +176,7 @@ static inline const char* vqlog_format_conversion(VqlogText* text, const char* s
         ++at;
     }
     if (conversion == '\0' || strchr("diouxXeEfFgGaAcspn%", conversion) == NULL) {
-        vqlog_text_append(text, spec, (size_t)(at - spec));
+        vqlog_text_append(text, start, (size_t)(at - start));
         va_end(before);
         return at;
     }
@@ -211,7 +211,7 @@ static inline const char* vqlog_format_conversion(VqlogText* text, const char* s
             return at;
         }
     }
-    vqlog_format_spec(text, spec, (size_t)(at - spec), &before);
+    vqlog_format_one(text, start, (size_t)(at - start), &before);
     va_end(before);
     return at;
 }
