@@ -16,8 +16,13 @@ set(VIDIV_DEB_RELEASE 1)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# The public headers, and vqlog/vqlog_paths.h with the module's path that the build writes (below).
+set(VIDIV_GENERATED_INCLUDE_DIR ${CMAKE_BINARY_DIR}/generated/include)
 add_library(vidiv_headers INTERFACE)
-target_include_directories(vidiv_headers INTERFACE ${PROJECT_SOURCE_DIR}/include)
+target_include_directories(vidiv_headers INTERFACE ${PROJECT_SOURCE_DIR}/include
+  ${VIDIV_GENERATED_INCLUDE_DIR})
+# The helpers load the module with the platform's loader.
+target_link_libraries(vidiv_headers INTERFACE ${CMAKE_DL_LIBS})
 add_library(vidiv::headers ALIAS vidiv_headers)
 add_library(vidiv::module ALIAS vidiv)
 add_library(vidiv::vqsd7 ALIAS vqsd7)
@@ -104,6 +109,32 @@ else()
   set(VIDIV_HOST_FILE ${VIDIV_INSTALL_MODULE_DIR}/libvqsd7${CMAKE_SHARED_LIBRARY_SUFFIX})
   set(VIDIV_HOST_LINK_PROPERTY "IMPORTED_SONAME libvqsd7${CMAKE_SHARED_LIBRARY_SUFFIX}")
 endif()
+# The module's path for the host helpers' default load (vqlog/vqlog_paths.h). On POSIX: in the build
+# tree the built module, installed the installed one, written at install time for the prefix of
+# that install (a .deb's too). An archive, which CPack stages under _CPack_Packages and which
+# unpacks anywhere, and Windows have the file name alone, which the platform's search finds (on
+# Windows beside the program or on the PATH, as the package's bin/ keeps the module and its host
+# library together).
+set(paths_template ${PROJECT_SOURCE_DIR}/cmake/vqlog_paths.h.in)
+set(paths_header ${VIDIV_GENERATED_INCLUDE_DIR}/vqlog/vqlog_paths.h)
+if(WIN32)
+  set(VIDIV_MODULE_PATH_TEXT vidiv${CMAKE_SHARED_LIBRARY_SUFFIX})
+  configure_file(${paths_template} ${paths_header} @ONLY)
+  install(FILES ${paths_header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vqlog COMPONENT development)
+else()
+  set(VIDIV_MODULE_PATH_TEXT $<TARGET_FILE:vidiv>)
+  configure_file(${paths_template} ${CMAKE_CURRENT_BINARY_DIR}/vqlog_paths.h.genex @ONLY)
+  file(GENERATE OUTPUT ${paths_header} INPUT ${CMAKE_CURRENT_BINARY_DIR}/vqlog_paths.h.genex)
+  install(CODE "
+    set(VIDIV_MODULE_PATH_TEXT \"\${CMAKE_INSTALL_PREFIX}/${VIDIV_MODULE_FILE}\")
+    if(CMAKE_INSTALL_PREFIX MATCHES \"/_CPack_Packages/\")
+      set(VIDIV_MODULE_PATH_TEXT vidiv${CMAKE_SHARED_LIBRARY_SUFFIX})
+    endif()
+    configure_file(\"${paths_template}\"
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_INCLUDEDIR}/vqlog/vqlog_paths.h\"
+      @ONLY)" COMPONENT development)
+endif()
+
 configure_file(cmake/vidivConfig.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/vidivConfig.cmake @ONLY)
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/vidivConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
@@ -154,8 +185,9 @@ vidiv is a logging plug-in module that a host application loads at run time
 and drives through its one call entry.
 
 This package holds what a host's build needs: the C header of the module's
-call boundary, the header of the reference host library, a CMake package
-configuration for find_package(vidiv CONFIG), and the sources of an example
-host in C.]])
+call boundary, the host helpers that load the module and log through it from
+C and C++ with printf formats checked by the compiler, the header of the
+reference host library, a CMake package configuration for
+find_package(vidiv CONFIG), and the sources of example hosts in C and C++.]])
 endif()
 include(CPack)

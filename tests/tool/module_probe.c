@@ -3,9 +3,7 @@
  * send two reports to whichever host library it links: an unknown property and an unknown call
  * code on a logger. Whether they arrive, and how they read, is the host library's to show.
  * usage: module_probe MODULE [HOST_LIBRARY]; exits 0 when the module answered as it should. */
-#include "example_library.h"
-
-#include <vqlog/vqlog.h>
+#include <vqlog/vqlog_library.h>
 
 #include <stdio.h>
 
@@ -17,13 +15,13 @@ int main(int argc, char** argv) {
     ValueAssign assignment = {u"colour", u"1"};
     int failures = 0;
 
-    if (argc > 2 && (host = example_load_library(argv[2])) == NULL) {
+    if (argc > 2 && (host = vqlog_library_open(argv[2])) == NULL) {
         fprintf(stderr, "module_probe: cannot load %s\n", argv[2]);
         return 2;
     }
-    library = example_load_library(argv[1]);
+    library = vqlog_library_open(argv[1]);
     module =
-        library != NULL ? (const ModuleInfo*)example_find_symbol(library, "vqmoduleinfo") : NULL;
+        library != NULL ? (const ModuleInfo*)vqlog_library_symbol(library, "vqmoduleinfo") : NULL;
     if (module == NULL || !module->entry(0, CALL_OBJ_CREATE, &create, 0)) {
         fprintf(stderr, "module_probe: no logger from %s\n", argv[1]);
         return 2;
@@ -31,9 +29,9 @@ int main(int argc, char** argv) {
     failures += module->entry(create.handle, CALL_OBJ_SET, &assignment, 0) != 0;
     failures += module->entry(create.handle, CALL_LOG + 0x0F, NULL, 0) != 0;
     failures += module->entry(0, CALL_OBJ_DESTROY, &create.handle, 0) != 1;
-    example_unload_library(library);
+    vqlog_library_close(library);
     if (host != NULL) {
-        example_unload_library(host);
+        vqlog_library_close(host);
     }
     return failures == 0 ? 0 : 1;
 }

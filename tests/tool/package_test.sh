@@ -1,54 +1,129 @@
 # shellcheck shell=bash disable=SC2016,SC2317 source-path=SCRIPTDIR
-# The example host and the package: the example host of examples/ run from the build, the
+# The example hosts and the package: the example hosts of examples/ run from the build, the
 # install tree with a project of its own built against it through find_package(vidiv) and run,
-# the installed vqlog, and the archives that CPack makes; on POSIX the runtime and the
-# development .deb, together a tree to build the same project against, and lintian's verdict.
+# the first examples of docs/getting-started.md built against it as they stand (and with an int
+# for their "%s", which must not build), the installed vqlog, and the archives that CPack makes;
+# on POSIX the runtime and the development .deb, together a tree to build the same project and
+# examples against, and lintian's verdict.
 # usage: bash package_test.sh CASE BIN_DIR [RUNNER...]   (see harness.sh; VIDIV_SOURCE_DIR,
-# VIDIV_BUILD_DIR, VIDIV_C_FLAGS (the build's, such as its sanitizers) and, for a cross build,
-# VIDIV_TOOLCHAIN_FILE are set)
+# VIDIV_BUILD_DIR, VIDIV_C_FLAGS and VIDIV_CXX_FLAGS (the build's, such as its sanitizers),
+# VIDIV_C_COMPILER, VIDIV_CXX_COMPILER and, for a cross build, VIDIV_TOOLCHAIN_FILE are set)
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
-# check_example_run WHAT: the example host's output (out, err, example.log) as the example means it.
+# check_example_run WHAT: the C example host's output (out, err, example.log, example.cfg) as the
+# example means it.
 check_example_run() {
     expect_status 0 "$1"
     expect_equal "$1: what it prints" "$out" "loaded VQ LOG Library
-filter = 6
-saved example/log/maxfilenum = 3
+the logger refused colour = 1 (it reported why to the host library)
 0 calls failed"
-    expect_match "$1: the module's report of the unknown property" "$err" "colour"
-    local lines
+    check_example_report "$1"
+    check_example_records "$1" example_host.c
+    local saved
+    saved=$(file_text example.cfg)
+    expect_match "$1: the settings read from the file, saved back into it" "$saved" \
+        '^example/log/ident=example$'
+    expect_match "$1: the properties saved into the file" "$saved" '^example/log/maxfilenum=3$'
+}
+
+# check_cpp_example_run WHAT: the C++ example host's, alike.
+check_cpp_example_run() {
+    expect_status 0 "$1"
+    expect_equal "$1: what it prints" "$out" "0 calls failed"
+    check_example_report "$1"
+    check_example_records "$1" example_host.cpp
+}
+
+# check_example_report WHAT: the reference host library beside the module heard the module's
+# report of the unknown property: the helpers loaded it, also where the module's own search
+# would not find it (on Windows, for a program in another directory than the module).
+check_example_report() {
+    expect_match "$1: the host library's print of the module's report" "$err" \
+        "^vqsd7: report 22: \[vqlog\] \(propname='colour'\?\)$"
+}
+
+# check_example_records WHAT SOURCE: example.log holds the two records of the example SOURCE.
+check_example_records() {
+    local lines source=${2//./\\.}
     lines=$(file_text example.log)
     expect_equal "$1: records written" "$(wc -l <<<"$lines" | tr -d ' ')" 2
-    expect_match "$1: the wide record" "$lines" \
-        '^.{19} \(5:INFO\) \[example\] \{.*example_host\.c:[0-9]+:main\} > started with 2 settings$'
-    expect_match "$1: the narrow record" "$lines" \
-        '^.{19} \(3:ERRO\) \[example\] \{.*:[0-9]+:main\} > disk /data is 93% full$'
+    expect_match "$1: the first record" "$lines" \
+        '^.{19} \(5:INFO\) \[example\] \{.*'"$source"':[0-9]+:main\} > started with 2 settings$'
+    expect_match "$1: the second record" "$lines" \
+        '^.{19} \(3:ERRO\) \[example\] \{.*'"$source"':[0-9]+:main\} > disk /data is 93% full$'
+    rm -f example.log
 }
 
 case_example() {
     run "$bin_dir/example_host$exe" "$(native_path "$bin_dir/$module_file")" example.log
     check_example_run "the example host"
+    run "$bin_dir/example_host_cpp$exe" "$(native_path "$bin_dir/$module_file")" example.log
+    check_cpp_example_run "the C++ example host"
 }
 
-# check_consumer PREFIX WHAT: a project of its own, built against the vidiv package under PREFIX
-# through find_package(vidiv), and run.
+# check_consumer PREFIX WHAT: the example hosts as a project of its own, built against the vidiv
+# package under PREFIX through find_package(vidiv), and run with the module of PREFIX.
 check_consumer() {
-    local prefix=$1 what=$2 build=consumer-${1##*/} toolchain=()
+    local prefix=$1 what=$2 build=consumer-${1##*/} toolchain=() module=$1/lib/vidiv/vidiv.so
     [[ -n ${VIDIV_TOOLCHAIN_FILE:-} ]] && toolchain=(-DCMAKE_TOOLCHAIN_FILE="$VIDIV_TOOLCHAIN_FILE")
+    [[ $system == windows ]] && module=$prefix/bin/vidiv.dll
     if ! cmake -S "$VIDIV_SOURCE_DIR/examples/host" -B "$build" -G Ninja "${toolchain[@]}" \
-        -DCMAKE_C_FLAGS="${VIDIV_C_FLAGS:-}" \
+        -DCMAKE_C_FLAGS="${VIDIV_C_FLAGS:-}" -DCMAKE_CXX_FLAGS="${VIDIV_CXX_FLAGS:-}" \
         -Dvidiv_DIR="$prefix/lib/cmake/vidiv" >configure.log 2>&1 ||
         ! cmake --build "$build" >build.log 2>&1; then
         fail "$what: $(tail -n 30 configure.log build.log 2>/dev/null)"
         return
     fi
-    if [[ $system == windows ]]; then
-        run "$build/example_host.exe" "$(native_path "$prefix/bin/vidiv.dll")" example.log
-    else
-        # The installed module's path, as the package gave it to the project.
-        run "$build/example_host"
-    fi
+    run "$build/example_host$exe" "$(native_path "$module")" example.log
     check_example_run "$what"
+    run "$build/example_host_cpp$exe" "$(native_path "$module")" example.log
+    check_cpp_example_run "$what, in C++"
+}
+
+# first_example LANGUAGE: the first block of LANGUAGE (cpp, c) of the page for hosts.
+first_example() {
+    awk -v fence='```'"$1" '$0 == fence { inBlock = 1; next } inBlock && /^```$/ { exit }
+        inBlock' "$VIDIV_SOURCE_DIR/docs/getting-started.md"
+}
+
+# check_first_examples PREFIX WHAT [FLAG...]: the page's first C++ and C examples, as the page
+# shows them, built against the headers under PREFIX with the warnings a careful host sets and
+# run (under Wine with PREFIX's bin/ on the PATH): each writes its line into app.log. The same
+# with an int for its "%s" does not build, and the compiler says which format.
+check_first_examples() {
+    local prefix=$1 what=$2 extra=("${@:3}") language compiler flags
+    local warnings=(-Wall -Wextra -Wformat=2 -Werror)
+    for language in cpp c; do
+        if [[ $language == cpp ]]; then
+            compiler=$VIDIV_CXX_COMPILER
+            read -ra flags <<<"-std=c++17 ${VIDIV_CXX_FLAGS:-}"
+        else
+            compiler=$VIDIV_C_COMPILER
+            read -ra flags <<<"-std=c11 ${VIDIV_C_FLAGS:-}"
+        fi
+        [[ $system == windows ]] && flags+=(-static)
+        first_example $language >hello.$language
+        if ! LC_ALL=C "$compiler" "${flags[@]}" "${warnings[@]}" "${extra[@]}" -I"$prefix/include" \
+            hello.$language -o hello$exe 2>build.log; then
+            fail "$what: the $language example does not build: $(cat build.log)"
+            continue
+        fi
+        rm -f app.log
+        WINEPATH=$(native_path "$prefix/bin") run "./hello$exe"
+        expect_status 0 "$what: the $language example"
+        expect_match "$what: the $language example's one line" "$(file_text app.log)" \
+            '^.{19} \(5:INFO\) \[\] \{hello\.'"$language"':[0-9]+:main\} > user alice logged in$'
+        expect_equal "$what: the $language example's lines" "$(wc -l <app.log | tr -d ' ')" 1
+
+        sed 's/"alice"/42/' hello.$language >wrong.$language
+        if LC_ALL=C "$compiler" "${flags[@]}" "${warnings[@]}" "${extra[@]}" -I"$prefix/include" \
+            wrong.$language -o wrong$exe 2>wrong.log; then
+            fail "$what: the $language example with an int for %s builds"
+        else
+            expect_match "$what: the compiler names the format" "$(cat wrong.log)" \
+                "format '%s' expects argument of type 'char ?\*', but argument [0-9]+ has type 'int'"
+        fi
+    done
 }
 
 case_install() {
@@ -58,6 +133,7 @@ case_install() {
         return
     fi
     check_consumer "$prefix" "the consumer built against the install tree"
+    check_first_examples "$prefix" "the first examples against the install tree"
 
     local installed=$prefix/bin/vqlog$exe
     run "$installed" -o file=installed.log -o 'format=$M' "from the install tree"
@@ -81,8 +157,10 @@ check_debs() {
         share/doc/vidiv/copyright share/doc/vidiv/changelog.Debian.gz; do
         expect_match "the runtime .deb holds /usr/$file" "$runtimeListing" " \\./usr/$file( |\$)"
     done
-    for file in include/vqlog/vqlog.h include/vqhost/reference_host.h \
-        lib/cmake/vidiv/vidivConfig.cmake share/doc/vidiv-dev/examples/host/example_host.c \
+    for file in include/vqlog/vqlog.h include/vqlog/vqlog.hpp include/vqlog/vqlog_paths.h \
+        include/vqhost/reference_host.h lib/cmake/vidiv/vidivConfig.cmake \
+        share/doc/vidiv-dev/examples/host/example_host.c \
+        share/doc/vidiv-dev/examples/host/example_host.cpp \
         share/doc/vidiv-dev/copyright share/doc/vidiv-dev/changelog.Debian.gz; do
         expect_match "the development .deb holds /usr/$file" "$developmentListing" \
             " \\./usr/$file( |\$)"
@@ -108,6 +186,13 @@ check_debs() {
     # The two together are what a host's build needs.
     dpkg-deb -x "${development[0]}" unpacked
     check_consumer "$work_dir/unpacked/usr" "the consumer built against the unpacked .debs"
+    # The package's headers name the module where the package installs it; unpacked elsewhere, a
+    # host names it so.
+    expect_match "the development .deb's module path" \
+        "$(cat unpacked/usr/include/vqlog/vqlog_paths.h)" \
+        '^#define VQLOG_MODULE_PATH "/usr/lib/vidiv/vidiv\.so"$'
+    check_first_examples "$work_dir/unpacked/usr" "the first examples against the unpacked .debs" \
+        -DVQLOG_MODULE_PATH="\"$work_dir/unpacked/usr/lib/vidiv/vidiv.so\""
 
     local lintian
     if ! lintian=$(lintian --fail-on error,warning "${runtime[0]}" "${development[0]}" 2>&1); then
@@ -120,7 +205,7 @@ case_packages() {
         fail "cpack: $(tail -n 20 cpack.log)"
         return
     fi
-    local expected=(include/vqlog/vqlog.h include/vqhost/reference_host.h
+    local expected=(include/vqlog/vqlog.h include/vqlog/vqlog.hpp include/vqhost/reference_host.h
         lib/cmake/vidiv/vidivConfig.cmake share/doc/vidiv/README.md share/doc/vidiv/docs/vqlog.md
         share/doc/vidiv/copyright share/doc/vidiv-dev/examples/host/example_host.c)
     local archive listing
