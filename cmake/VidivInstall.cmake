@@ -1,18 +1,12 @@
 # Installation and packages: the module, the reference host library, vqlog, the public headers, a
-# CMake package configuration (find_package(vidiv CONFIG)), the documentation and the man page;
-# CPack makes a ZIP on Windows and, on POSIX, a .tar.gz and two .debs: the runtime package and the
-# development package. The same names inside this build, for the example host (examples/host).
-# Included from the top CMakeLists.
+# CMake package configuration (find_package(vidiv CONFIG)), on POSIX a pkg-config file, the
+# documentation and the man page; CPack makes an archive of it all, a ZIP on Windows and a .tar.gz
+# on POSIX (the Debian packages come from debian/, with dpkg-buildpackage). The same names inside
+# this build, for the example host (examples/host). Included from the top CMakeLists.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(VIDIV_PACKAGE_MAINTAINER "vidiv maintainers <vidiv@example.org>" CACHE STRING
-  "The packages' maintainer, as \"Name <address>\"")
-set(VIDIV_DEB_PACKAGE_NAME vidiv)
-set(VIDIV_DEB_DEV_PACKAGE_NAME vidiv-dev)
-# The packaging's own revision of this version: 1 for the first .deb of it.
-set(VIDIV_DEB_RELEASE 1)
-# Debian wants these modes whatever the umask of the build.
+# Directories that everyone may read, whatever the umask of the build.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -38,8 +32,8 @@ else()
 endif()
 set(VIDIV_INSTALL_CONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vidiv)
 
-# Two components, one .deb each: runtime (what runs: the module, the host library, vqlog and its
-# manual, the documentation) and development (what a host's build needs).
+# Two components: runtime (what runs: the module, the host library, vqlog and its manual, the
+# documentation) and development (what a host's build needs), as debian/*.install splits them.
 install(TARGETS vidiv
   RUNTIME DESTINATION ${VIDIV_INSTALL_MODULE_DIR} COMPONENT runtime
   LIBRARY DESTINATION ${VIDIV_INSTALL_MODULE_DIR} COMPONENT runtime
@@ -56,7 +50,7 @@ install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT runti
 install(DIRECTORY include/vqlog DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 install(FILES host/include/vqhost/reference_host.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vqhost COMPONENT development)
-set(VIDIV_INSTALL_DEV_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${VIDIV_DEB_DEV_PACKAGE_NAME})
+set(VIDIV_INSTALL_DEV_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/vidiv-dev)
 install(DIRECTORY examples/ DESTINATION ${VIDIV_INSTALL_DEV_DOC_DIR}/examples
   COMPONENT development)
 
@@ -66,37 +60,19 @@ if(NOT WIN32)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vqlog-link DESTINATION ${CMAKE_INSTALL_BINDIR}
     RENAME vqlog COMPONENT runtime)
 
-  # The man page and the Debian changelog, compressed as Debian wants them: gzip -9 without the
-  # name and time stamp, so that the same sources give the same bytes.
-  set(VIDIV_DEB_VERSION ${PROJECT_VERSION}-${VIDIV_DEB_RELEASE})
-  string(TIMESTAMP VIDIV_DEB_DATE "%a, %d %b %Y 00:00:00 +0000" UTC)
-  set(deb_dir ${CMAKE_CURRENT_BINARY_DIR}/deb)
-  configure_file(packaging/debian/changelog.in ${deb_dir}/configured/changelog.Debian @ONLY)
+  # The man page compressed as Debian wants it: gzip -9 without the name and time stamp, so that
+  # the same sources give the same bytes.
+  set(man_page ${CMAKE_CURRENT_BINARY_DIR}/man/vqlog.1)
   find_program(VIDIV_GZIP gzip REQUIRED)
-  set(compressed)
-  foreach(source IN ITEMS ${PROJECT_SOURCE_DIR}/docs/vqlog.1
-      ${deb_dir}/configured/changelog.Debian)
-    get_filename_component(name ${source} NAME)
-    add_custom_command(OUTPUT ${deb_dir}/${name}.gz
-      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${deb_dir}/${name}
-      COMMAND ${VIDIV_GZIP} -9nf ${deb_dir}/${name}
-      DEPENDS ${source} VERBATIM)
-    list(APPEND compressed ${deb_dir}/${name}.gz)
-  endforeach()
-  add_custom_target(vidiv_compressed_docs ALL DEPENDS ${compressed})
-  install(FILES ${deb_dir}/vqlog.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
-  install(FILES ${deb_dir}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
-    COMPONENT runtime)
-  install(FILES ${deb_dir}/changelog.Debian.gz DESTINATION ${VIDIV_INSTALL_DEV_DOC_DIR}
-    COMPONENT development)
-  # What lintian says of every .deb that this build cannot change, with the reasons.
-  install(FILES packaging/debian/lintian/${VIDIV_DEB_PACKAGE_NAME}
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT runtime)
-  install(FILES packaging/debian/lintian/${VIDIV_DEB_DEV_PACKAGE_NAME}
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT development)
+  add_custom_command(OUTPUT ${man_page}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/vqlog.1 ${man_page}
+    COMMAND ${VIDIV_GZIP} -9nf ${man_page}
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/vqlog.1 VERBATIM)
+  add_custom_target(vidiv_compressed_docs ALL DEPENDS ${man_page}.gz)
+  install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 endif()
-install(FILES packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
-install(FILES packaging/debian/copyright DESTINATION ${VIDIV_INSTALL_DEV_DOC_DIR}
+install(FILES debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+install(FILES debian/copyright DESTINATION ${VIDIV_INSTALL_DEV_DOC_DIR}
   COMPONENT development)
 
 # The installed files as the package configuration names them, relative to the prefix.
@@ -142,52 +118,27 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vidivConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/vidivConfigVersion.cmake DESTINATION ${VIDIV_INSTALL_CONFIG_DIR}
   COMPONENT development)
 
+if(NOT WIN32)
+  # pkg-config's file for hosts that do not use CMake, with the prefix of this configuration:
+  # under a sysroot pkg-config prefixes its paths, and for a tree installed or unpacked elsewhere
+  # `pkg-config --define-prefix` takes the prefix from the file's place.
+  configure_file(cmake/vidiv.pc.in ${CMAKE_CURRENT_BINARY_DIR}/vidiv.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vidiv.pc
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/pkgconfig COMPONENT development)
+endif()
+
 set(CPACK_PACKAGE_NAME vidiv)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "vidiv")
-set(CPACK_PACKAGE_CONTACT ${VIDIV_PACKAGE_MAINTAINER})
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_COMPONENTS_ALL runtime development)
-set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME vidiv-${PROJECT_VERSION}-windows-x64)
 else()
-  set(CPACK_GENERATOR DEB TGZ)
+  set(CPACK_GENERATOR TGZ)
   set(CPACK_PACKAGE_FILE_NAME vidiv-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
-  # One .deb a component; the archive keeps them together.
-  set(CPACK_DEB_COMPONENT_INSTALL ON)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_RELEASE ${VIDIV_DEB_RELEASE})
-  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-  set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${VIDIV_DEB_PACKAGE_NAME})
-  set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
-  set(CPACK_DEBIAN_RUNTIME_DESCRIPTION [[
-logging plug-in module for host applications, with the vqlog tool
-vidiv is a logging plug-in module that a host application loads at run time.
-Through its one call entry a host creates named loggers, sets them up from its
-configuration tree and by property name, and hands them log records. A logger
-formats each record into one line from a template and writes it to a UTF-8 log
-file with numbered backups, to the console or to the system log.
-
-This package holds the module, the reference host library, and vqlog, a
-command-line host that logs its arguments or the lines of its standard input
-through the module, with its manual page and the reference documentation.]])
-  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${VIDIV_DEB_DEV_PACKAGE_NAME})
-  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-  set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION [[
-development files for the vidiv logging plug-in module
-vidiv is a logging plug-in module that a host application loads at run time
-and drives through its one call entry.
-
-This package holds what a host's build needs: the C header of the module's
-call boundary, the host helpers that load the module and log through it from
-C and C++ with printf formats checked by the compiler, the header of the
-reference host library, a CMake package configuration for
-find_package(vidiv CONFIG), and the sources of example hosts in C and C++.]])
 endif()
 include(CPack)

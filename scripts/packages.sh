@@ -14,11 +14,13 @@ windows_packages=(
     wine wine64
 )
 # What the tests need besides: a real syslog daemon for the system log's tests, the static
-# checks of the native build, man (man-db, with groff-base) for the man page, and for the .debs
-# what cpack needs to find their dependencies (dpkg-shlibdeps of dpkg-dev, and file) and lintian.
+# checks of the native build, man (man-db, with groff-base) for the man page, the Debian
+# source package's build (dpkg-buildpackage of dpkg-dev, debhelper, build-essential, which
+# dpkg-checkbuilddeps asks for, and file for cpack's and dh_shlibdeps' look at the binaries) and
+# lintian, and pkg-config for a host built without CMake.
 test_packages=(
     rsyslog clang-tidy
-    man-db dpkg-dev file lintian
+    man-db dpkg-dev debhelper build-essential file lintian pkgconf
 )
 
 # install_missing_packages CALLER PACKAGE...

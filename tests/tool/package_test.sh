@@ -1,13 +1,15 @@
 # shellcheck shell=bash disable=SC2016,SC2317 source-path=SCRIPTDIR
 # The example hosts and the package: the example hosts of examples/ run from the build, the
-# install tree with a project of its own built against it through find_package(vidiv) and run,
-# the first examples of docs/getting-started.md built against it as they stand (and with an int
-# for their "%s", which must not build), the installed vqlog, and the archives that CPack makes;
-# on POSIX the runtime and the development .deb, together a tree to build the same project and
-# examples against, and lintian's verdict.
+# install tree with a project of its own built against it through find_package(vidiv) and a host
+# built with pkg-config alone, both run, the first examples of docs/getting-started.md built
+# against it as they stand (and with an int for their "%s", which must not build), the installed
+# vqlog, and the archive that CPack makes; natively also the Debian packages that
+# dpkg-buildpackage makes from a copy of the sources: what they hold, a tree of them to build the
+# same hosts and examples against, and lintian's verdict.
 # usage: bash package_test.sh CASE BIN_DIR [RUNNER...]   (see harness.sh; VIDIV_SOURCE_DIR,
-# VIDIV_BUILD_DIR, VIDIV_C_FLAGS and VIDIV_CXX_FLAGS (the build's, such as its sanitizers),
-# VIDIV_C_COMPILER, VIDIV_CXX_COMPILER and, for a cross build, VIDIV_TOOLCHAIN_FILE are set)
+# VIDIV_BUILD_DIR, VIDIV_VERSION, VIDIV_C_FLAGS and VIDIV_CXX_FLAGS (the build's, such as its
+# sanitizers), VIDIV_C_COMPILER, VIDIV_CXX_COMPILER and, for a cross build, VIDIV_TOOLCHAIN_FILE
+# are set)
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
 # check_example_run WHAT: the C example host's output (out, err, example.log, example.cfg) as the
@@ -126,6 +128,29 @@ check_first_examples() {
     done
 }
 
+# check_pkgconfig_host WHAT PKG_CONFIG_ARGUMENT...: tests/tool/pkgconfig_host.c built with the
+# compiler and the flags that `pkg-config ... vidiv` gives (pkg-config's environment is the
+# caller's) and no CMake, warning-free, then run on the module that pkg-config names.
+check_pkgconfig_host() {
+    local what=$1 cflags libs module
+    shift
+    if ! cflags=$(pkg-config "$@" --cflags vidiv 2>&1) || ! libs=$(pkg-config "$@" --libs vidiv) ||
+        ! module=$(pkg-config "$@" --variable=module vidiv); then
+        fail "$what: pkg-config finds no vidiv: $cflags"
+        return
+    fi
+    # shellcheck disable=SC2086 # the flags are words
+    if ! cc -std=c11 -Wall -Wextra -Wpedantic -Werror ${VIDIV_C_FLAGS:-} $cflags \
+        "$VIDIV_SOURCE_DIR/tests/tool/pkgconfig_host.c" -o pkgconfig_host $libs >cc.log 2>&1; then
+        fail "$what: no host from pkg-config's flags '$cflags' '$libs': $(cat cc.log)"
+        return
+    fi
+    rm -f pkgconfig.log
+    run env -u LD_LIBRARY_PATH ./pkgconfig_host "$module"
+    expect_status 0 "$what: the host on $module"
+    expect_equal "$what: its record" "$(file_text pkgconfig.log)" "built with 2 flags"
+}
+
 case_install() {
     local prefix=$work_dir/prefix
     if ! cmake --install "$VIDIV_BUILD_DIR" --prefix "$prefix" >install.log 2>&1; then
@@ -134,6 +159,11 @@ case_install() {
     fi
     check_consumer "$prefix" "the consumer built against the install tree"
     check_first_examples "$prefix" "the first examples against the install tree"
+    if [[ $system == posix ]]; then
+        # Installed under another prefix than the build's: the file's place gives it.
+        PKG_CONFIG_LIBDIR=$prefix/share/pkgconfig check_pkgconfig_host \
+            "the pkg-config host built against the install tree" --define-prefix
+    fi
 
     local installed=$prefix/bin/vqlog$exe
     run "$installed" -o file=installed.log -o 'format=$M' "from the install tree"
@@ -141,35 +171,62 @@ case_install() {
     expect_equal "the installed vqlog's record" "$(file_text installed.log)" "from the install tree"
 }
 
-# check_debs: the runtime and the development .deb that cpack made in packages/: what each holds,
-# how they depend, that they build a project together, and what lintian says of them.
+# The terms of the licence that LICENSE states, and the holder of its copyright.
+licence_terms() {
+    sed -n '/^Permission is hereby granted/,$p' "$VIDIV_SOURCE_DIR/LICENSE"
+}
+licence_holder() {
+    sed -n 's/^Copyright (c) //p' "$VIDIV_SOURCE_DIR/LICENSE"
+}
+
+# check_copyright FILE WHAT: a machine-readable copyright file whose one licence is LICENSE's.
+check_copyright() {
+    local text
+    text=$(cat "$1")
+    expect_match "$2: machine-readable" "$text" \
+        '^Format: https://www\.debian\.org/doc/packaging-manuals/copyright-format/1\.0/$'
+    expect_equal "$2: the holder" "$(sed -n 's/^Copyright: //p' <<<"$text")" "$(licence_holder)"
+    expect_equal "$2: the licence of every file" \
+        "$(awk -v RS= '/^Files: \*\n/' <<<"$text" | sed -n 's/^License: //p')" Expat
+    # The stand-alone paragraph's text, its continuation lines unfolded.
+    expect_equal "$2: the terms are LICENSE's" \
+        "$(awk -v RS= '/^License: Expat\n/' <<<"$text" | sed -e 1d -e 's/^ //' -e 's/^\.$//')" \
+        "$(licence_terms)"
+}
+
+# check_debs: the runtime and the development .deb of dpkg-buildpackage: what each holds, how
+# they depend, that they build the hosts together, and what lintian says of them.
 check_debs() {
-    local runtime=(packages/vidiv_*.deb) development=(packages/vidiv-dev_*.deb)
+    local runtime=(vidiv_*.deb) development=(vidiv-dev_*.deb) changes=(vidiv_*.changes)
     if [[ ! -f ${runtime[0]} || ! -f ${development[0]} ]]; then
-        fail "the runtime and the development .deb: $(ls packages)"
+        fail "the runtime and the development .deb: $(ls)"
         return
     fi
     local runtimeListing developmentListing file
     runtimeListing=$(dpkg-deb -c "${runtime[0]}")
     developmentListing=$(dpkg-deb -c "${development[0]}")
+    # Documentation over 4 kB is compressed, the rest is not (below).
     for file in lib/vidiv/vidiv.so lib/vidiv/libvqsd7.so lib/vidiv/vqlog bin/vqlog \
-        share/man/man1/vqlog.1.gz share/doc/vidiv/README.md share/doc/vidiv/docs/vqlog.md \
-        share/doc/vidiv/copyright share/doc/vidiv/changelog.Debian.gz; do
+        share/man/man1/vqlog.1.gz share/doc/vidiv/README.md.gz \
+        'share/doc/vidiv/docs/vqlog.md(.gz)?' share/doc/vidiv/copyright \
+        share/doc/vidiv/changelog.Debian.gz; do
         expect_match "the runtime .deb holds /usr/$file" "$runtimeListing" " \\./usr/$file( |\$)"
     done
     for file in include/vqlog/vqlog.h include/vqlog/vqlog.hpp include/vqlog/vqlog_paths.h \
-        include/vqhost/reference_host.h lib/cmake/vidiv/vidivConfig.cmake \
+        include/vqhost/reference_host.h lib/cmake/vidiv/vidivConfig.cmake share/pkgconfig/vidiv.pc \
         share/doc/vidiv-dev/examples/host/example_host.c \
         share/doc/vidiv-dev/examples/host/example_host.cpp \
         share/doc/vidiv-dev/copyright share/doc/vidiv-dev/changelog.Debian.gz; do
         expect_match "the development .deb holds /usr/$file" "$developmentListing" \
             " \\./usr/$file( |\$)"
     done
-    [[ $runtimeListing =~ \./usr/(include|lib/cmake)/ ]] &&
+    [[ $runtimeListing =~ \./usr/(include|lib/cmake|share/pkgconfig)/ ]] &&
         fail "the runtime .deb holds development files: /usr/${BASH_REMATCH[1]}"
     [[ $developmentListing =~ \./usr/lib/vidiv/ ]] && fail "the development .deb holds the runtime"
     expect_match "the runtime .deb's vqlog is a link" "$runtimeListing" \
         '\./usr/bin/vqlog -> \.\./lib/vidiv/vqlog'
+    expect_equal "the runtime .deb's version is the project's" \
+        "$(dpkg-deb -f "${runtime[0]}" Version)" "$VIDIV_VERSION-1"
     expect_equal "the development .deb depends on the runtime .deb of its version" \
         "$(dpkg-deb -f "${development[0]}" Depends)" \
         "vidiv (= $(dpkg-deb -f "${runtime[0]}" Version))"
@@ -181,10 +238,16 @@ check_debs() {
     run unpacked/usr/bin/vqlog --version
     expect_status 0 "vqlog of the unpacked runtime .deb"
     expect_match "it loads the module beside it" "$out" "unpacked/usr/lib/vidiv/vidiv\\.so: VQ LOG Library"
-    expect_equal "the project's README under its own name" \
-        "$(cat unpacked/usr/share/doc/vidiv/README.md)" "$(cat "$VIDIV_SOURCE_DIR/README.md")"
+    expect_equal "the project's README under its own name, compressed" \
+        "$(gzip -dc unpacked/usr/share/doc/vidiv/README.md.gz)" \
+        "$(cat "$VIDIV_SOURCE_DIR/README.md")"
+    local large
+    large=$(find unpacked/usr/share/doc -type f -size +4k ! -name '*.gz' ! -name copyright)
+    [[ -n $large ]] && fail "documentation over 4 kB left uncompressed: $large"
+    check_copyright unpacked/usr/share/doc/vidiv/copyright "the runtime .deb's copyright"
     # The two together are what a host's build needs.
     dpkg-deb -x "${development[0]}" unpacked
+    check_copyright unpacked/usr/share/doc/vidiv-dev/copyright "the development .deb's copyright"
     check_consumer "$work_dir/unpacked/usr" "the consumer built against the unpacked .debs"
     # The package's headers name the module where the package installs it; unpacked elsewhere, a
     # host names it so.
@@ -193,11 +256,37 @@ check_debs() {
         '^#define VQLOG_MODULE_PATH "/usr/lib/vidiv/vidiv\.so"$'
     check_first_examples "$work_dir/unpacked/usr" "the first examples against the unpacked .debs" \
         -DVQLOG_MODULE_PATH="\"$work_dir/unpacked/usr/lib/vidiv/vidiv.so\""
+    PKG_CONFIG_SYSROOT_DIR=$work_dir/unpacked \
+        PKG_CONFIG_LIBDIR=$work_dir/unpacked/usr/share/pkgconfig check_pkgconfig_host \
+        "the pkg-config host built against the unpacked .debs"
 
+    # Every tag that lintian has, of any severity, is either mended or overridden with its reason.
     local lintian
-    if ! lintian=$(lintian --fail-on error,warning "${runtime[0]}" "${development[0]}" 2>&1); then
-        fail "lintian's errors and warnings:"$'\n'"$lintian"
+    if ! lintian=$(lintian --display-info --pedantic --fail-on error,warning,info,pedantic \
+        "${changes[0]}" 2>&1); then
+        fail "lintian's tags:"$'\n'"$lintian"
     fi
+}
+
+# The Debian packages as the distribution builds them: dpkg-buildpackage in a copy of the sources
+# (it writes into the tree that it builds and beside it), with the hardening flags of debian/rules.
+case_debian() {
+    mkdir source
+    if ! tar -C "$VIDIV_SOURCE_DIR" --exclude=./build --exclude=./.git -cf - . |
+        tar -C source -xf -; then
+        fail "the copy of the sources"
+        return
+    fi
+    if ! (cd source && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc -b) \
+        >dpkg-buildpackage.log 2>&1; then
+        fail "dpkg-buildpackage: $(tail -n 40 dpkg-buildpackage.log)"
+        return
+    fi
+    # Warnings that only the distribution's flags bring out (such as _FORTIFY_SOURCE's).
+    local warnings
+    warnings=$(grep -E '^[^ :]+:[0-9]+:[0-9]+: warning: ' dpkg-buildpackage.log)
+    [[ -n $warnings ]] && fail "the package build's compiler warnings:"$'\n'"$warnings"
+    check_debs
 }
 
 case_packages() {
@@ -214,9 +303,8 @@ case_packages() {
         archive=(packages/*.zip)
     else
         expected+=(lib/vidiv/vidiv.so lib/vidiv/libvqsd7.so lib/vidiv/vqlog bin/vqlog
-            share/man/man1/vqlog.1.gz)
+            share/man/man1/vqlog.1.gz share/pkgconfig/vidiv.pc)
         archive=(packages/*.tar.gz)
-        check_debs
     fi
     listing=$(cmake -E tar tf "${archive[0]}")
     local file

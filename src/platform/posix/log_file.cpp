@@ -39,7 +39,9 @@ bool write_regular(int file, const char* bytes, std::size_t length) {
             struct stat status;
             if (written > 0 && fstat(file, &status) == 0 &&
                 status.st_size >= static_cast<off_t>(written)) {
-                ftruncate(file, status.st_size - static_cast<off_t>(written));
+                // When the cut fails too, the write's error is still the one to report.
+                [[maybe_unused]] const int cut =
+                    ftruncate(file, status.st_size - static_cast<off_t>(written));
             }
             errno = error;
             return false;
