@@ -30,6 +30,11 @@ public:
     constexpr int day() const { return static_cast<int>(packed >> 22 & 0x1F); }
     constexpr std::uint64_t timeOfDay() const { return packed >> 27; }
     constexpr bool timeOfDayUnset() const { return timeOfDay() == TIME_OF_DAY_UNSET; }
+    // The bits without the microseconds within the second: one value for all the times of one
+    // local second, and a different one for every other second. Never 0 for a time that was set.
+    constexpr std::uint64_t toTheSecond() const {
+        return packed - (timeOfDay() % MICROS_PER_SECOND << TIME_OF_DAY_SHIFT);
+    }
 
     // n: microseconds since 0001-01-01 00:00:00 local time (proleptic Gregorian). A time before
     // that day reads as 0001-01-01 00:00.
@@ -48,6 +53,8 @@ public:
     int millisecond() const;
 
 private:
+    static constexpr std::uint64_t MICROS_PER_SECOND = 1000000;
+    static constexpr int TIME_OF_DAY_SHIFT = 27;
     static constexpr std::uint64_t CENTURY_MASK = 0x7FF;
     static constexpr int CENTURY_SIGN = 0x400;
     static constexpr int CENTURY_SPAN = 0x800;
