@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "base/decimal.h"
 #include "format/format_arguments.h"
 #include "format/format_conversion.h"
 #include "format/format_numbers.h"
@@ -131,17 +132,40 @@ void put_conversion(Output<Char>& out, Conversion conversion, Arguments& argumen
     }
 }
 
-// The end of the plain text from `at`: its first '%' or its terminator. Nearly every unit has a
-// bit that neither of them has, so one test passes it; the few others (a space among them) are
-// looked at again.
-template <typename Char> const Char* plain_text_end(const Char* at) {
+// The end of the plain text: a '%' or the terminator. Nearly every unit has a bit that neither of
+// them has, so one test passes it; the few others (a space among them) are looked at again.
+template <typename Char> bool ends_plain_text(Char unit) {
     constexpr unsigned NOT_IN_PERCENT = ~static_cast<unsigned>('%');
-    for (;; ++at) {
-        const unsigned unit = static_cast<std::make_unsigned_t<Char>>(*at);
-        if ((unit & NOT_IN_PERCENT) == 0 && (unit == '%' || unit == 0)) {
-            return at;
-        }
+    const unsigned bits = static_cast<std::make_unsigned_t<Char>>(unit);
+    return (bits & NOT_IN_PERCENT) == 0 && (bits == '%' || bits == 0);
+}
+
+// The conversions of a bare "%d", "%i" and "%s" or "%ls" of the format's own width, most of a
+// log message's: the number or the text itself, without the general steps. False, with nothing
+// taken, for any other conversion.
+template <typename Char>
+bool put_bare_conversion(Output<Char>& out, const Conversion& conversion, Arguments& arguments) {
+    if ((conversion.type == 'd' || conversion.type == 'i') &&
+        conversion.length == LengthModifier::NONE) {
+        const int value = arguments.nextInt();
+        const unsigned magnitude =
+            value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+        Char digits[LONGEST_DECIMAL<int>];
+        const Char* const end = write_decimal(digits, magnitude, value < 0);
+        out.put(digits, static_cast<std::size_t>(end - digits));
+        return true;
     }
+    if (conversion.type == 's' &&
+        takes_narrow_text<Char>(conversion) == std::is_same_v<Char, char>) {
+        const Char* const text = arguments.nextText<Char>();
+        if (text == nullptr) {
+            put_text(out, conversion, text);
+        } else {
+            out.putUntil(text, [](Char unit) { return unit == Char{}; });
+        }
+        return true;
+    }
+    return false;
 }
 
 } // namespace detail
@@ -157,9 +181,7 @@ int format_with_arguments(Char* buffer, int capacity, const Char* format, Argume
         const Char* at = format;
         while (*at != Char{} && !out.cut()) {
             if (*at != '%') {
-                const Char* run = at;
-                at = detail::plain_text_end(at);
-                out.put(run, static_cast<std::size_t>(at - run));
+                at = out.putUntil(at, detail::ends_plain_text<Char>);
                 continue;
             }
             const Conversion conversion = read_conversion(at);
@@ -167,7 +189,8 @@ int format_with_arguments(Char* buffer, int capacity, const Char* format, Argume
                 out.put('%');
             } else if (conversion.type == '\0' || arguments == nullptr) {
                 out.put(at, conversion.units);
-            } else {
+            } else if (!conversion.bare ||
+                       !detail::put_bare_conversion(out, conversion, *arguments)) {
                 detail::put_conversion(out, conversion, *arguments);
             }
             at += conversion.units;
