@@ -5,6 +5,7 @@
 
 #include "base/decimal.h"
 #include "base/text.h"
+#include "settings/levels.h"
 #include "writer/template.h"
 #include "writer/template_tokens.h"
 
@@ -16,29 +17,36 @@ namespace vidiv {
 
 using namespace template_tokens;
 
-namespace {
-
-// A token's value in a run of the second is a number of at most this many units.
-constexpr std::size_t LONGEST_TOKEN_VALUE = LONGEST_DECIMAL<std::int32_t>;
-
-} // namespace
-
 void CompiledTemplate::clear() {
     pieces_.reset();
     units_.reset();
     count_ = 0;
 }
 
-// The template's units hold its text; each run of the second keeps at most LONGEST_TOKEN_VALUE
-// units a token of two units, and its text once more: eight units a template unit are enough.
-// No piece takes less than one unit, nor a run's own piece less than two.
-bool CompiledTemplate::compile(const char16_t* templateText) {
+// The room of a token's value in a kept run: a number's longest, or the text of the settings.
+std::size_t CompiledTemplate::valueRoom(char16_t token, const LoggerSettings& settings) {
+    if (token == u'i') {
+        return settings.ident ? text_length(settings.ident.get()) : 0;
+    }
+    if (token != u'L') {
+        return LONGEST_DECIMAL<std::int32_t>;
+    }
+    std::size_t longest = 0;
+    for (int index = 0; index < LEVEL_COUNT; ++index) {
+        longest = std::max(longest, text_length(settings.levelName(index)));
+    }
+    return longest;
+}
+
+// The units hold the template's text, then the kept runs' texts. No piece takes less than one
+// unit of the template, nor a run's own piece less than two.
+bool CompiledTemplate::compile(const char16_t* templateText, const LoggerSettings& settings) {
     clear();
     const std::size_t length = text_length(templateText);
     Owned<Piece> steps = Owned<Piece>::allocate(length + 1);
-    OwnedText units = OwnedText::allocate(8 * length + 1);
+    OwnedText text = OwnedText::allocate(length + 1);
     Owned<Piece> pieces = Owned<Piece>::allocate(length + length / 2 + 1);
-    if (!steps || !units || !pieces) {
+    if (!steps || !text || !pieces) {
         return false;
     }
     std::size_t stepCount = 0;
@@ -47,64 +55,72 @@ bool CompiledTemplate::compile(const char16_t* templateText) {
         const Step step = read_step(next);
         next += step.units;
         if (step.isToken) {
-            steps[stepCount++] = Piece{Kind::TOKEN, step.unit, 0, 0, 0, 0, 0, {}};
+            steps[stepCount++] = Piece{.kind = Kind::TOKEN, .token = step.unit};
             continue;
         }
         if (stepCount == 0 || steps[stepCount - 1].kind != Kind::TEXT) {
-            steps[stepCount++] = Piece{Kind::TEXT, u'\0', 0, used, 0, 0, 0, {}};
+            steps[stepCount++] = Piece{.kind = Kind::TEXT, .start = used};
         }
-        ++steps[stepCount - 1].length;
-        units[used++] = step.unit;
+        Piece& piece = steps[stepCount - 1];
+        if (piece.length < SHORT_TEXT) {
+            piece.shortUnits[piece.length] = step.unit;
+        }
+        ++piece.length;
+        text[used++] = step.unit;
     }
-    for (std::size_t index = 0; index < stepCount; ++index) {
-        copyShortText(steps[index], units.get());
-    }
-    const auto ofTheSecond = [&](std::size_t index) {
-        return steps[index].kind == Kind::TEXT || shows_the_second(steps[index].token);
+    const auto lasts = [&](std::size_t index) {
+        return steps[index].kind == Kind::TOKEN &&
+               lasting_of(steps[index].token) != Lasting::RECORD;
     };
     std::size_t count = 0;
     for (std::size_t index = 0; index < stepCount;) {
-        if (steps[index].kind != Kind::TOKEN || !shows_the_second(steps[index].token)) {
+        if (!lasts(index)) {
             pieces[count++] = steps[index++];
             continue;
         }
+        Piece run{.kind = Kind::KEPT, .start = used};
         std::size_t last = index;
         std::size_t room = 0;
-        for (std::size_t after = index; after < stepCount && ofTheSecond(after); ++after) {
-            if (steps[after].kind == Kind::TOKEN) {
-                last = after;
-                room += LONGEST_TOKEN_VALUE;
-            } else {
+        for (std::size_t after = index; after < stepCount; ++after) {
+            if (steps[after].kind == Kind::TEXT) {
                 room += steps[after].length;
+                continue;
             }
+            if (!lasts(after)) {
+                break;
+            }
+            last = after;
+            run.room = room += valueRoom(steps[after].token, settings);
+            const Lasting lasting = lasting_of(steps[after].token);
+            run.bySecond = run.bySecond || lasting == Lasting::SECOND;
+            run.byLevel = run.byLevel || lasting == Lasting::LEVEL;
         }
-        const auto parts = static_cast<std::uint32_t>(last - index + 1);
-        pieces[count++] = Piece{Kind::SECOND, u'\0', parts, used, 0, room, 0, {}};
-        used += room;
-        std::copy_n(steps.get() + index, parts, pieces.get() + count);
-        count += parts;
+        run.parts = static_cast<std::uint32_t>(last - index + 1);
+        used += run.room;
+        pieces[count++] = run;
+        std::copy_n(steps.get() + index, run.parts, pieces.get() + count);
+        count += run.parts;
         index = last + 1;
     }
+    OwnedText units = OwnedText::allocate(used + 1);
+    if (!units) {
+        return false;
+    }
+    std::copy_n(text.get(), length, units.get());
     pieces_ = std::move(pieces);
     units_ = std::move(units);
     count_ = count;
     return true;
 }
 
-void CompiledTemplate::copyShortText(Piece& piece, const char16_t* units) {
-    if (piece.kind == Kind::TEXT && piece.length <= SHORT_TEXT) {
-        std::copy_n(units + piece.start, piece.length, piece.shortUnits);
-    }
-}
-
-// The run's text for the record's second: kept from an earlier record of that second, else
-// written now from the pieces after it.
+// The run's text for the record: kept from an earlier record that showed the same values, else
+// written now from the pieces after it. The clock is read only for a run that shows the time.
 const char16_t* CompiledTemplate::keptText(Piece& run, PackedTime& stamp, const LogRecord& record,
                                            int levelIndex, const LoggerSettings& settings) {
     Expansion expansion{record, levelIndex, settings, stamp};
-    const std::uint64_t second = expansion.now().toTheSecond();
+    const std::uint64_t second = run.bySecond ? expansion.now().toTheSecond() : 0;
     char16_t* const kept = units_.get() + run.start;
-    if (run.second != second) {
+    if (!run.filled || second != run.second || (run.byLevel && record.level != run.level)) {
         const Output out{kept, kept + run.room};
         char16_t* at = kept;
         for (const Piece* part = &run + 1; part != &run + 1 + run.parts; ++part) {
@@ -113,7 +129,9 @@ const char16_t* CompiledTemplate::keptText(Piece& run, PackedTime& stamp, const 
                      : expand_token(part->token, out, at, expansion);
         }
         run.length = static_cast<std::size_t>(at - kept);
+        run.filled = true;
         run.second = second;
+        run.level = record.level;
     }
     return kept;
 }
@@ -149,7 +167,7 @@ int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& re
         case Kind::TOKEN:
             after = expand_token(piece->token, out, at, expansion);
             break;
-        case Kind::SECOND: {
+        case Kind::KEPT: {
             const char16_t* const kept = keptText(*piece, stamp, record, levelIndex, settings);
             after = append_units(out, at, kept, piece->length);
             piece += piece->parts;
@@ -168,7 +186,7 @@ int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& re
 int CompiledTemplate::expandKept(const char16_t* templateText, char16_t* buffer, int capacity,
                                  const LogRecord& record, int levelIndex,
                                  const LoggerSettings& settings, PackedTime& stamp) {
-    if (!pieces_ && !compile(templateText)) {
+    if (!pieces_ && !compile(templateText, settings)) {
         return expandTemplate(templateText, buffer, capacity, record, levelIndex, settings, stamp);
     }
     return expand(buffer, capacity, record, levelIndex, settings, stamp);

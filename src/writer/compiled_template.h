@@ -1,7 +1,7 @@
-// Record writing: a line or file-name template read once, for every record until the template
-// changes: its text in runs, its tokens, and for each run of tokens that show the date and the
-// time to the second (with the text between them) the text it showed last, which serves every
-// record of the same local second.
+// Record writing: a line or file-name template read once, for every record until the settings
+// change: its text in runs, its tokens, and for each run of tokens whose values last beyond their
+// record (the date and time to the second, the level, the identity; with the text between them)
+// the text it showed last, which serves the records that show the same values.
 #pragma once
 
 #include "base/owned.h"
@@ -16,11 +16,11 @@ namespace vidiv {
 
 class CompiledTemplate {
 public:
-    // Reads `templateText` in place of what was compiled before; false, and empty, when its
-    // memory could not be had.
-    bool compile(const char16_t* templateText);
+    // Reads `templateText` in place of what was compiled before, for the settings as they are;
+    // false, and empty, when its memory could not be had.
+    bool compile(const char16_t* templateText, const LoggerSettings& settings);
     // Forgets the template, so that the next expandKept compiles its text again: whoever changes
-    // the template clears its compiled form.
+    // the settings clears the compiled form, which keeps texts made of them.
     void clear();
 
     // The expansion of expandTemplate (template.h), with the same text, cuts and result.
@@ -33,24 +33,28 @@ public:
                    PackedTime& stamp);
 
 private:
-    enum class Kind : std::uint8_t { TEXT, TOKEN, SECOND };
-    struct Piece {
-        Kind kind;
-        char16_t token;       // TOKEN
-        std::uint32_t parts;  // SECOND: how many of the pieces after it make its text
-        std::size_t start;    // TEXT: its units in units_; SECOND: its kept text there
-        std::size_t length;   // of the units
-        std::size_t room;     // SECOND: the kept text's room, enough for any date
-        std::uint64_t second; // SECOND: PackedTime::toTheSecond of the kept text, 0 for none
-        // TEXT of up to SHORT_TEXT units: the units, stored in one move where there is room
-        char16_t shortUnits[4];
-    };
+    enum class Kind : std::uint8_t { TEXT, TOKEN, KEPT };
     static constexpr std::size_t SHORT_TEXT = 4;
+    struct Piece {
+        Kind kind = Kind::TEXT;
+        char16_t token = u'\0';  // TOKEN
+        std::uint32_t parts = 0; // KEPT: how many of the pieces after it make its text
+        std::size_t start = 0;   // TEXT: its units in units_; KEPT: its kept text there
+        std::size_t length = 0;  // of the units
+        std::size_t room = 0;    // KEPT: the kept text's room, enough for any values
+        // KEPT: what the kept text shows, and which of it may change from record to record
+        bool filled = false;
+        bool bySecond = false;
+        bool byLevel = false;
+        std::uint64_t second = 0; // PackedTime::toTheSecond
+        std::int32_t level = 0;
+        // TEXT of up to SHORT_TEXT units: the units, stored in one move where there is room
+        char16_t shortUnits[SHORT_TEXT] = {};
+    };
 
+    static std::size_t valueRoom(char16_t token, const LoggerSettings& settings);
     const char16_t* keptText(Piece& run, PackedTime& stamp, const LogRecord& record, int levelIndex,
                              const LoggerSettings& settings);
-
-    static void copyShortText(Piece& piece, const char16_t* units);
 
     Owned<Piece> pieces_;
     std::size_t count_ = 0;

@@ -28,7 +28,9 @@ int room(const Output& out, const char16_t* at) {
 }
 
 constexpr char16_t SECOND_TOKENS[] = u"yrodhms";
-constexpr char16_t OTHER_TOKENS[] = u"zlLiFIPMpt";
+constexpr char16_t LEVEL_TOKENS[] = u"lL";
+constexpr char16_t SETTINGS_TOKENS[] = u"i";
+constexpr char16_t RECORD_TOKENS[] = u"zFIPMpt";
 
 bool among(char16_t token, const char16_t* tokens) {
     for (; *tokens != u'\0'; ++tokens) {
@@ -130,11 +132,17 @@ int finish(const Output& out, char16_t* at) {
 }
 
 bool is_token(char16_t token) {
-    return among(token, SECOND_TOKENS) || among(token, OTHER_TOKENS);
+    return among(token, RECORD_TOKENS) || lasting_of(token) != Lasting::RECORD;
 }
 
-bool shows_the_second(char16_t token) {
-    return among(token, SECOND_TOKENS);
+Lasting lasting_of(char16_t token) {
+    if (among(token, SECOND_TOKENS)) {
+        return Lasting::SECOND;
+    }
+    if (among(token, LEVEL_TOKENS)) {
+        return Lasting::LEVEL;
+    }
+    return among(token, SETTINGS_TOKENS) ? Lasting::SETTINGS : Lasting::RECORD;
 }
 
 } // namespace vidiv::template_tokens

@@ -83,9 +83,12 @@ struct Expansion {
 
 // Whether "$" followed by `token` is a token.
 bool is_token(char16_t token);
-// Whether the token's value is the same for every record of one local second: the date, and the
-// time down to the second.
-bool shows_the_second(char16_t token);
+// For which records a token's value stays the same, the settings unchanged: one record only; all
+// records of one local second (the date, and the time down to the second); all records of one
+// level (its number and name); all records (the identity).
+enum class Lasting { RECORD, SECOND, LEVEL, SETTINGS };
+// Of a token that is_token accepts.
+Lasting lasting_of(char16_t token);
 
 // What the template holds at one place: a unit of text, or a token.
 struct Step {

@@ -1,7 +1,7 @@
 // Unit tests of the template expansion (src/writer/template.cpp, compiled_template.cpp): the token
 // table, the default line, the cuts at the buffer's end, the message's argument list, and the one
-// time stamp of a record, each for the template read as it goes and compiled; and the compiled
-// template's text of the second across records. The clock and zone are behind the platform's
+// time stamp of a record, each for the template read as it goes and compiled; and the texts that
+// a compiled template keeps across records. The clock and zone are behind the platform's
 // clock seam.
 #include "writer/compiled_template.h"
 #include "writer/template.h"
@@ -76,7 +76,7 @@ protected:
                                   settings, stamp);
         }
         CompiledTemplate compiled;
-        EXPECT_TRUE(compiled.compile(templateText));
+        EXPECT_TRUE(compiled.compile(templateText, settings));
         return compiled.expand(buffer, capacity, of, levelIndex(of.level), settings, stamp);
     }
 
@@ -362,8 +362,9 @@ INSTANTIATE_TEST_SUITE_P(BothForms, NarrowNameTest,
                          ::testing::Values(Form::READ_AS_IT_GOES, Form::COMPILED), form_name);
 
 // One compiled template across records, each with its own time stamp as the record writer makes
-// them: the text it keeps for a second serves only records of that local second.
-class KeptSecondTest : public TemplateTest {
+// them: the text it keeps of the date and time to the second, the level and the identity serves
+// only records that show the same.
+class KeptTextTest : public TemplateTest {
 protected:
     std::u16string next() {
         std::u16string buffer(LINE_CAPACITY, u'#');
@@ -376,38 +377,44 @@ protected:
     CompiledTemplate compiled;
 };
 
-TEST_P(KeptSecondTest, TextOfTheSecondFollowsTheClockAndTheZone) {
-    ASSERT_TRUE(compiled.compile(u"$y-$o-$d $h:$m:$s.$z $M $s"));
+TEST_P(KeptTextTest, KeptTextFollowsTheClockTheZoneAndTheLevel) {
+    ASSERT_TRUE(compiled.compile(u"$y-$o-$d $h:$m:$s.$z ($l:$L) [$i] $M $s", settings));
     const struct {
         microseconds step;
         std::int32_t zoneBiasMinutes;
+        LogLevel level;
         const char16_t* expected;
     } records[] = {
-        {0us, 0, u"2023-05-04 09:05:07.123 started 07"},
-        {1ms, 0, u"2023-05-04 09:05:07.124 started 07"},
-        {876ms, 0, u"2023-05-04 09:05:08.000 started 08"},
+        {0us, 0, 5, u"2023-05-04 09:05:07.123 (5:INFO) [app] started 07"},
+        {1ms, 0, 5, u"2023-05-04 09:05:07.124 (5:INFO) [app] started 07"},
+        {0us, 0, 2, u"2023-05-04 09:05:07.124 (2:FATA) [app] started 07"},
+        {0us, 0, 12, u"2023-05-04 09:05:07.124 (12:DBG2) [app] started 07"},
+        {876ms, 0, 12, u"2023-05-04 09:05:08.000 (12:DBG2) [app] started 08"},
         // The clock set back, to a second shown before.
-        {-1s, 0, u"2023-05-04 09:05:07.000 started 07"},
-        {24h, 0, u"2023-05-05 09:05:07.000 started 07"},
+        {-1s, 0, 12, u"2023-05-04 09:05:07.000 (12:DBG2) [app] started 07"},
+        {24h, 0, 5, u"2023-05-05 09:05:07.000 (5:INFO) [app] started 07"},
         // A new zone, taken up at its re-read a minute later: the same UTC second, an hour on.
-        {61s, -60, u"2023-05-05 10:06:08.000 started 08"},
-        {1us, -60, u"2023-05-05 10:06:08.000 started 08"},
+        {61s, -60, 5, u"2023-05-05 10:06:08.000 (5:INFO) [app] started 08"},
+        {1us, -60, 5, u"2023-05-05 10:06:08.000 (5:INFO) [app] started 08"},
     };
     for (const auto& r : records) {
         clock.advance(r.step);
         FakeClock::zone = {0, r.zoneBiasMinutes, 0};
+        record.level = r.level;
         EXPECT_EQ(next(), r.expected) << ascii(r.expected);
     }
 }
 
-TEST_P(KeptSecondTest, TemplateCompiledAgainShowsOnlyItsOwnText) {
-    ASSERT_TRUE(compiled.compile(u"$h:$m:$s"));
-    EXPECT_EQ(next(), u"09:05:07");
-    ASSERT_TRUE(compiled.compile(u"$d.$o. $h"));
-    EXPECT_EQ(next(), u"04.05. 09");
+TEST_P(KeptTextTest, TemplateCompiledAgainShowsTheSettingsAsTheyAreThen) {
+    ASSERT_TRUE(compiled.compile(u"$h:$m:$s [$i]", settings));
+    EXPECT_EQ(next(), u"09:05:07 [app]");
+    settings.ident = owned_copy(u"a longer identity");
+    settings.levels[5] = owned_copy(u"NOTE");
+    ASSERT_TRUE(compiled.compile(u"$d.$o. $h [$i] $L", settings));
+    EXPECT_EQ(next(), u"04.05. 09 [a longer identity] NOTE");
 }
 
-INSTANTIATE_TEST_SUITE_P(Compiled, KeptSecondTest, ::testing::Values(Form::COMPILED), form_name);
+INSTANTIATE_TEST_SUITE_P(Compiled, KeptTextTest, ::testing::Values(Form::COMPILED), form_name);
 
 } // namespace
 } // namespace vidiv
