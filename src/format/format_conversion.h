@@ -23,7 +23,6 @@ struct Conversion {
     LengthModifier length = LengthModifier::NONE;
     char type = '\0';      // the conversion character; '\0' when the conversion is malformed
     std::size_t units = 0; // format units from the '%' through the conversion's last character
-    bool bare = false;     // a bare character, or one after "l" or "h": no flag, width or precision
 };
 
 namespace detail {
@@ -113,14 +112,12 @@ template <typename Char> Conversion read_conversion(const Char* percent) {
     if (*at == '%' || detail::is_conversion_type(static_cast<char16_t>(*at))) {
         conversion.type = static_cast<char>(*at);
         conversion.units = 2;
-        conversion.bare = true;
         return conversion;
     }
     if ((*at == 'l' || *at == 'h') && detail::is_conversion_type(static_cast<char16_t>(at[1]))) {
         conversion.length = *at == 'l' ? LengthModifier::l : LengthModifier::h;
         conversion.type = static_cast<char>(at[1]);
         conversion.units = 3;
-        conversion.bare = true;
         return conversion;
     }
     for (;; ++at) {

@@ -140,32 +140,37 @@ template <typename Char> bool ends_plain_text(Char unit) {
     return (bits & NOT_IN_PERCENT) == 0 && (bits == '%' || bits == 0);
 }
 
-// The conversions of a bare "%d", "%i" and "%s" or "%ls" of the format's own width, most of a
-// log message's: the number or the text itself, without the general steps. False, with nothing
-// taken, for any other conversion.
+// The conversions "%d", "%i", and "%s" or "%ls" of text of the format's own width, without flag,
+// width or precision, most of a log message's: the number or the text itself at `percent`,
+// without reading the conversion in full. The format units taken; 0, with no value taken, for any
+// other conversion.
 template <typename Char>
-bool put_bare_conversion(Output<Char>& out, const Conversion& conversion, Arguments& arguments) {
-    if ((conversion.type == 'd' || conversion.type == 'i') &&
-        conversion.length == LengthModifier::NONE) {
+std::size_t put_bare_conversion(Output<Char>& out, const Char* percent, Arguments& arguments) {
+    const Char type = percent[1];
+    if (type == 'd' || type == 'i') {
         const int value = arguments.nextInt();
         const unsigned magnitude =
             value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
         Char digits[LONGEST_DECIMAL<int>];
         const Char* const end = write_decimal(digits, magnitude, value < 0);
         out.put(digits, static_cast<std::size_t>(end - digits));
-        return true;
+        return 2;
     }
-    if (conversion.type == 's' &&
-        takes_narrow_text<Char>(conversion) == std::is_same_v<Char, char>) {
-        const Char* const text = arguments.nextText<Char>();
-        if (text == nullptr) {
-            put_text(out, conversion, text);
-        } else {
-            out.putUntil(text, [](Char unit) { return unit == Char{}; });
-        }
-        return true;
+    std::size_t units = 0;
+    if (type == 's') {
+        units = 2;
+    } else if (std::is_same_v<Char, char16_t> && type == 'l' && percent[2] == 's') {
+        units = 3;
+    } else {
+        return 0;
     }
-    return false;
+    const Char* const text = arguments.nextText<Char>();
+    if (text == nullptr) {
+        put_text(out, Conversion{}, text);
+    } else {
+        out.putUntil(text, [](Char unit) { return unit == Char{}; });
+    }
+    return units;
 }
 
 } // namespace detail
@@ -184,13 +189,19 @@ int format_with_arguments(Char* buffer, int capacity, const Char* format, Argume
                 at = out.putUntil(at, detail::ends_plain_text<Char>);
                 continue;
             }
+            if (arguments != nullptr) {
+                const std::size_t bare = detail::put_bare_conversion(out, at, *arguments);
+                if (bare != 0) {
+                    at += bare;
+                    continue;
+                }
+            }
             const Conversion conversion = read_conversion(at);
             if (conversion.type == '%') {
                 out.put('%');
             } else if (conversion.type == '\0' || arguments == nullptr) {
                 out.put(at, conversion.units);
-            } else if (!conversion.bare ||
-                       !detail::put_bare_conversion(out, conversion, *arguments)) {
+            } else {
                 detail::put_conversion(out, conversion, *arguments);
             }
             at += conversion.units;

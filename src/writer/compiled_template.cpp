@@ -68,6 +68,7 @@ bool CompiledTemplate::compile(const char16_t* templateText, const LoggerSetting
         ++piece.length;
         text[used++] = step.unit;
     }
+    const std::size_t textUnits = used;
     const auto lasts = [&](std::size_t index) {
         return steps[index].kind == Kind::TOKEN &&
                lasting_of(steps[index].token) != Lasting::RECORD;
@@ -106,7 +107,7 @@ bool CompiledTemplate::compile(const char16_t* templateText, const LoggerSetting
     if (!units) {
         return false;
     }
-    std::copy_n(text.get(), length, units.get());
+    std::copy_n(text.get(), textUnits, units.get());
     pieces_ = std::move(pieces);
     units_ = std::move(units);
     count_ = count;
