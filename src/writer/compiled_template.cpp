@@ -18,6 +18,7 @@ namespace vidiv {
 using namespace template_tokens;
 
 void CompiledTemplate::clear() {
+    lastSecond_ = LastSecond();
     pieces_.reset();
     units_.reset();
     count_ = 0;
@@ -118,7 +119,7 @@ bool CompiledTemplate::compile(const char16_t* templateText, const LoggerSetting
 // written now from the pieces after it. The clock is read only for a run that shows the time.
 const char16_t* CompiledTemplate::keptText(Piece& run, PackedTime& stamp, const LogRecord& record,
                                            int levelIndex, const LoggerSettings& settings) {
-    Expansion expansion{record, levelIndex, settings, stamp};
+    Expansion expansion{record, levelIndex, settings, stamp, &lastSecond_};
     const std::uint64_t second = run.bySecond ? expansion.now().toTheSecond() : 0;
     char16_t* const kept = units_.get() + run.start;
     if (!run.filled || second != run.second || (run.byLevel && record.level != run.level)) {
@@ -146,7 +147,7 @@ int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& re
         return 0;
     }
     const Output out{buffer, buffer + (capacity - 1)};
-    Expansion expansion{record, levelIndex, settings, stamp};
+    Expansion expansion{record, levelIndex, settings, stamp, &lastSecond_};
     const char16_t* const units = units_.get();
     Piece* const end = pieces_.get() + count_;
     char16_t* at = buffer;

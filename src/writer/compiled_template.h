@@ -1,7 +1,8 @@
 // Record writing: a line or file-name template read once, for every record until the settings
 // change: its text in runs, its tokens, and for each run of tokens whose values last beyond their
 // record (the date and time to the second, the level, the identity; with the text between them)
-// the text it showed last, which serves the records that show the same values.
+// the text it showed last, which serves the records that show the same values; and the local time
+// of the last second it read (packed_time.h).
 #pragma once
 
 #include "base/owned.h"
@@ -58,6 +59,7 @@ private:
 
     Owned<Piece> pieces_;
     std::size_t count_ = 0;
+    LastSecond lastSecond_;
     OwnedText units_;
 };
 

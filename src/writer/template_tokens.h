@@ -66,16 +66,22 @@ template <int WIDTH>
     return write_decimal(at, magnitude, negative, WIDTH);
 }
 
-// One record's values; the first date or time token reads the clock into the stamp.
+// One record's values; the first date or time token reads the clock into the stamp, through the
+// last second of the compiled template that expands it.
 struct Expansion {
     const LogRecord& record;
     int levelIndex;
     const LoggerSettings& settings;
     PackedTime& stamp;
+    LastSecond* lastSecond = nullptr;
 
     const PackedTime& now() {
         if (stamp.timeOfDayUnset()) {
-            stamp.setNow();
+            if (lastSecond != nullptr) {
+                stamp.setNow(*lastSecond);
+            } else {
+                stamp.setNow();
+            }
         }
         return stamp;
     }
