@@ -7,12 +7,10 @@
 #include "base/surrogates.h"
 #include "base/text.h"
 #include "format/format.h"
-#include "platform/platform.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
-#include <cstring>
 
 namespace vidiv::template_tokens {
 
