@@ -152,8 +152,12 @@ std::size_t put_bare_conversion(Output<Char>& out, const Char* percent, Argument
         const unsigned magnitude =
             value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
         Char digits[LONGEST_DECIMAL<int>];
-        const Char* const end = write_decimal(digits, magnitude, value < 0);
-        out.put(digits, static_cast<std::size_t>(end - digits));
+        Char* const end = digits + LONGEST_DECIMAL<int>;
+        Char* begin = write_digits_before(end, magnitude);
+        if (value < 0) {
+            *--begin = '-';
+        }
+        out.put(begin, static_cast<std::size_t>(end - begin));
         return 2;
     }
     std::size_t units = 0;
