@@ -1,15 +1,17 @@
 // libFuzzer target for the expansion of line and file-name templates (src/writer/template.h):
 // any template, identity, level name, source file and function names and message format, any
 // level, any clock reading and zone (through the clock seam), with and without an argument list,
-// into any capacity. Checked: nothing is written past the capacity, the text is terminated, and
-// a cut expansion is the whole expansion's beginning, short of at most one character that did not
-// fit whole. Native only; configure with clang and -DVIDIV_BUILD_FUZZ=ON (fuzz/CMakeLists.txt),
-// or run scripts/fuzz.
+// into any capacity. Checked: nothing is written past the capacity, the text is terminated, a cut
+// expansion is the whole expansion's beginning, short of at most one character that did not fit
+// whole, and the compiled template (compiled_template.h) writes the same, also for a second record.
+// Native only; configure with clang and -DVIDIV_BUILD_FUZZ=ON (fuzz/CMakeLists.txt), or run
+// scripts/fuzz.
 #include "base/seams.h"
 #include "base/text.h"
 #include "platform/platform.h"
 #include "settings/levels.h"
 #include "settings/logger_settings.h"
+#include "writer/compiled_template.h"
 #include "writer/packed_time.h"
 #include "writer/template.h"
 #include "writer/time_zone.h"
@@ -69,12 +71,25 @@ std::u16string expand(const Input& input, int capacity, ...) {
     record.args = input.withValues ? VQ_ARGS_FROM_VA_LIST(values) : nullptr;
     std::vector<char16_t> buffer(static_cast<std::size_t>(capacity), u'#');
     vidiv::PackedTime stamp(vidiv::PACKED_TIME_UNSET);
-    vidiv::expandTemplate(input.templateText.c_str(), buffer.data(), capacity, record,
-                          vidiv::levelIndex(input.level), settings, stamp);
-    va_end(values);
+    const int index = vidiv::levelIndex(input.level);
+    const int length = vidiv::expandTemplate(input.templateText.c_str(), buffer.data(), capacity,
+                                             record, index, settings, stamp);
     if (buffer[static_cast<std::size_t>(capacity) - 1] != u'\0') {
         __builtin_trap();
     }
+    vidiv::CompiledTemplate compiled;
+    if (compiled.compile(input.templateText.c_str(), settings)) {
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<char16_t> again(static_cast<std::size_t>(capacity), u'#');
+            vidiv::PackedTime own(vidiv::PACKED_TIME_UNSET);
+            if (compiled.expand(again.data(), capacity, record, index, settings, own) != length ||
+                again[static_cast<std::size_t>(capacity) - 1] != u'\0' ||
+                std::u16string(again.data()) != std::u16string(buffer.data())) {
+                __builtin_trap();
+            }
+        }
+    }
+    va_end(values);
     return std::u16string(buffer.data());
 }
 

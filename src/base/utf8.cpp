@@ -48,9 +48,13 @@ bool put_ascii_quad(const char16_t* units, char* out) {
     if ((word & NOT_ASCII_BITS) != 0) {
         return false;
     }
+    char16_t quad[4];
+    std::memcpy(quad, units, sizeof quad);
+    char bytes[4];
     for (int i = 0; i < 4; ++i) {
-        out[i] = static_cast<char>(units[i]);
+        bytes[i] = static_cast<char>(quad[i]);
     }
+    std::memcpy(out, bytes, sizeof bytes);
     return true;
 }
 
@@ -156,10 +160,21 @@ ConvResult convert_utf16_to_utf8(const char16_t*& source, const char16_t* source
     char* out = target;
     while (cursor < sourceEnd) {
         // Runs of ASCII, most of a log line, take one byte each without the general steps.
+        const char16_t* const run = cursor;
         while (sourceEnd - cursor >= ASCII_BLOCK && targetEnd - out >= ASCII_BLOCK &&
                put_ascii_block(cursor, out)) {
             cursor += ASCII_BLOCK;
             out += ASCII_BLOCK;
+        }
+        // A run of at least a block that reaches the end: the last block ends with the text, over
+        // units that the run has written already, one byte each.
+        const std::ptrdiff_t rest = sourceEnd - cursor;
+        if (rest > 0 && rest < ASCII_BLOCK && cursor - run >= ASCII_BLOCK &&
+            targetEnd - out >= rest &&
+            put_ascii_block(sourceEnd - ASCII_BLOCK, out + rest - ASCII_BLOCK)) {
+            cursor = sourceEnd;
+            out += rest;
+            break;
         }
         while (sourceEnd - cursor >= 4 && targetEnd - out >= 4 && put_ascii_quad(cursor, out)) {
             cursor += 4;

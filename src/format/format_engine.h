@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "base/decimal.h"
 #include "format/format_arguments.h"
 #include "format/format_conversion.h"
 #include "format/format_numbers.h"
@@ -131,17 +132,49 @@ void put_conversion(Output<Char>& out, Conversion conversion, Arguments& argumen
     }
 }
 
-// The end of the plain text from `at`: its first '%' or its terminator. Nearly every unit has a
-// bit that neither of them has, so one test passes it; the few others (a space among them) are
-// looked at again.
-template <typename Char> const Char* plain_text_end(const Char* at) {
+// The end of the plain text: a '%' or the terminator. Nearly every unit has a bit that neither of
+// them has, so one test passes it; the few others (a space among them) are looked at again.
+template <typename Char> bool ends_plain_text(Char unit) {
     constexpr unsigned NOT_IN_PERCENT = ~static_cast<unsigned>('%');
-    for (;; ++at) {
-        const unsigned unit = static_cast<std::make_unsigned_t<Char>>(*at);
-        if ((unit & NOT_IN_PERCENT) == 0 && (unit == '%' || unit == 0)) {
-            return at;
+    const unsigned bits = static_cast<std::make_unsigned_t<Char>>(unit);
+    return (bits & NOT_IN_PERCENT) == 0 && (bits == '%' || bits == 0);
+}
+
+// The conversions "%d", "%i", and "%s" or "%ls" of text of the format's own width, without flag,
+// width or precision, most of a log message's: the number or the text itself at `percent`,
+// without reading the conversion in full. The format units taken; 0, with no value taken, for any
+// other conversion.
+template <typename Char>
+std::size_t put_bare_conversion(Output<Char>& out, const Char* percent, Arguments& arguments) {
+    const Char type = percent[1];
+    if (type == 'd' || type == 'i') {
+        const int value = arguments.nextInt();
+        const unsigned magnitude =
+            value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+        Char digits[LONGEST_DECIMAL<int>];
+        Char* const end = digits + LONGEST_DECIMAL<int>;
+        Char* begin = write_digits_before(end, magnitude);
+        if (value < 0) {
+            *--begin = '-';
         }
+        out.put(begin, static_cast<std::size_t>(end - begin));
+        return 2;
     }
+    std::size_t units = 0;
+    if (type == 's') {
+        units = 2;
+    } else if (std::is_same_v<Char, char16_t> && type == 'l' && percent[2] == 's') {
+        units = 3;
+    } else {
+        return 0;
+    }
+    const Char* const text = arguments.nextText<Char>();
+    if (text == nullptr) {
+        put_text(out, Conversion{}, text);
+    } else {
+        out.putUntil(text, [](Char unit) { return unit == Char{}; });
+    }
+    return units;
 }
 
 } // namespace detail
@@ -157,10 +190,15 @@ int format_with_arguments(Char* buffer, int capacity, const Char* format, Argume
         const Char* at = format;
         while (*at != Char{} && !out.cut()) {
             if (*at != '%') {
-                const Char* run = at;
-                at = detail::plain_text_end(at);
-                out.put(run, static_cast<std::size_t>(at - run));
+                at = out.putUntil(at, detail::ends_plain_text<Char>);
                 continue;
+            }
+            if (arguments != nullptr) {
+                const std::size_t bare = detail::put_bare_conversion(out, at, *arguments);
+                if (bare != 0) {
+                    at += bare;
+                    continue;
+                }
             }
             const Conversion conversion = read_conversion(at);
             if (conversion.type == '%') {

@@ -36,6 +36,32 @@ public:
         written_ += fits;
     }
 
+    // Copies `text` up to its first unit that `stops` accepts, as far as it fits (else the text is
+    // cut); where it stopped in `text`. Four units a round while four fit, so that the room is
+    // looked at once for them; no unit after the one that stops is read.
+    template <typename Stops> const Char* putUntil(const Char* text, Stops stops) {
+        Char* to = buffer_ + written_;
+        Char* const end = buffer_ + limit_;
+        for (; end - to >= ROUND; text += ROUND, to += ROUND) {
+            for (std::size_t index = 0; index < ROUND; ++index) {
+                if (stops(text[index])) {
+                    written_ = static_cast<std::size_t>(to + index - buffer_);
+                    return text + index;
+                }
+                to[index] = text[index];
+            }
+        }
+        for (; !stops(*text); ++text) {
+            if (to == end) {
+                cut_ = true;
+                break;
+            }
+            *to++ = *text;
+        }
+        written_ = static_cast<std::size_t>(to - buffer_);
+        return text;
+    }
+
     void putAscii(std::string_view text) {
         const std::size_t fits = take(text.size());
         for (std::size_t index = 0; index < fits; ++index) {
@@ -59,6 +85,8 @@ public:
     }
 
 private:
+    static constexpr std::ptrdiff_t ROUND = 4;
+
     std::size_t take(std::size_t count) {
         const std::size_t room = limit_ - written_;
         if (count > room) {

@@ -44,6 +44,7 @@ bool libvqLog::setProperty(ValueAssign* assignment) {
         writer.closeSinks();
     }
     const bool written = write_property(settings, property, assignment->value);
+    writer.settingsChanged();
     if (property.row->reselectsSinks) {
         writer.resetSinks();
     }

@@ -14,6 +14,7 @@ namespace vidiv {
 namespace {
 
 constexpr std::int64_t MICROS_PER_SECOND = 1000000;
+constexpr std::int64_t UNITS_PER_SECOND = 10 * MICROS_PER_SECOND;
 constexpr std::int64_t MICROS_PER_DAY = 86400 * MICROS_PER_SECOND;
 constexpr std::int64_t DAYS_PER_400_YEARS = 146097;
 constexpr std::int64_t DAYS_PER_100_YEARS = 36524;
@@ -94,7 +95,26 @@ void PackedTime::setFromMicros(std::int64_t n) {
 }
 
 void PackedTime::setNow() {
+    setFromClock(platform::system_time_100ns());
+}
+
+// A second before 1970 or one that the calendar's start clamped is not kept.
+void PackedTime::setNow(LastSecond& last) {
     const std::int64_t now = platform::system_time_100ns();
+    const std::int64_t second = now / UNITS_PER_SECOND;
+    const auto withinSecond = static_cast<std::uint64_t>(now % UNITS_PER_SECOND / 10);
+    if (now >= 0 && second == last.utcSecond_) {
+        packed = last.packedAtSecond_ + (withinSecond << TIME_OF_DAY_SHIFT);
+        return;
+    }
+    setFromClock(now);
+    if (now >= 0 && timeOfDay() % MICROS_PER_SECOND == withinSecond) {
+        last.utcSecond_ = second;
+        last.packedAtSecond_ = toTheSecond();
+    }
+}
+
+void PackedTime::setFromClock(std::int64_t now) {
     const TimeZoneBias zone = time_zone_bias_at(now);
     // Without a zone reading (the platform could not tell it) the record shows UTC.
     const std::int64_t biasSeconds =

@@ -2,7 +2,6 @@
 #include "writer/record_writer.h"
 
 #include "base/limits.h"
-#include "writer/template.h"
 #include "writer/time_zone.h"
 
 #include <cstddef>
@@ -31,14 +30,14 @@ bool RecordWriter::emit(const LogRecord& record) {
     const int index = levelIndex(record.level);
     const char16_t* lineTemplate =
         settings_.format ? settings_.format.get() : DEFAULT_LINE_TEMPLATE;
-    const int length =
-        expandTemplate(lineTemplate, line_.get(), LINE_CAPACITY, record, index, settings_, stamp);
+    const int length = lineTemplate_.expandKept(lineTemplate, line_.get(), LINE_CAPACITY, record,
+                                                index, settings_, stamp);
     char16_t fileName[FILE_NAME_CAPACITY];
     const char16_t* expandedName = nullptr;
     if (settings_.file) {
         bool cut = false;
-        expandTemplate(settings_.file.get(), fileName, FILE_NAME_CAPACITY, record, index, settings_,
-                       stamp, &cut);
+        fileTemplate_.expandKept(settings_.file.get(), fileName, FILE_NAME_CAPACITY, record, index,
+                                 settings_, stamp, &cut);
         if (cut) {
             return refuse_cut_file_name(fileName);
         }
@@ -63,7 +62,13 @@ void RecordWriter::closeSinks() {
     }
 }
 
+void RecordWriter::settingsChanged() {
+    lineTemplate_.clear();
+    fileTemplate_.clear();
+}
+
 void RecordWriter::resetSinks() {
+    settingsChanged();
     closeSinks();
     for (Sink* sink : sinks_.all()) {
         sink->reset();

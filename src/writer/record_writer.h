@@ -6,6 +6,7 @@
 #include "base/owned.h"
 #include "settings/logger_settings.h"
 #include "vqlog/vqlog.h"
+#include "writer/compiled_template.h"
 #include "writer/sinks.h"
 
 namespace vidiv {
@@ -24,10 +25,16 @@ public:
     void closeSinks();
     // Closes the sinks, then resets each for the settings as they are now.
     void resetSinks();
+    // After any change of the settings, before the next record: the templates are compiled again.
+    void settingsChanged();
 
 private:
     const LoggerSettings& settings_;
     OwnedText line_;
+    // The line and file-name templates as compiled at their first record since the settings
+    // changed.
+    CompiledTemplate lineTemplate_;
+    CompiledTemplate fileTemplate_;
     LoggerSinks sinks_;
 };
 

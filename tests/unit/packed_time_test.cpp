@@ -159,6 +159,33 @@ TEST(PackedTime, SetNowAtLocalMidnightKeepsTimeOfDayZero) {
     EXPECT_EQ(stamp.millisecond(), 0);
 }
 
+// A reading within the second read last through a LastSecond shows what a reading of its own
+// shows: across a local midnight in a zone of half hours, a second back, and a clock before 1601.
+TEST(PackedTime, LastSecondGivesWhatAReadingOfItsOwnGives) {
+    FakeClock clock;
+    FakeClock::zone = {0, -90, 0};
+    clock.setUtc(sys_days{year{2023} / 5 / 4} + 22h + 29min + 59s + 999998us);
+    loadTimeZoneBias();
+    LastSecond last;
+    const microseconds steps[] = {0us, 1us, 1us, 0us, -1us, 1us, 2s, -999999us, 24h, -48h};
+    for (const microseconds step : steps) {
+        clock.advance(step);
+        PackedTime kept;
+        kept.setNow(last);
+        PackedTime own;
+        own.setNow();
+        EXPECT_EQ(kept.bits(), own.bits()) << step.count();
+    }
+    FakeClock::now100ns = INT64_MIN / 2;
+    for (int reading = 0; reading < 2; ++reading) {
+        PackedTime kept;
+        kept.setNow(last);
+        PackedTime own;
+        own.setNow();
+        EXPECT_EQ(kept.bits(), own.bits());
+    }
+}
+
 TEST(PackedTime, SetNowWithoutAZoneShowsUtc) {
     FakeClock clock;
     FakeClock::zoneAvailable = false;

@@ -36,10 +36,6 @@ namespace {
 
 using namespace vidiv::test;
 
-void replace(OwnedText& field, const char16_t* value) {
-    field = value != nullptr ? owned_copy(value) : OwnedText();
-}
-
 const SentReport NO_EVENT_SOURCE{VQ_ERROR_NO_EVENT_SOURCE, u"[vqlog]"};
 
 class RecordWriting : public HostTest {
@@ -49,6 +45,12 @@ public:
         ASSERT_TRUE(writer.ready());
         replace(settings.format, u"$M");
         useFile(u"app.log");
+    }
+
+    // A change of the settings, told to the writer as the logger tells it.
+    void replace(OwnedText& field, const char16_t* value) {
+        field = value != nullptr ? owned_copy(value) : OwnedText();
+        writer.settingsChanged();
     }
 
     // Each collects its reports as the logger's lock does, so that they go out after the call.
@@ -415,6 +417,17 @@ TEST_F(LogCalls, NarrowLogCallWidensOnlyTheFormat) {
     record.formatA = "plain narrow";
     ASSERT_TRUE(logger->customCall(CALL_LOG_A, &record, 0));
     EXPECT_EQ(content(), "<empty>\nplain narrow\n");
+}
+
+// The writer keeps its templates compiled between records; a template written is compiled again.
+TEST_F(LogCalls, TemplatesWrittenBetweenRecordsAreReadAgain) {
+    ASSERT_TRUE(log(5, u"one"));
+    ASSERT_TRUE(set(u"format", u"[B] $M"));
+    ASSERT_TRUE(log(5, u"two"));
+    useFile(u"c.log");
+    ASSERT_TRUE(log(5, u"three"));
+    EXPECT_EQ(content(), "one\n[B] two\n");
+    EXPECT_EQ(content("c.log"), "[B] three\n");
 }
 
 TEST_F(LogCalls, NullRecordsAndUnknownCodesAreReported) {

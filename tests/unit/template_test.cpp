@@ -1,6 +1,9 @@
-// Unit tests of the template expansion (src/writer/template.cpp): the token table, the default
-// line, the cuts at the buffer's end, the message's argument list, and the one time stamp of a
-// record, with the clock and zone behind the platform's clock seam.
+// Unit tests of the template expansion (src/writer/template.cpp, compiled_template.cpp): the token
+// table, the default line, the cuts at the buffer's end, the message's argument list, and the one
+// time stamp of a record, each for the template read as it goes and compiled; and the texts that
+// a compiled template keeps across records. The clock and zone are behind the platform's
+// clock seam.
+#include "writer/compiled_template.h"
 #include "writer/template.h"
 
 #include "base/limits.h"
@@ -35,7 +38,13 @@ std::string ascii(std::u16string_view text) {
     return std::string(text.begin(), text.end());
 }
 
-class TemplateTest : public ::testing::Test {
+enum class Form { READ_AS_IT_GOES, COMPILED };
+
+std::string form_name(const ::testing::TestParamInfo<Form>& info) {
+    return info.param == Form::COMPILED ? "Compiled" : "ReadAsItGoes";
+}
+
+class TemplateTest : public ::testing::TestWithParam<Form> {
 protected:
     void SetUp() override {
         settings.ident = owned_copy(u"app");
@@ -54,10 +63,21 @@ protected:
     std::u16string expandWith(const char16_t* templateText, const LogRecord& of, PackedTime& stamp,
                               int capacity = LINE_CAPACITY) {
         std::u16string buffer(static_cast<std::size_t>(capacity), u'#');
-        expandTemplate(templateText, buffer.data(), capacity, of, levelIndex(of.level), settings,
-                       stamp);
+        expandInto(templateText, buffer.data(), capacity, of, stamp);
         EXPECT_EQ(buffer[static_cast<std::size_t>(capacity) - 1], u'\0');
         return buffer.c_str();
+    }
+
+    // The expansion in the form of the test's parameter; its result.
+    int expandInto(const char16_t* templateText, char16_t* buffer, int capacity,
+                   const LogRecord& of, PackedTime& stamp, bool* wasCut = nullptr) {
+        if (GetParam() == Form::READ_AS_IT_GOES) {
+            return expandTemplate(templateText, buffer, capacity, of, levelIndex(of.level),
+                                  settings, stamp, wasCut);
+        }
+        CompiledTemplate compiled;
+        EXPECT_TRUE(compiled.compile(templateText, settings));
+        return compiled.expand(buffer, capacity, of, levelIndex(of.level), settings, stamp, wasCut);
     }
 
     FakeClock clock;
@@ -65,12 +85,12 @@ protected:
     LogRecord record{5, 0, "worker", 42, 0, "run", {u"started"}, nullptr};
 };
 
-TEST_F(TemplateTest, DefaultLine) {
+TEST_P(TemplateTest, DefaultLine) {
     EXPECT_EQ(expand(DEFAULT_LINE_TEMPLATE, record),
               u"2023-05-04 09:05:07 (5:INFO) [app] {worker:42:run} > started" + LINE_END);
 }
 
-TEST_F(TemplateTest, TokenTable) {
+TEST_P(TemplateTest, TokenTable) {
     const struct {
         const char16_t* templateText;
         const char16_t* expected;
@@ -87,7 +107,7 @@ TEST_F(TemplateTest, TokenTable) {
     }
 }
 
-TEST_F(TemplateTest, LevelsOutsideTheTableTakeTheNearestName) {
+TEST_P(TemplateTest, LevelsOutsideTheTableTakeTheNearestName) {
     record.level = -3;
     EXPECT_EQ(expand(u"$l:$L", record), u"-3:NONE");
     record.level = 12;
@@ -96,7 +116,7 @@ TEST_F(TemplateTest, LevelsOutsideTheTableTakeTheNearestName) {
     EXPECT_EQ(expand(u"$l:$L", record), u"12:TRACE");
 }
 
-TEST_F(TemplateTest, MissingTextsPrintEmptyOrAsPlaceholder) {
+TEST_P(TemplateTest, MissingTextsPrintEmptyOrAsPlaceholder) {
     record.file = nullptr;
     record.function = nullptr;
     record.format = nullptr;
@@ -105,7 +125,7 @@ TEST_F(TemplateTest, MissingTextsPrintEmptyOrAsPlaceholder) {
               u"2023-05-04 09:05:07 (5:INFO) [] {:42:} > <empty>" + LINE_END);
 }
 
-TEST_F(TemplateTest, IdsAreEightUpperCaseHexDigits) {
+TEST_P(TemplateTest, IdsAreEightUpperCaseHexDigits) {
     char expected[32];
     std::snprintf(expected, sizeof expected, "%08X-%08X", platform::process_id(),
                   platform::thread_id());
@@ -114,7 +134,7 @@ TEST_F(TemplateTest, IdsAreEightUpperCaseHexDigits) {
 }
 
 // Cuts leave exactly capacity - 1 characters and drop the rest of the template.
-TEST_F(TemplateTest, CutsAtTheEndOfTheBuffer) {
+TEST_P(TemplateTest, CutsAtTheEndOfTheBuffer) {
     const struct {
         const char16_t* templateText;
         int capacity;
@@ -129,13 +149,13 @@ TEST_F(TemplateTest, CutsAtTheEndOfTheBuffer) {
     }
 }
 
-TEST_F(TemplateTest, NegativeNumberIsCutAfterItsSign) {
+TEST_P(TemplateTest, NegativeNumberIsCutAfterItsSign) {
     record.level = -3;
     EXPECT_EQ(expand(u"ab$l", record, 4), u"ab-");
     EXPECT_EQ(expand(u"ab$l!", record, 5), u"ab-3");
 }
 
-TEST_F(TemplateTest, CutDoesNotEndInsideASurrogatePair) {
+TEST_P(TemplateTest, CutDoesNotEndInsideASurrogatePair) {
     settings.ident = owned_copy(u"a\U0001F600");
     EXPECT_EQ(expand(u"$i", record, 3), u"a");
     EXPECT_EQ(expand(u"$i", record, 4), u"a\U0001F600");
@@ -144,7 +164,7 @@ TEST_F(TemplateTest, CutDoesNotEndInsideASurrogatePair) {
 
 // The length returned is that of the text up to its terminator, also where a cut ended the text
 // before the buffer's end (a dropped half of a surrogate pair, the engine's own cut).
-TEST_F(TemplateTest, ReturnsTheLengthOfTheTextItWrote) {
+TEST_P(TemplateTest, ReturnsTheLengthOfTheTextItWrote) {
     settings.ident = owned_copy(u"a\U0001F600");
     const struct {
         const char16_t* templateText;
@@ -165,14 +185,13 @@ TEST_F(TemplateTest, ReturnsTheLengthOfTheTextItWrote) {
         record.format = c.message;
         std::u16string buffer(static_cast<std::size_t>(c.capacity), u'#');
         PackedTime stamp;
-        const int length = expandTemplate(c.templateText, buffer.data(), c.capacity, record,
-                                          levelIndex(record.level), settings, stamp);
+        const int length = expandInto(c.templateText, buffer.data(), c.capacity, record, stamp);
         EXPECT_EQ(static_cast<std::size_t>(length), text_length(buffer.c_str()))
             << ascii(c.templateText) << " " << c.capacity;
     }
 }
 
-TEST_F(TemplateTest, LongMessageFillsTheLineAndDropsTheLineEnd) {
+TEST_P(TemplateTest, LongMessageFillsTheLineAndDropsTheLineEnd) {
     const std::u16string message(2000, u'x');
     record.format = message.c_str();
     const std::u16string line = expand(DEFAULT_LINE_TEMPLATE, record);
@@ -180,14 +199,14 @@ TEST_F(TemplateTest, LongMessageFillsTheLineAndDropsTheLineEnd) {
     EXPECT_EQ(line.back(), u'x');
 }
 
-TEST_F(TemplateTest, MessageIsCutToTheFileNameBuffer) {
+TEST_P(TemplateTest, MessageIsCutToTheFileNameBuffer) {
     const std::u16string message(300, u'm');
     record.format = message.c_str();
     EXPECT_EQ(expand(u"logs/$M.log", record, FILE_NAME_CAPACITY),
               u"logs/" + message.substr(0, 254));
 }
 
-TEST_F(TemplateTest, LongTemplatesAreCutToTheirBuffer) {
+TEST_P(TemplateTest, LongTemplatesAreCutToTheirBuffer) {
     const std::u16string text(1500, u'a');
     EXPECT_EQ(expand(text.c_str(), record), text.substr(0, 1023));
 
@@ -197,7 +216,7 @@ TEST_F(TemplateTest, LongTemplatesAreCutToTheirBuffer) {
 
 // The caller learns of a cut, whatever made it: the template's own text, a token's value or the
 // message; an expansion that fills the buffer exactly is whole.
-TEST_F(TemplateTest, ExpansionTellsWhetherItWasCut) {
+TEST_P(TemplateTest, ExpansionTellsWhetherItWasCut) {
     const std::u16string fits(9, u'f');
     const std::u16string message(20, u'm');
     record.format = message.c_str();
@@ -214,8 +233,7 @@ TEST_F(TemplateTest, ExpansionTellsWhetherItWasCut) {
         char16_t buffer[10];
         PackedTime stamp;
         bool cut = !each.cut;
-        expandTemplate(each.templateText.c_str(), buffer, 10, record, levelIndex(record.level),
-                       settings, stamp, &cut);
+        expandInto(each.templateText.c_str(), buffer, 10, record, stamp, &cut);
         EXPECT_EQ(cut, each.cut);
     }
 }
@@ -241,14 +259,14 @@ protected:
     }
 };
 
-TEST_F(MessageTest, LineAndFileNameReadTheSameValues) {
+TEST_P(MessageTest, LineAndFileNameReadTheSameValues) {
     expandBoth(u"n=%i %ls %hs", 7, u"wide", "narrow");
     EXPECT_EQ(line, u"[n=7 wide narrow]");
     EXPECT_EQ(fileName, u"log-n=7 wide narrow.txt");
     EXPECT_EQ(firstValueAfterwards, 7);
 }
 
-TEST_F(MessageTest, FormattedMessageIsCutToTheFileNameBuffer) {
+TEST_P(MessageTest, FormattedMessageIsCutToTheFileNameBuffer) {
     const std::u16string text(300, u'w');
     expandBoth(u"%i %ls", 7, text.c_str());
     EXPECT_EQ(line, u"[7 " + text + u"]");
@@ -256,20 +274,20 @@ TEST_F(MessageTest, FormattedMessageIsCutToTheFileNameBuffer) {
     EXPECT_EQ(firstValueAfterwards, 7);
 }
 
-TEST_F(TemplateTest, NullArgumentListIsFineForAFormatWithoutConversions) {
+TEST_P(TemplateTest, NullArgumentListIsFineForAFormatWithoutConversions) {
     record.format = u"no values, 100%% sure";
     record.args = nullptr;
     EXPECT_EQ(expand(u"$M", record), u"no values, 100% sure");
 }
 
 // Reading values that were never passed could crash the host (a "%s" would follow garbage).
-TEST_F(TemplateTest, NullArgumentListShowsConversionsAsWritten) {
+TEST_P(TemplateTest, NullArgumentListShowsConversionsAsWritten) {
     record.format = u"user %ls logged in %d times, %5.1f%% %*s";
     record.args = nullptr;
     EXPECT_EQ(expand(u"$M", record), u"user %ls logged in %d times, %5.1f% %*s");
 }
 
-TEST_F(TemplateTest, OneClockReadingServesTheWholeRecord) {
+TEST_P(TemplateTest, OneClockReadingServesTheWholeRecord) {
     PackedTime stamp;
     const std::u16string line = expandWith(u"$h:$m:$s.$z", record, stamp);
     clock.advance(1s);
@@ -285,24 +303,24 @@ TEST_F(TemplateTest, OneClockReadingServesTheWholeRecord) {
     EXPECT_EQ(FakeClock::timeReads, 2);
 }
 
-TEST_F(TemplateTest, FileNameFollowsTheLocalDay) {
+TEST_P(TemplateTest, FileNameFollowsTheLocalDay) {
     EXPECT_EQ(expand(u"logs/app-$y$o$d.log", record), u"logs/app-20230504.log");
     clock.advance(15h);
     EXPECT_EQ(expand(u"logs/app-$y$o$d.log", record), u"logs/app-20230505.log");
 }
 
-TEST_F(TemplateTest, RecordAtLocalMidnightShowsTheNewDayAtZeroHours) {
+TEST_P(TemplateTest, RecordAtLocalMidnightShowsTheNewDayAtZeroHours) {
     clock.setUtc(sys_days{year{2024} / 2 / 29});
     EXPECT_EQ(expand(u"$y-$o-$d $h:$m:$s.$z", record), u"2024-02-29 00:00:00.000");
     EXPECT_EQ(FakeClock::timeReads, 1);
 }
 
-TEST_F(TemplateTest, FirstDayOfA400YearCyclePrintsYearInCentury100) {
+TEST_P(TemplateTest, FirstDayOfA400YearCyclePrintsYearInCentury100) {
     clock.setUtc(sys_days{year{2000} / 1 / 1} + 12h);
     EXPECT_EQ(expand(u"$y $r", record), u"2000 100");
 }
 
-TEST_F(TemplateTest, YearBelow100PrintsAsZero) {
+TEST_P(TemplateTest, YearBelow100PrintsAsZero) {
     clock.setUtc(sys_days{year{50} / 6 / 1} + 12h);
     EXPECT_EQ(expand(u"$y $r", record), u"0000 50");
 }
@@ -328,14 +346,14 @@ protected:
     bool utf8 = false;
 };
 
-TEST_F(NarrowNameTest, NonAsciiSourceNamesAreConvertedInTheCurrentLocale) {
+TEST_P(NarrowNameTest, NonAsciiSourceNamesAreConvertedInTheCurrentLocale) {
     record.file = cafe;
     EXPECT_EQ(expand(u"$F", record), u"caf\u00E9.cpp");
 }
 
 // Past the first byte above 0x7F the formatting engine converts the name; its cut keeps whole
 // characters and ends the line there, as every other cut does.
-TEST_F(NarrowNameTest, NonAsciiSourceNamesAreCutAtTheBufferEnd) {
+TEST_P(NarrowNameTest, NonAsciiSourceNamesAreCutAtTheBufferEnd) {
     record.file = cafe;
     record.function = cafe;
     const struct {
@@ -359,6 +377,68 @@ TEST_F(NarrowNameTest, NonAsciiSourceNamesAreCutAtTheBufferEnd) {
         EXPECT_EQ(expand(u"ab$P", record, 6), u"abf\U0001F600");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothForms, TemplateTest,
+                         ::testing::Values(Form::READ_AS_IT_GOES, Form::COMPILED), form_name);
+INSTANTIATE_TEST_SUITE_P(BothForms, MessageTest,
+                         ::testing::Values(Form::READ_AS_IT_GOES, Form::COMPILED), form_name);
+INSTANTIATE_TEST_SUITE_P(BothForms, NarrowNameTest,
+                         ::testing::Values(Form::READ_AS_IT_GOES, Form::COMPILED), form_name);
+
+// One compiled template across records, each with its own time stamp as the record writer makes
+// them: the text it keeps of the date and time to the second, the level and the identity serves
+// only records that show the same.
+class KeptTextTest : public TemplateTest {
+protected:
+    std::u16string next() {
+        std::u16string buffer(LINE_CAPACITY, u'#');
+        PackedTime stamp;
+        compiled.expand(buffer.data(), LINE_CAPACITY, record, levelIndex(record.level), settings,
+                        stamp);
+        return buffer.c_str();
+    }
+
+    CompiledTemplate compiled;
+};
+
+TEST_P(KeptTextTest, KeptTextFollowsTheClockTheZoneAndTheLevel) {
+    ASSERT_TRUE(compiled.compile(u"$y-$o-$d $h:$m:$s.$z ($l:$L) [$i] $M $s", settings));
+    const struct {
+        microseconds step;
+        std::int32_t zoneBiasMinutes;
+        LogLevel level;
+        const char16_t* expected;
+    } records[] = {
+        {0us, 0, 5, u"2023-05-04 09:05:07.123 (5:INFO) [app] started 07"},
+        {1ms, 0, 5, u"2023-05-04 09:05:07.124 (5:INFO) [app] started 07"},
+        {0us, 0, 2, u"2023-05-04 09:05:07.124 (2:FATA) [app] started 07"},
+        {0us, 0, 12, u"2023-05-04 09:05:07.124 (12:DBG2) [app] started 07"},
+        {876ms, 0, 12, u"2023-05-04 09:05:08.000 (12:DBG2) [app] started 08"},
+        // The clock set back, to a second shown before.
+        {-1s, 0, 12, u"2023-05-04 09:05:07.000 (12:DBG2) [app] started 07"},
+        {24h, 0, 5, u"2023-05-05 09:05:07.000 (5:INFO) [app] started 07"},
+        // A new zone, taken up at its re-read a minute later: the same UTC second, an hour on.
+        {61s, -60, 5, u"2023-05-05 10:06:08.000 (5:INFO) [app] started 08"},
+        {1us, -60, 5, u"2023-05-05 10:06:08.000 (5:INFO) [app] started 08"},
+    };
+    for (const auto& r : records) {
+        clock.advance(r.step);
+        FakeClock::zone = {0, r.zoneBiasMinutes, 0};
+        record.level = r.level;
+        EXPECT_EQ(next(), r.expected) << ascii(r.expected);
+    }
+}
+
+TEST_P(KeptTextTest, TemplateCompiledAgainShowsTheSettingsAsTheyAreThen) {
+    ASSERT_TRUE(compiled.compile(u"$h:$m:$s [$i]", settings));
+    EXPECT_EQ(next(), u"09:05:07 [app]");
+    settings.ident = owned_copy(u"a longer identity");
+    settings.levels[5] = owned_copy(u"NOTE");
+    ASSERT_TRUE(compiled.compile(u"$d.$o. $h [$i] $L", settings));
+    EXPECT_EQ(next(), u"04.05. 09 [a longer identity] NOTE");
+}
+
+INSTANTIATE_TEST_SUITE_P(Compiled, KeptTextTest, ::testing::Values(Form::COMPILED), form_name);
 
 } // namespace
 } // namespace vidiv

@@ -212,18 +212,21 @@ TEST(ConvertUtf16ToUtf8, LongTextsMatchTheUnitByUnitEncoding) {
         }
         return bytes;
     };
-    for (const char16_t other : {u'\u0080', u'\u00E9', u'\u0100', u'\u8000'}) {
-        for (std::size_t at = 0; at < 48; ++at) {
-            std::u16string text(48, u'k');
-            text[at] = other;
-            std::vector<char> buffer(4 * text.size());
-            const char16_t* source = text.data();
-            char* target = buffer.data();
-            EXPECT_EQ(convert_utf16_to_utf8(source, text.data() + text.size(), target,
-                                            buffer.data() + buffer.size()),
-                      CONV_OK);
-            EXPECT_EQ(Bytes(buffer.data(), target), unitByUnit(text))
-                << static_cast<int>(other) << " at " << at;
+    // Lengths of whole blocks and of blocks and a rest, whose last block may end with the text.
+    for (const std::size_t length : {17, 31, 45, 48}) {
+        for (const char16_t other : {u'\u0080', u'\u00E9', u'\u0100', u'\u8000'}) {
+            for (std::size_t at = 0; at < length; ++at) {
+                std::u16string text(length, u'k');
+                text[at] = other;
+                std::vector<char> buffer(4 * text.size());
+                const char16_t* source = text.data();
+                char* target = buffer.data();
+                EXPECT_EQ(convert_utf16_to_utf8(source, text.data() + text.size(), target,
+                                                buffer.data() + buffer.size()),
+                          CONV_OK);
+                EXPECT_EQ(Bytes(buffer.data(), target), unitByUnit(text))
+                    << static_cast<int>(other) << " at " << at << " of " << length;
+            }
         }
     }
     const std::u16string run(40, u'r');

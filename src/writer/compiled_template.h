@@ -1,0 +1,66 @@
+// Record writing: a line or file-name template read once, for every record until the settings
+// change: its text in runs, its tokens, and for each run of tokens whose values last beyond their
+// record (the date and time to the second, the level, the identity; with the text between them)
+// the text it showed last, which serves the records that show the same values; and the local time
+// of the last second it read (packed_time.h).
+#pragma once
+
+#include "base/owned.h"
+#include "settings/logger_settings.h"
+#include "vqlog/vqlog.h"
+#include "writer/packed_time.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vidiv {
+
+class CompiledTemplate {
+public:
+    // Reads `templateText` in place of what was compiled before, for the settings as they are;
+    // false, and empty, when its memory could not be had.
+    bool compile(const char16_t* templateText, const LoggerSettings& settings);
+    // Forgets the template, so that the next expandKept compiles its text again: whoever changes
+    // the settings clears the compiled form, which keeps texts made of them.
+    void clear();
+
+    // The expansion of expandTemplate (template.h), with the same text, cuts, result and *wasCut.
+    int expand(char16_t* buffer, int capacity, const LogRecord& record, int levelIndex,
+               const LoggerSettings& settings, PackedTime& stamp, bool* wasCut = nullptr);
+    // The same for `templateText`, compiled first unless a template is compiled; read as it goes
+    // (expandTemplate) when it cannot be compiled.
+    int expandKept(const char16_t* templateText, char16_t* buffer, int capacity,
+                   const LogRecord& record, int levelIndex, const LoggerSettings& settings,
+                   PackedTime& stamp, bool* wasCut = nullptr);
+
+private:
+    enum class Kind : std::uint8_t { TEXT, TOKEN, KEPT };
+    static constexpr std::size_t SHORT_TEXT = 4;
+    struct Piece {
+        Kind kind = Kind::TEXT;
+        char16_t token = u'\0';  // TOKEN
+        std::uint32_t parts = 0; // KEPT: how many of the pieces after it make its text
+        std::size_t start = 0;   // TEXT: its units in units_; KEPT: its kept text there
+        std::size_t length = 0;  // of the units
+        std::size_t room = 0;    // KEPT: the kept text's room, enough for any values
+        // KEPT: what the kept text shows, and which of it may change from record to record
+        bool filled = false;
+        bool bySecond = false;
+        bool byLevel = false;
+        std::uint64_t second = 0; // PackedTime::toTheSecond
+        std::int32_t level = 0;
+        // TEXT of up to SHORT_TEXT units: the units, stored in one move where there is room
+        char16_t shortUnits[SHORT_TEXT] = {};
+    };
+
+    static std::size_t valueRoom(char16_t token, const LoggerSettings& settings);
+    const char16_t* keptText(Piece& run, PackedTime& stamp, const LogRecord& record, int levelIndex,
+                             const LoggerSettings& settings);
+
+    Owned<Piece> pieces_;
+    std::size_t count_ = 0;
+    LastSecond lastSecond_;
+    OwnedText units_;
+};
+
+} // namespace vidiv
