@@ -11,11 +11,13 @@ void console_semaphore_create();
 void console_semaphore_close();
 
 // Lines to standard output, in the colour of their level when the logger colours. Holds nothing
-// open; always succeeds.
+// open and writes outside the logger's lock, so a standard output that does not drain holds up
+// only the calls that write to it; always succeeds.
 class ConsoleSink final : public Sink {
 public:
     explicit ConsoleSink(const LoggerSettings& settings) : settings_(settings) {}
 
+    bool prepare(BuiltLine& line) override;
     bool write(const BuiltLine& line) override;
 
 private:

@@ -12,6 +12,7 @@
 #include "support/bounded_call.h"
 #include "support/module_reports.h"
 #include "support/temp_dir.h"
+#include "unit/sink_line.h"
 #include "writer/file_sink.h"
 #include "writer/file_wait.h"
 
@@ -111,10 +112,8 @@ struct Writer {
         name = path;
     }
     void start(const char16_t* line) {
-        thread = std::thread([this, line] {
-            sink.setFileName(name.c_str());
-            written = sink.write(BuiltLine{line, text_length(line), 5});
-        });
+        thread =
+            std::thread([this, line] { written = test::write_line(sink, name.c_str(), line); });
     }
 
     LoggerSettings settings;
@@ -187,10 +186,8 @@ TEST(FileTurns, FreeFileIsWrittenWhileAnotherOfTheSameHashIsHeld) {
 
     Writer other(free);
     bool written = false;
-    ASSERT_TRUE(test::returns_in_time([&] {
-        other.sink.setFileName(free.c_str());
-        written = other.sink.write(BuiltLine{u"at once", 7, 5});
-    }));
+    ASSERT_TRUE(test::returns_in_time(
+        [&] { written = test::write_line(other.sink, free.c_str(), u"at once"); }));
     EXPECT_TRUE(written);
     hold.release();
     waiting.thread.join();
