@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <thread>
 #include <utility>
 
 namespace vidiv {
@@ -55,7 +56,10 @@ private:
 
 // The queue is appended to before the turn is looked at, so that the holder's own line stands
 // first in it, ahead of every line that comes later. A line that the holder took waits for its
-// answer, which comes as soon as the holder's write is done.
+// answer, which comes as soon as the holder's write is done. The writer looks for its answer or
+// its turn without the queue's lock for a while before it sleeps: a holder's turn is shorter than
+// a sleeper's wake, and a line answered while its writer looks is left without a wake-up, so the
+// holder wakes only those that sleep and the writers do not queue again at the lock to leave.
 bool FileTurn::take(WaitingLine& line, FileWait& wait) {
     QueueHold hold(lock_);
     line.previous = last_;
@@ -64,23 +68,55 @@ bool FileTurn::take(WaitingLine& line, FileWait& wait) {
     last_ = &line;
     if (!held_) {
         held_ = true;
-        line.state = WaitingLine::State::TURN;
-    } else {
-        line.state = WaitingLine::State::QUEUED;
-        wait.startClock();
+        line.state.store(WaitingLine::State::TURN, std::memory_order_relaxed);
+        hold.release();
+        lock_rank_enter(LockRank::FILE_TURN);
+        return true;
     }
+    line.state.store(WaitingLine::State::QUEUED, std::memory_order_relaxed);
+    wait.startClock();
     std::uint64_t progressSeen = progress_;
+    hold.release();
+    WaitingLine::State state = lookForChange(line);
+    if (state != WaitingLine::State::TURN && state != WaitingLine::State::ANSWERED) {
+        state = sleepForChange(line, wait, progressSeen);
+    }
+    if (state == WaitingLine::State::TURN) {
+        lock_rank_enter(LockRank::FILE_TURN);
+        return true;
+    }
+    if (line.waited) {
+        wait.begin();
+    }
+    return false;
+}
+
+WaitingLine::State FileTurn::lookForChange(const WaitingLine& line) {
+    const auto until = std::chrono::steady_clock::now() + LOOK_MICROSECONDS;
     for (;;) {
-        if (line.state == WaitingLine::State::TURN) {
-            hold.release();
-            lock_rank_enter(LockRank::FILE_TURN);
-            return true;
+        const WaitingLine::State state = line.state.load(std::memory_order_acquire);
+        if (state == WaitingLine::State::TURN || state == WaitingLine::State::ANSWERED ||
+            std::chrono::steady_clock::now() >= until) {
+            return state;
         }
-        if (line.state == WaitingLine::State::ANSWERED) {
-            break;
+        std::this_thread::yield();
+    }
+}
+
+// Under the queue's lock, which the holder takes to change the line's state, so no change is
+// missed between the look and the sleep.
+WaitingLine::State FileTurn::sleepForChange(WaitingLine& line, FileWait& wait,
+                                            std::uint64_t progressSeen) {
+    QueueHold hold(lock_);
+    for (;;) {
+        const WaitingLine::State state = line.state.load(std::memory_order_relaxed);
+        if (state == WaitingLine::State::TURN || state == WaitingLine::State::ANSWERED) {
+            return state;
         }
-        if (line.state == WaitingLine::State::TAKEN) {
+        line.sleeping = true;
+        if (state == WaitingLine::State::TAKEN) {
             line.changed.wait(hold.hold());
+            line.sleeping = false;
             continue;
         }
         if (progress_ != progressSeen) {
@@ -89,29 +125,37 @@ bool FileTurn::take(WaitingLine& line, FileWait& wait) {
         }
         const std::int64_t left = wait.microsecondsLeft();
         if (left == 0) {
+            line.sleeping = false;
             unlink(line);
-            line.state = WaitingLine::State::ANSWERED;
             line.written = false;
             line.error = EACCES;
             line.waited = true;
-            break;
+            return WaitingLine::State::ANSWERED;
         }
         line.changed.wait_for(hold.hold(), std::chrono::microseconds(left));
+        line.sleeping = false;
     }
-    if (line.waited) {
-        wait.begin();
-    }
-    return false;
 }
 
 std::size_t FileTurn::gather(WaitingLine& own) {
     const QueueHold hold(lock_);
     std::size_t count = 1;
     for (WaitingLine* line = own.next; line != nullptr; line = line->next) {
-        line->state = WaitingLine::State::TAKEN;
+        line->state.store(WaitingLine::State::TAKEN, std::memory_order_relaxed);
         ++count;
     }
     return count;
+}
+
+// Under the queue's lock. A writer that sleeps cannot leave before the lock is released, so its
+// line may be woken after the change; one that looks may leave at once, so nothing of its line is
+// touched after the change.
+void FileTurn::change(WaitingLine& line, WaitingLine::State state) {
+    const bool sleeping = line.sleeping;
+    line.state.store(state, std::memory_order_release);
+    if (sleeping) {
+        line.changed.notify_one();
+    }
 }
 
 // The holder's line stands first; its answer is its own to read.
@@ -124,20 +168,19 @@ void FileTurn::finish(WaitingLine& own, std::size_t answered, bool hadFile, bool
             WaitingLine* next = line->next;
             unlink(*line);
             line->waited = waited;
-            line->state = WaitingLine::State::ANSWERED;
-            line->changed.notify_one();
+            change(*line, WaitingLine::State::ANSWERED);
             line = next;
         }
-        for (; line != nullptr && line->state == WaitingLine::State::TAKEN; line = line->next) {
-            line->state = WaitingLine::State::QUEUED;
-            line->changed.notify_one();
+        for (; line != nullptr &&
+               line->state.load(std::memory_order_relaxed) == WaitingLine::State::TAKEN;
+             line = line->next) {
+            change(*line, WaitingLine::State::QUEUED);
         }
         if (hadFile) {
             ++progress_;
         }
         if (first_ != nullptr) {
-            first_->state = WaitingLine::State::TURN;
-            first_->changed.notify_one();
+            change(*first_, WaitingLine::State::TURN);
         } else {
             held_ = false;
         }

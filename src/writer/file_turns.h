@@ -6,6 +6,8 @@
 #include "base/owned.h"
 #include "writer/file_wait.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -34,10 +36,13 @@ struct WaitingLine {
     int error = 0;
     bool waited = false;
 
-    State state = State::QUEUED;
+    // Changed under the turn's lock, and read without it by a writer that looks for its change.
+    std::atomic<State> state{State::QUEUED};
     WaitingLine* previous = nullptr;
     WaitingLine* next = nullptr;
-    // Signalled under the turn's lock when the state changes.
+    // Under the turn's lock: whether the writer sleeps on `changed`, which is then signalled when
+    // the state changes.
+    bool sleeping = false;
     std::condition_variable changed;
 };
 
@@ -80,6 +85,14 @@ public:
 private:
     friend class KeptFileTurn;
 
+    // How long a queued writer looks for its change before it sleeps: longer than a holder's turn
+    // at a free file, shorter than a wait worth a sleep.
+    static constexpr std::chrono::microseconds LOOK_MICROSECONDS{100};
+
+    static WaitingLine::State lookForChange(const WaitingLine& line);
+    WaitingLine::State sleepForChange(WaitingLine& line, FileWait& wait,
+                                      std::uint64_t progressSeen);
+    static void change(WaitingLine& line, WaitingLine::State state);
     void unlink(WaitingLine& line);
 
     // Guards the queue and the state of its lines, `held` and `progress`.
