@@ -32,6 +32,12 @@ void console_semaphore_close() {
     }
 }
 
+void console_semaphore_renew() {
+    if (platform::Semaphore* semaphore = consoleSemaphore.load()) {
+        platform::semaphore_renew(semaphore, 1);
+    }
+}
+
 bool ConsoleSink::prepare(BuiltLine& line) {
     line.coloured = settings_.coloring;
     return true;

@@ -200,6 +200,37 @@ void FileTurn::unlink(WaitingLine& line) {
     line.next = nullptr;
 }
 
+// The fork holds the table's lock and every turn's as one hold of the queue rank, taken after the
+// held files, so no turn's queue is half changed in the child.
+void file_turns_hold_all() {
+    TurnTable& turns = table.get();
+    lock_rank_enter(LockRank::FILE_QUEUE);
+    turns.lock.lock();
+    for (FileTurn* turn = turns.first; turn != nullptr; turn = turn->nextInTable_) {
+        turn->lock_.lock();
+    }
+}
+
+void file_turns_release_all() {
+    TurnTable& turns = table.get();
+    for (FileTurn* turn = turns.first; turn != nullptr; turn = turn->nextInTable_) {
+        turn->lock_.unlock();
+    }
+    turns.lock.unlock();
+    lock_rank_leave(LockRank::FILE_QUEUE);
+}
+
+// The lines queued in the child belong to threads that it does not have, and so may the turn.
+void file_turns_renew_all() {
+    TurnTable& turns = table.get();
+    for (FileTurn* turn = turns.first; turn != nullptr; turn = turn->nextInTable_) {
+        turn->first_ = nullptr;
+        turn->last_ = nullptr;
+        turn->held_ = false;
+    }
+    file_turns_release_all();
+}
+
 // A turn that nobody keeps any more goes at once, so that none outlives the module.
 bool KeptFileTurn::keep(const char16_t* path) {
     TurnTable& turns = table.get();

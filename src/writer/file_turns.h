@@ -84,6 +84,9 @@ public:
 
 private:
     friend class KeptFileTurn;
+    friend void file_turns_hold_all();
+    friend void file_turns_release_all();
+    friend void file_turns_renew_all();
 
     // How long a queued writer looks for its change before it sleeps: longer than a holder's turn
     // at a free file, shorter than a wait worth a sleep.
@@ -110,6 +113,13 @@ private:
 
     char batch_[BATCH_BYTES];
 };
+
+// For fork(), after the held log files stopped: takes the lock of the table of turns and of every
+// turn's queue; releases them in the parent; in the child, which has only the forking thread,
+// empties every queue and frees every turn, then releases them.
+void file_turns_hold_all();
+void file_turns_release_all();
+void file_turns_renew_all();
 
 // A sink's hold of the turn of the file it writes, kept while the sink's path stays the same;
 // the turn goes when the last sink that keeps it lets go.
