@@ -89,6 +89,7 @@ public:
         }
         taken_ = turn.take(0);
         if (!taken_) {
+            ownTurn.noteHolderWaits();
             wait.begin();
             std::int64_t turns = turn.turnsTaken();
             taken_ = turn.take(wait.microsecondsLeft());
@@ -142,10 +143,12 @@ bool open_file(const BuiltLine& line, platform::HeldLogFile& file, OpenedFile& o
         }
     }
     // Waiting cannot mend a file that fails for another reason than being held.
-    if (errno == EBUSY && wait_for_file(wait, [&] {
-            return open_live_file(path, line.sizeLimit, true, file, opened);
-        })) {
-        return true;
+    if (errno == EBUSY) {
+        line.target.get()->turn().noteHolderWaits();
+        if (wait_for_file(
+                wait, [&] { return open_live_file(path, line.sizeLimit, true, file, opened); })) {
+            return true;
+        }
     }
     report_error(errno == EBUSY ? EACCES : errno, NAMED_REPORT, line.fileName);
     return false;

@@ -123,7 +123,10 @@ WaitingLine::State FileTurn::sleepForChange(WaitingLine& line, FileWait& wait,
             progressSeen = progress_;
             wait.startBudgetAgain();
         }
-        const std::int64_t left = wait.microsecondsLeft();
+        std::int64_t left = wait.microsecondsLeft();
+        if (left == 0 && !holderWaits_ && wait.startBudgetAgain()) {
+            left = wait.microsecondsLeft();
+        }
         if (left == 0) {
             line.sleeping = false;
             unlink(line);
@@ -176,6 +179,7 @@ void FileTurn::finish(WaitingLine& own, std::size_t answered, bool hadFile, bool
              line = line->next) {
             change(*line, WaitingLine::State::QUEUED);
         }
+        holderWaits_ = false;
         if (hadFile) {
             ++progress_;
         }
@@ -186,6 +190,11 @@ void FileTurn::finish(WaitingLine& own, std::size_t answered, bool hadFile, bool
         }
     }
     lock_rank_leave(LockRank::FILE_TURN);
+}
+
+void FileTurn::noteHolderWaits() {
+    const QueueHold hold(lock_);
+    holderWaits_ = true;
 }
 
 void FileTurn::noteProgress() {
@@ -227,6 +236,7 @@ void file_turns_renew_all() {
         turn->first_ = nullptr;
         turn->last_ = nullptr;
         turn->held_ = false;
+        turn->holderWaits_ = false;
     }
     file_turns_release_all();
 }

@@ -65,8 +65,8 @@ public:
     // True when this thread holds the turn, at once or after queueing within the budget of
     // `wait` (whose clock then runs from the moment the line queued), its line first in the queue.
     // False when the line was answered: written by the holder, or refused with EACCES once that
-    // budget ran out in the queue, which counts as a wait for the file like a wait of the holder
-    // that wrote it.
+    // budget ran out in the queue while the holder waited for a busy file, which counts as a wait
+    // for the file like a wait of the holder that wrote it.
     bool take(WaitingLine& line, FileWait& wait);
     // By the holder once it has the file: its own line and every line queued now, in order, are
     // taken for its write; their count.
@@ -76,6 +76,9 @@ public:
     // writer queued first. `hadFile` when the holder got the file, which starts the budgets of the
     // queued writers again; `waited` when it had to wait for it.
     void finish(WaitingLine& own, std::size_t answered, bool hadFile, bool waited);
+    // By the holder, as it begins to wait for a busy file (or its turn across processes): from
+    // now on the budgets of the lines queued behind it run out.
+    void noteHolderWaits();
     // By the holder, when it sees writers of other processes take their turns or rotate the file
     // while it waits: the budgets of the writers queued behind it start again, as its own does.
     void noteProgress();
@@ -98,11 +101,15 @@ private:
     static void change(WaitingLine& line, WaitingLine::State state);
     void unlink(WaitingLine& line);
 
-    // Guards the queue and the state of its lines, `held` and `progress`.
+    // Guards the queue and the state of its lines, `held`, `holderWaits` and `progress`.
     std::mutex lock_;
     WaitingLine* first_ = nullptr;
     WaitingLine* last_ = nullptr;
     bool held_ = false;
+    // Whether the holder waits for a busy file. Until it does, a queued line waits for a writer
+    // that opens and writes, not for the file, and its budget starts again when it runs out (up to
+    // the limit of all waits), however slowly a busy machine runs the holder.
+    bool holderWaits_ = false;
     // How many holders got the file, or saw others get it: the queue moves while it grows.
     std::uint64_t progress_ = 0;
 
