@@ -7,6 +7,7 @@
 // module's to keep across a fork.
 #include "support/forked_child.h"
 #include "support/host_fixture.h"
+#include "support/message_logger.h"
 #include "support/module_loader.h"
 #include "support/temp_dir.h"
 
@@ -33,19 +34,6 @@ using namespace std::chrono_literals;
 
 constexpr int FORKS = 10;
 constexpr int THREADS = 4;
-
-ObjectHandle create_logger(LoadedModule& module, const std::u16string& file) {
-    ObjCreateArgs record{};
-    record.name = u"forked";
-    if (module.call(0, CALL_OBJ_CREATE, &record) != 1) {
-        return 0;
-    }
-    ValueAssign assignment{u"file", file.c_str()};
-    ValueAssign format{u"format", u"$M"};
-    module.call(record.handle, CALL_OBJ_SET, &assignment);
-    module.call(record.handle, CALL_OBJ_SET, &format);
-    return record.handle;
-}
 
 // Whether none of this process's descriptors names a file in the directory (Linux; elsewhere
 // nothing is known and none is found).
@@ -79,7 +67,7 @@ TEST_F(HostTest, ChildrenOfALoggingHostLogThroughOldAndNewLoggers) {
     ASSERT_TRUE(module.loaded());
     const TempDir directory;
     const std::u16string file = directory.join(u"forked-$p.log");
-    ObjectHandle logger = create_logger(module, file);
+    ObjectHandle logger = create_message_logger(module, file);
     ASSERT_NE(logger, 0u);
 
     std::atomic<bool> stop{false};
@@ -100,7 +88,7 @@ TEST_F(HostTest, ChildrenOfALoggingHostLogThroughOldAndNewLoggers) {
             // A file held by a writer of the parent at the fork would stay locked in the child.
             const bool inherited = !no_descriptor_in(directory.path());
             const bool old = module.log(logger, 5, u"child through the old logger") == 1;
-            const ObjectHandle fresh = create_logger(module, file);
+            const ObjectHandle fresh = create_message_logger(module, file);
             const bool made = fresh != 0 && module.log(fresh, 5, u"child through a new one") == 1;
             _exit(inherited ? 2 : old && made ? 0 : 1);
         }

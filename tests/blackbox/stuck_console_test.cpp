@@ -6,6 +6,7 @@
 // test, so that the test's own standard output stays as it is; the child's bound is every step's.
 #include "support/forked_child.h"
 #include "support/host_fixture.h"
+#include "support/message_logger.h"
 #include "support/module_loader.h"
 #include "support/temp_dir.h"
 
@@ -41,19 +42,6 @@ bool in_console_write(long thread) {
     return number == SYS_write && descriptor == "0x1";
 }
 
-ObjectHandle create_logger(LoadedModule& module, const std::u16string& file) {
-    ObjCreateArgs record{};
-    record.name = u"console";
-    if (module.call(0, CALL_OBJ_CREATE, &record) != 1) {
-        return 0;
-    }
-    ValueAssign assignment{u"file", file.c_str()};
-    ValueAssign format{u"format", u"$M"};
-    module.call(record.handle, CALL_OBJ_SET, &assignment);
-    module.call(record.handle, CALL_OBJ_SET, &format);
-    return record.handle;
-}
-
 // Standard output a pipe that takes nothing more, its reader kept open and never read.
 bool make_stdout_full() {
     int ends[2];
@@ -71,7 +59,7 @@ int stuck_console_scenario(LoadedModule& module, const std::u16string& directory
     if (!make_stdout_full()) {
         return SKIPPED;
     }
-    const ObjectHandle console = create_logger(module, u"con");
+    const ObjectHandle console = create_message_logger(module, u"con");
     std::atomic<long> writer{0};
     std::thread([&module, &writer, console] {
         writer = syscall(SYS_gettid);
@@ -85,11 +73,11 @@ int stuck_console_scenario(LoadedModule& module, const std::u16string& directory
         std::this_thread::yield();
     }
 
-    const ObjectHandle other = create_logger(module, directory + u"/other.log");
+    const ObjectHandle other = create_message_logger(module, directory + u"/other.log");
     if (module.log(other, 5, u"other logger") != 1) {
         return 1;
     }
-    ObjectHandle passing = create_logger(module, directory + u"/passing.log");
+    ObjectHandle passing = create_message_logger(module, directory + u"/passing.log");
     if (passing == 0 || module.call(0, CALL_OBJ_DESTROY, &passing) != 1) {
         return 2;
     }
@@ -102,7 +90,7 @@ int stuck_console_scenario(LoadedModule& module, const std::u16string& directory
     }
     const pid_t child = fork();
     if (child == 0) {
-        const ObjectHandle fresh = create_logger(module, directory + u"/fresh.log");
+        const ObjectHandle fresh = create_message_logger(module, directory + u"/fresh.log");
         const bool logged = module.log(other, 5, u"child, surviving") == 1 &&
                             module.log(fresh, 5, u"child, new") == 1;
         _exit(logged ? 0 : 1);
