@@ -75,11 +75,11 @@ bool FileTurn::take(WaitingLine& line, FileWait& wait) {
     }
     line.state.store(WaitingLine::State::QUEUED, std::memory_order_relaxed);
     wait.startClock();
-    std::uint64_t progressSeen = progress_;
+    const Seen seen{progress_, holderWaits_ ? holderWaitsBegun_ - 1 : holderWaitsBegun_};
     hold.release();
     WaitingLine::State state = lookForChange(line);
     if (state != WaitingLine::State::TURN && state != WaitingLine::State::ANSWERED) {
-        state = sleepForChange(line, wait, progressSeen);
+        state = sleepForChange(line, wait, seen);
     }
     if (state == WaitingLine::State::TURN) {
         lock_rank_enter(LockRank::FILE_TURN);
@@ -105,8 +105,7 @@ WaitingLine::State FileTurn::lookForChange(const WaitingLine& line) {
 
 // Under the queue's lock, which the holder takes to change the line's state, so no change is
 // missed between the look and the sleep.
-WaitingLine::State FileTurn::sleepForChange(WaitingLine& line, FileWait& wait,
-                                            std::uint64_t progressSeen) {
+WaitingLine::State FileTurn::sleepForChange(WaitingLine& line, FileWait& wait, Seen seen) {
     QueueHold hold(lock_);
     for (;;) {
         const WaitingLine::State state = line.state.load(std::memory_order_relaxed);
@@ -119,12 +118,13 @@ WaitingLine::State FileTurn::sleepForChange(WaitingLine& line, FileWait& wait,
             line.sleeping = false;
             continue;
         }
-        if (progress_ != progressSeen) {
-            progressSeen = progress_;
+        if (progress_ != seen.progress) {
+            seen.progress = progress_;
             wait.startBudgetAgain();
         }
         std::int64_t left = wait.microsecondsLeft();
-        if (left == 0 && !holderWaits_ && wait.startBudgetAgain()) {
+        if (left == 0 && !holderWaits_ && holderWaitsBegun_ == seen.holderWaits &&
+            wait.startBudgetAgain()) {
             left = wait.microsecondsLeft();
         }
         if (left == 0) {
@@ -194,7 +194,10 @@ void FileTurn::finish(WaitingLine& own, std::size_t answered, bool hadFile, bool
 
 void FileTurn::noteHolderWaits() {
     const QueueHold hold(lock_);
-    holderWaits_ = true;
+    if (!holderWaits_) {
+        holderWaits_ = true;
+        ++holderWaitsBegun_;
+    }
 }
 
 void FileTurn::noteProgress() {

@@ -95,9 +95,15 @@ private:
     // at a free file, shorter than a wait worth a sleep.
     static constexpr std::chrono::microseconds LOOK_MICROSECONDS{100};
 
+    // What a queued line saw of the turn when it queued: the progress, and the waits of holders
+    // for a busy file that had begun before it (not the one going on).
+    struct Seen {
+        std::uint64_t progress;
+        std::uint64_t holderWaits;
+    };
+
     static WaitingLine::State lookForChange(const WaitingLine& line);
-    WaitingLine::State sleepForChange(WaitingLine& line, FileWait& wait,
-                                      std::uint64_t progressSeen);
+    WaitingLine::State sleepForChange(WaitingLine& line, FileWait& wait, Seen seen);
     static void change(WaitingLine& line, WaitingLine::State state);
     void unlink(WaitingLine& line);
 
@@ -106,10 +112,12 @@ private:
     WaitingLine* first_ = nullptr;
     WaitingLine* last_ = nullptr;
     bool held_ = false;
-    // Whether the holder waits for a busy file. Until it does, a queued line waits for a writer
-    // that opens and writes, not for the file, and its budget starts again when it runs out (up to
-    // the limit of all waits), however slowly a busy machine runs the holder.
+    // Whether the holder waits for a busy file, and how many holders began to. While none did
+    // since a line queued, the line waits for writers that open and write, not for the file, and
+    // its budget starts again when it runs out (up to the limit of all waits), however slowly a
+    // busy machine runs them.
     bool holderWaits_ = false;
+    std::uint64_t holderWaitsBegun_ = 0;
     // How many holders got the file, or saw others get it: the queue moves while it grows.
     std::uint64_t progress_ = 0;
 

@@ -233,6 +233,32 @@ TEST(FileTurns, LinesQueuedBehindTheHolderAreWrittenInItsOpen) {
     }
 }
 
+// The threads of one logger do not wait for each other's writes: each queues at the held file
+// behind the one before, and the first writes them all, in order, in one open.
+TEST_F(LoggersAtOneFile, ThreadsOfOneLoggerQueueAtTheFileAndAreWrittenInOneOpen) {
+    const ObjectHandle logger = create(u"threads");
+    const std::u16string path = directory.join(u"app.log");
+    FileHold hold(path);
+    ASSERT_TRUE(hold.held());
+    const OpensSeen opens(path);
+    const SetCounter counter;
+    std::vector<std::thread> threads;
+    std::atomic<int> answered{0};
+    for (const char16_t* text : {u"one", u"two", u"three", u"four"}) {
+        threads.emplace_back([&answered, logger, text] { answered += log(logger, text); });
+        ASSERT_TRUE(becomes_at_least(waitingThreads, static_cast<int>(threads.size())));
+    }
+    hold.release();
+    ASSERT_TRUE(test::returns_in_time([&] {
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }));
+    EXPECT_EQ(answered, 4);
+    EXPECT_EQ(lines("app.log"), (std::vector<std::string>{"one", "two", "three", "four"}));
+    EXPECT_EQ(opens.count(), 1);
+}
+
 // A change of the file and a destroy of loggers whose lines wait come after those lines, which go
 // to the file they were built for, each logger's statistics line (its one wait, in a counter
 // that stood still) after them.
