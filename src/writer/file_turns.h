@@ -93,7 +93,7 @@ private:
 
     // How long a queued writer looks for its change before it sleeps: longer than a holder's turn
     // at a free file, shorter than a wait worth a sleep.
-    static constexpr std::chrono::microseconds LOOK_MICROSECONDS{100};
+    static constexpr std::chrono::microseconds LOOK_MICROSECONDS{400};
 
     // What a queued line saw of the turn when it queued: the progress, and the waits of holders
     // for a busy file that had begun before it (not the one going on).

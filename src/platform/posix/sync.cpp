@@ -97,7 +97,7 @@ struct Semaphore : Monitor {
 };
 
 // How long a taker that finds the count at 0 looks again before it sleeps.
-constexpr auto SEMAPHORE_LOOK = std::chrono::microseconds(50);
+constexpr auto SEMAPHORE_LOOK = std::chrono::microseconds(200);
 
 // Recursive, as a Windows critical section is.
 struct CriticalSection {
