@@ -112,8 +112,12 @@ TEST_P(ForkWhileStuck, ChildLogsThroughTheFileThatTheStuckLineWaitedFor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ForkWhileStuck,
-                         ::testing::Values(Stuck::CALL_AFTER_DESTROY,
-                                           Stuck::DESTRUCTOR_STATISTICS));
+                         ::testing::Values(Stuck::CALL_AFTER_DESTROY, Stuck::DESTRUCTOR_STATISTICS),
+                         [](const ::testing::TestParamInfo<Stuck>& info) {
+                             return info.param == Stuck::CALL_AFTER_DESTROY
+                                        ? "CallInFlightAfterDestroy"
+                                        : "DestructorWritingStatistics";
+                         });
 
 } // namespace
 } // namespace vidiv
