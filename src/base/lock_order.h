@@ -9,10 +9,12 @@ namespace vidiv {
 enum class LockRank : int {
     REGISTRY,         // the registry of live objects: taken alone, but for fork()
     OBJECT,           // a module object's reader-writer lock
-    FILE_TURN,        // the turn of this process's writers at a log file, held while writing
+    FILE_TURN,        // the turn of this process's writers at a log file, held while writing; under
+                      // an object's lock only for a statistics line
     FILE_TURN_ACROSS, // the turn of every process's writers at a log file (Windows)
-    FILE,             // a held log file (the unshared open)
+    FILE,             // a held log file (the unshared open), or all of them stopped for a fork
     FILE_QUEUE,       // the queue at one file's turn, or the table of those turns: held briefly
+                      // (all of them at once by the fork)
     CONSOLE,          // the console's line semaphore: nothing is taken while it is held
 };
 

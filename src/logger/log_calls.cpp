@@ -1,8 +1,11 @@
 // The logger object: its log calls, which reach it through its customCall slot without the entry
 // taking the lock (the record takes it): CALL_LOG with a wide format and CALL_LOG_A with a narrow
-// one, widened here.
+// one, widened here. The lock is held while the line is built and prepared, and released for its
+// write, so that the threads of one logger meet only at their file (where its holder writes the
+// lines that wait) and a sink that does not drain holds up only its own writers.
 #include "base/owned.h"
 #include "format/widened_text.h"
+#include "hostlink/due_report.h"
 #include "hostlink/report.h"
 #include "logger/logger.h"
 #include "module/object_guard.h"
@@ -28,8 +31,19 @@ bool libvqLog::writeRecord(const LogRecord* record) {
         report_error(EINVAL, u"(!ptr)");
         return false;
     }
-    const ExclusiveGuard guard(*this);
-    return writer.emit(*record);
+    BuiltLine line;
+    bool answer = true;
+    Sink* sink = nullptr;
+    {
+        const ExclusiveGuard guard(*this);
+        sink = writer.prepare(*record, line, answer);
+    }
+    if (sink == nullptr) {
+        return answer;
+    }
+    // The file's turn is a lock too: what the write reports goes to the host after it.
+    const DueReports reports;
+    return sink->write(line);
 }
 
 // Only the format is widened: the values are read with the types its conversions name. Without

@@ -7,7 +7,7 @@ namespace vidiv {
 
 std::unique_ptr<libvqLog> libvqLog::create() {
     std::unique_ptr<libvqLog> logger(new libvqLog);
-    if (logger != nullptr && (!logger->lockReady() || !logger->writer.ready())) {
+    if (logger != nullptr && !logger->lockReady()) {
         return nullptr;
     }
     return logger;

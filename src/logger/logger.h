@@ -16,7 +16,7 @@ namespace vidiv {
 
 class libvqLog : public vqModuleHandle {
 public:
-    // Empty when the object, its lock or its line buffer cannot be had. The object's memory comes
+    // Empty when the object or its lock cannot be had. The object's memory comes
     // from the allocation hook and goes back there when it is deleted (module_handle.h).
     static std::unique_ptr<libvqLog> create();
     // Closes the sinks, writing the statistics line of their waits; the frame's teardown follows.
@@ -28,7 +28,8 @@ public:
     bool saveSettings(SaveArgs* save) override;
     bool customCall(std::uint32_t code, void* args, std::uintptr_t extra) override;
 
-    // Takes the lock exclusively for the record; the report goes out after the release.
+    // Takes the lock exclusively to build the record, and writes it after the release; the
+    // reports go out after the release and after the write.
     bool writeRecord(const LogRecord* record);
     bool writeRecordA(const LogRecord* record);
 

@@ -66,6 +66,25 @@ bool log_file_delete(LogFile file, const char16_t* path);
 // Closes (and so unlocks) the file.
 void log_file_close(LogFile file);
 
+// For fork(): no log file is held across it, so a child never inherits a descriptor whose lock
+// would outlive its holder's close. Before the fork, new holds wait and this returns once every
+// log file that an owner holds in the process is closed (each is held for one batch of writes,
+// and a pipe or device waits for room within the writer's budget); after it, in either process,
+// holds go on.
+void held_log_files_stop();
+void held_log_files_resume();
+
+// A use of a stream that its holder handed over to a keeper (HeldLogFile::release): while it lasts
+// it counts as a held log file, so a fork waits for it and the keeper's own lock is free in the
+// child.
+class KeptFileUse {
+public:
+    KeptFileUse();
+    KeptFileUse(const KeptFileUse&) = delete;
+    KeptFileUse& operator=(const KeptFileUse&) = delete;
+    ~KeptFileUse();
+};
+
 // The owner of a held log file: the file is closed when the owner goes or takes another. Move-only,
 // so that a file has one holder. Closing leaves errno as it was, so the error of a failed write
 // or open survives the owner.

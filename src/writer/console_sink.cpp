@@ -1,5 +1,5 @@
-// Record writing: the console sink (console_sink.h). The line goes out from the record writer's
-// buffer; nothing is allocated per record.
+// Record writing: the console sink (console_sink.h). The line goes out from its own buffer;
+// nothing is allocated per record.
 #include "writer/console_sink.h"
 
 #include "base/lock_order.h"
@@ -32,9 +32,20 @@ void console_semaphore_close() {
     }
 }
 
+void console_semaphore_renew() {
+    if (platform::Semaphore* semaphore = consoleSemaphore.load()) {
+        platform::semaphore_renew(semaphore, 1);
+    }
+}
+
+bool ConsoleSink::prepare(BuiltLine& line) {
+    line.coloured = settings_.coloring;
+    return true;
+}
+
 bool ConsoleSink::write(const BuiltLine& line) {
     platform::console_attach();
-    if (!settings_.coloring) {
+    if (!line.coloured) {
         platform::console_write(line.text, line.length, NONE);
         return true;
     }

@@ -28,6 +28,8 @@ public:
     ~EventLogSink() { closeSource(); }
 
     bool write(const BuiltLine& line) override;
+    // The source is the sink's, and a reset replaces it.
+    bool writesUnderLock() const override { return true; }
     void close() override { closeSource(); }
     // Registers the source when the logger has no file; one that cannot be registered leaves the
     // sink closed.

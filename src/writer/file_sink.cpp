@@ -89,6 +89,7 @@ public:
         }
         taken_ = turn.take(0);
         if (!taken_) {
+            ownTurn.noteHolderWaits();
             wait.begin();
             std::int64_t turns = turn.turnsTaken();
             taken_ = turn.take(wait.microsecondsLeft());
@@ -125,6 +126,34 @@ private:
     bool taken_ = false;
 };
 
+// A record that waited for its turn opens the file as one that waited. False, reported, when the
+// file does not open.
+bool open_file(const BuiltLine& line, platform::HeldLogFile& file, OpenedFile& opened,
+               FileWait& wait) {
+    const char16_t* path = line.target.get()->path();
+    if (open_live_file(path, line.sizeLimit, wait.begun(), file, opened)) {
+        return true;
+    }
+    if (errno != EBUSY) {
+        if (!make_parent_directories(path, line.fileName)) {
+            return false;
+        }
+        if (open_live_file(path, line.sizeLimit, wait.begun(), file, opened)) {
+            return true;
+        }
+    }
+    // Waiting cannot mend a file that fails for another reason than being held.
+    if (errno == EBUSY) {
+        line.target.get()->turn().noteHolderWaits();
+        if (wait_for_file(
+                wait, [&] { return open_live_file(path, line.sizeLimit, true, file, opened); })) {
+            return true;
+        }
+    }
+    report_error(errno == EBUSY ? EACCES : errno, NAMED_REPORT, line.fileName);
+    return false;
+}
+
 } // namespace
 
 bool refuse_cut_file_name(const char16_t* cutName) {
@@ -132,119 +161,116 @@ bool refuse_cut_file_name(const char16_t* cutName) {
     return false;
 }
 
+FileSink::~FileSink() {
+    if (target_ != nullptr) {
+        target_->release();
+    }
+}
+
+void FileSink::close() {
+    inFlight_.waitIdle();
+    if (target_ != nullptr) {
+        target_->kept().close();
+    }
+}
+
 // Null with errno when the path cannot be made. Without the copy of the name the path is only
 // made again with the next line. Lengths first: then one block comparison tells a name that
 // stayed the same.
-const char16_t* FileSink::normalisedPath(const char16_t* expandedName) {
+FileTarget* FileSink::targetOf(const char16_t* expandedName) {
     const std::size_t nameLength = text_length(expandedName);
     if (pathName_ && nameLength == pathNameLength_ &&
         std::memcmp(pathName_.get(), expandedName, nameLength * sizeof(char16_t)) == 0) {
-        return path_.get();
+        return target_;
     }
     OwnedText path(normalised_path_of(expandedName));
     if (!path) {
         return nullptr;
     }
-    if (!path_ || !text_equal(path_.get(), path.get())) {
-        if (!turn_.keep(path.get())) {
+    if (target_ == nullptr || !text_equal(target_->path(), path.get())) {
+        FileTarget* made = FileTarget::make(std::move(path));
+        if (made == nullptr) {
             return nullptr;
         }
-        turnAcross_.close();
-        kept_.close();
+        if (target_ != nullptr) {
+            target_->release();
+        }
+        target_ = made;
     }
-    path_ = std::move(path);
     pathName_ = has_environment_references(expandedName) ? OwnedText() : owned_copy(expandedName);
     pathNameLength_ = nameLength;
-    return path_.get();
+    return target_;
 }
 
 // The line as UTF-8 (U+FFFD for an unpaired surrogate), ending in a line feed. Four bytes for
 // each unit always suffice, so the whole line is converted.
-std::size_t FileSink::encode(const char16_t* line, std::size_t length) {
-    const char16_t* source = line;
-    char* target = encoded_.get();
-    convert_utf16_to_utf8_replacing(source, line + length, target, target + 4 * length);
-    if (length == 0 || line[length - 1] != u'\n') {
-        *target++ = '\n';
-    }
-    return static_cast<std::size_t>(target - encoded_.get());
-}
-
-// A record that waited for its turn opens the file as one that waited. False, reported, when the
-// file does not open.
-bool FileSink::open(const char16_t* path, platform::HeldLogFile& file, OpenedFile& opened,
-                    FileWait& wait) {
-    const std::int32_t limit = settings_.maxfilesize;
-    if (open_live_file(path, limit, wait.begun(), file, opened)) {
-        return true;
-    }
-    if (errno != EBUSY) {
-        if (!make_parent_directories(path, fileName_)) {
-            return false;
-        }
-        if (open_live_file(path, limit, wait.begun(), file, opened)) {
-            return true;
-        }
-    }
-    // Waiting cannot mend a file that fails for another reason than being held.
-    if (errno == EBUSY &&
-        wait_for_file(wait, [&] { return open_live_file(path, limit, true, file, opened); })) {
-        return true;
-    }
-    report_error(errno == EBUSY ? EACCES : errno, NAMED_REPORT, fileName_);
-    return false;
-}
-
-bool FileSink::write(const BuiltLine& line) {
-    if (!encoded_) {
-        encoded_ = Owned<char>::allocate(LINE_UTF8_BYTES);
-        if (!encoded_) {
-            report_error(ENOMEM, NAMED_REPORT, fileName_);
-            return false;
-        }
-    }
-    const char16_t* path = normalisedPath(fileName_);
-    if (path == nullptr) {
-        report_error(errno, NAMED_REPORT, fileName_);
+bool FileSink::prepare(BuiltLine& line) {
+    FileTarget* target = targetOf(line.fileName);
+    if (target == nullptr) {
+        report_error(errno, NAMED_REPORT, line.fileName);
         return false;
     }
-    const std::size_t bytes = encode(line.text, line.length);
+    const char16_t* source = line.text;
+    char* encoded = line.encoded;
+    convert_utf16_to_utf8_replacing(source, line.text + line.length, encoded,
+                                    encoded + 4 * line.length);
+    if (line.length == 0 || line.text[line.length - 1] != u'\n') {
+        *encoded++ = '\n';
+    }
+    line.encodedLength = static_cast<std::size_t>(encoded - line.encoded);
+    line.sizeLimit = settings_.maxfilesize;
+    line.backupCount = settings_.maxfilenum;
+    line.target.take(target);
+    inFlight_.enter();
+    return true;
+}
+
+// The line leaves the count after its wait is counted and before any report goes to the host, whose
+// handler may change this logger's settings and so wait for the lines in flight.
+bool FileSink::write(const BuiltLine& line) {
+    const bool written = writeLine(line);
+    inFlight_.leave();
+    return written;
+}
+
+bool FileSink::writeLine(const BuiltLine& line) {
     int keptError = 0;
-    if (kept_.write(encoded_.get(), bytes, keptError)) {
+    if (line.target.get()->kept().write(line.encoded, line.encodedLength, keptError)) {
         if (keptError != 0) {
-            report_error(keptError, NAMED_REPORT, fileName_);
+            report_error(keptError, NAMED_REPORT, line.fileName);
         }
         return keptError == 0;
     }
-
     FileWait wait;
-    WaitingLine waiting(encoded_.get(), bytes, settings_.maxfilesize, settings_.maxfilenum);
-    if (!turn_.turn().take(waiting, wait)) {
+    WaitingLine waiting(line.encoded, line.encodedLength, line.sizeLimit, line.backupCount);
+    if (!line.target.get()->turn().take(waiting, wait)) {
         wait.countIn(waits_);
         if (!waiting.written) {
-            report_error(waiting.error, NAMED_REPORT, fileName_);
+            report_error(waiting.error, NAMED_REPORT, line.fileName);
         }
         return waiting.written;
     }
-    return writeHolding(path, waiting, wait);
+    return writeHolding(line, waiting, wait);
 }
 
 // Under this process's turn of the file: the turn across processes and the open, then the lines
 // that wait at the turn, this one first. The file closes, unless it is a stream that took the
 // line and is kept, and the turn across processes goes before the lines are answered and the
 // turn passes on.
-bool FileSink::writeHolding(const char16_t* path, WaitingLine& own, FileWait& wait) {
-    FileTurn& turn = turn_.turn();
-    if (!turnAcross_.isOpen()) {
-        turnAcross_.open(path);
+bool FileSink::writeHolding(const BuiltLine& line, WaitingLine& own, FileWait& wait) {
+    FileTarget& target = *line.target.get();
+    const char16_t* path = target.path();
+    FileTurn& turn = target.turn();
+    if (!target.turnAcross().isOpen()) {
+        target.turnAcross().open(path);
     }
     bool hadFile = false;
     BatchEnd end;
     {
-        TurnAcrossTaken turnAcross(turnAcross_, turn, wait);
+        TurnAcrossTaken turnAcross(target.turnAcross(), turn, wait);
         platform::HeldLogFile file;
         OpenedFile opened;
-        hadFile = open(path, file, opened, wait);
+        hadFile = open_file(line, file, opened, wait);
         wait.countIn(waits_);
         if (hadFile) {
             const platform::LogFile held = file.file();
@@ -255,13 +281,13 @@ bool FileSink::writeHolding(const char16_t* path, WaitingLine& own, FileWait& wa
                 rotate_backups(path, end.backupCount, &held);
             }
             if (held.stream && own.written) {
-                kept_.keep(file.release());
+                target.kept().keep(file.release());
             }
         }
     }
     turn.finish(own, end.answered, hadFile, wait.begun());
     if (hadFile && !own.written) {
-        report_error(own.error, NAMED_REPORT, fileName_);
+        report_error(own.error, NAMED_REPORT, line.fileName);
     }
     return own.written;
 }

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <thread>
 #include <utility>
 
 namespace vidiv {
@@ -55,7 +56,10 @@ private:
 
 // The queue is appended to before the turn is looked at, so that the holder's own line stands
 // first in it, ahead of every line that comes later. A line that the holder took waits for its
-// answer, which comes as soon as the holder's write is done.
+// answer, which comes as soon as the holder's write is done. The writer looks for its answer or
+// its turn without the queue's lock for a while before it sleeps: a holder's turn is shorter than
+// a sleeper's wake, and a line answered while its writer looks is left without a wake-up, so the
+// holder wakes only those that sleep and the writers do not queue again at the lock to leave.
 bool FileTurn::take(WaitingLine& line, FileWait& wait) {
     QueueHold hold(lock_);
     line.previous = last_;
@@ -64,39 +68,22 @@ bool FileTurn::take(WaitingLine& line, FileWait& wait) {
     last_ = &line;
     if (!held_) {
         held_ = true;
-        line.state = WaitingLine::State::TURN;
-    } else {
-        line.state = WaitingLine::State::QUEUED;
-        wait.startClock();
+        line.state.store(WaitingLine::State::TURN, std::memory_order_relaxed);
+        hold.release();
+        lock_rank_enter(LockRank::FILE_TURN);
+        return true;
     }
-    std::uint64_t progressSeen = progress_;
-    for (;;) {
-        if (line.state == WaitingLine::State::TURN) {
-            hold.release();
-            lock_rank_enter(LockRank::FILE_TURN);
-            return true;
-        }
-        if (line.state == WaitingLine::State::ANSWERED) {
-            break;
-        }
-        if (line.state == WaitingLine::State::TAKEN) {
-            line.changed.wait(hold.hold());
-            continue;
-        }
-        if (progress_ != progressSeen) {
-            progressSeen = progress_;
-            wait.startBudgetAgain();
-        }
-        const std::int64_t left = wait.microsecondsLeft();
-        if (left == 0) {
-            unlink(line);
-            line.state = WaitingLine::State::ANSWERED;
-            line.written = false;
-            line.error = EACCES;
-            line.waited = true;
-            break;
-        }
-        line.changed.wait_for(hold.hold(), std::chrono::microseconds(left));
+    line.state.store(WaitingLine::State::QUEUED, std::memory_order_relaxed);
+    wait.startClock();
+    const Seen seen{progress_, holderWaits_ ? holderWaitsBegun_ - 1 : holderWaitsBegun_};
+    hold.release();
+    WaitingLine::State state = lookForChange(line);
+    if (state != WaitingLine::State::TURN && state != WaitingLine::State::ANSWERED) {
+        state = sleepForChange(line, wait, seen);
+    }
+    if (state == WaitingLine::State::TURN) {
+        lock_rank_enter(LockRank::FILE_TURN);
+        return true;
     }
     if (line.waited) {
         wait.begin();
@@ -104,14 +91,74 @@ bool FileTurn::take(WaitingLine& line, FileWait& wait) {
     return false;
 }
 
+WaitingLine::State FileTurn::lookForChange(const WaitingLine& line) {
+    const auto until = std::chrono::steady_clock::now() + LOOK_MICROSECONDS;
+    for (;;) {
+        const WaitingLine::State state = line.state.load(std::memory_order_acquire);
+        if (state == WaitingLine::State::TURN || state == WaitingLine::State::ANSWERED ||
+            std::chrono::steady_clock::now() >= until) {
+            return state;
+        }
+        std::this_thread::yield();
+    }
+}
+
+// Under the queue's lock, which the holder takes to change the line's state, so no change is
+// missed between the look and the sleep.
+WaitingLine::State FileTurn::sleepForChange(WaitingLine& line, FileWait& wait, Seen seen) {
+    QueueHold hold(lock_);
+    for (;;) {
+        const WaitingLine::State state = line.state.load(std::memory_order_relaxed);
+        if (state == WaitingLine::State::TURN || state == WaitingLine::State::ANSWERED) {
+            return state;
+        }
+        line.sleeping = true;
+        if (state == WaitingLine::State::TAKEN) {
+            line.changed.wait(hold.hold());
+            line.sleeping = false;
+            continue;
+        }
+        if (progress_ != seen.progress) {
+            seen.progress = progress_;
+            wait.startBudgetAgain();
+        }
+        std::int64_t left = wait.microsecondsLeft();
+        if (left == 0 && !holderWaits_ && holderWaitsBegun_ == seen.holderWaits &&
+            wait.startBudgetAgain()) {
+            left = wait.microsecondsLeft();
+        }
+        if (left == 0) {
+            line.sleeping = false;
+            unlink(line);
+            line.written = false;
+            line.error = EACCES;
+            line.waited = true;
+            return WaitingLine::State::ANSWERED;
+        }
+        line.changed.wait_for(hold.hold(), std::chrono::microseconds(left));
+        line.sleeping = false;
+    }
+}
+
 std::size_t FileTurn::gather(WaitingLine& own) {
     const QueueHold hold(lock_);
     std::size_t count = 1;
     for (WaitingLine* line = own.next; line != nullptr; line = line->next) {
-        line->state = WaitingLine::State::TAKEN;
+        line->state.store(WaitingLine::State::TAKEN, std::memory_order_relaxed);
         ++count;
     }
     return count;
+}
+
+// Under the queue's lock. A writer that sleeps cannot leave before the lock is released, so its
+// line may be woken after the change; one that looks may leave at once, so nothing of its line is
+// touched after the change.
+void FileTurn::change(WaitingLine& line, WaitingLine::State state) {
+    const bool sleeping = line.sleeping;
+    line.state.store(state, std::memory_order_release);
+    if (sleeping) {
+        line.changed.notify_one();
+    }
 }
 
 // The holder's line stands first; its answer is its own to read.
@@ -124,25 +171,33 @@ void FileTurn::finish(WaitingLine& own, std::size_t answered, bool hadFile, bool
             WaitingLine* next = line->next;
             unlink(*line);
             line->waited = waited;
-            line->state = WaitingLine::State::ANSWERED;
-            line->changed.notify_one();
+            change(*line, WaitingLine::State::ANSWERED);
             line = next;
         }
-        for (; line != nullptr && line->state == WaitingLine::State::TAKEN; line = line->next) {
-            line->state = WaitingLine::State::QUEUED;
-            line->changed.notify_one();
+        for (; line != nullptr &&
+               line->state.load(std::memory_order_relaxed) == WaitingLine::State::TAKEN;
+             line = line->next) {
+            change(*line, WaitingLine::State::QUEUED);
         }
+        holderWaits_ = false;
         if (hadFile) {
             ++progress_;
         }
         if (first_ != nullptr) {
-            first_->state = WaitingLine::State::TURN;
-            first_->changed.notify_one();
+            change(*first_, WaitingLine::State::TURN);
         } else {
             held_ = false;
         }
     }
     lock_rank_leave(LockRank::FILE_TURN);
+}
+
+void FileTurn::noteHolderWaits() {
+    const QueueHold hold(lock_);
+    if (!holderWaits_) {
+        holderWaits_ = true;
+        ++holderWaitsBegun_;
+    }
 }
 
 void FileTurn::noteProgress() {
@@ -155,6 +210,38 @@ void FileTurn::unlink(WaitingLine& line) {
     (line.next != nullptr ? line.next->previous : last_) = line.previous;
     line.previous = nullptr;
     line.next = nullptr;
+}
+
+// The fork holds the table's lock and every turn's as one hold of the queue rank, taken after the
+// held files, so no turn's queue is half changed in the child.
+void file_turns_hold_all() {
+    TurnTable& turns = table.get();
+    lock_rank_enter(LockRank::FILE_QUEUE);
+    turns.lock.lock();
+    for (FileTurn* turn = turns.first; turn != nullptr; turn = turn->nextInTable_) {
+        turn->lock_.lock();
+    }
+}
+
+void file_turns_release_all() {
+    TurnTable& turns = table.get();
+    for (FileTurn* turn = turns.first; turn != nullptr; turn = turn->nextInTable_) {
+        turn->lock_.unlock();
+    }
+    turns.lock.unlock();
+    lock_rank_leave(LockRank::FILE_QUEUE);
+}
+
+// The lines queued in the child belong to threads that it does not have, and so may the turn.
+void file_turns_renew_all() {
+    TurnTable& turns = table.get();
+    for (FileTurn* turn = turns.first; turn != nullptr; turn = turn->nextInTable_) {
+        turn->first_ = nullptr;
+        turn->last_ = nullptr;
+        turn->held_ = false;
+        turn->holderWaits_ = false;
+    }
+    file_turns_release_all();
 }
 
 // A turn that nobody keeps any more goes at once, so that none outlives the module.

@@ -6,6 +6,8 @@
 #include "base/owned.h"
 #include "writer/file_wait.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -34,10 +36,13 @@ struct WaitingLine {
     int error = 0;
     bool waited = false;
 
-    State state = State::QUEUED;
+    // Changed under the turn's lock, and read without it by a writer that looks for its change.
+    std::atomic<State> state{State::QUEUED};
     WaitingLine* previous = nullptr;
     WaitingLine* next = nullptr;
-    // Signalled under the turn's lock when the state changes.
+    // Under the turn's lock: whether the writer sleeps on `changed`, which is then signalled when
+    // the state changes.
+    bool sleeping = false;
     std::condition_variable changed;
 };
 
@@ -60,8 +65,8 @@ public:
     // True when this thread holds the turn, at once or after queueing within the budget of
     // `wait` (whose clock then runs from the moment the line queued), its line first in the queue.
     // False when the line was answered: written by the holder, or refused with EACCES once that
-    // budget ran out in the queue, which counts as a wait for the file like a wait of the holder
-    // that wrote it.
+    // budget ran out in the queue while the holder waited for a busy file, which counts as a wait
+    // for the file like a wait of the holder that wrote it.
     bool take(WaitingLine& line, FileWait& wait);
     // By the holder once it has the file: its own line and every line queued now, in order, are
     // taken for its write; their count.
@@ -71,6 +76,9 @@ public:
     // writer queued first. `hadFile` when the holder got the file, which starts the budgets of the
     // queued writers again; `waited` when it had to wait for it.
     void finish(WaitingLine& own, std::size_t answered, bool hadFile, bool waited);
+    // By the holder, as it begins to wait for a busy file (or its turn across processes): from
+    // now on the budgets of the lines queued behind it run out.
+    void noteHolderWaits();
     // By the holder, when it sees writers of other processes take their turns or rotate the file
     // while it waits: the budgets of the writers queued behind it start again, as its own does.
     void noteProgress();
@@ -79,14 +87,37 @@ public:
 
 private:
     friend class KeptFileTurn;
+    friend void file_turns_hold_all();
+    friend void file_turns_release_all();
+    friend void file_turns_renew_all();
 
+    // How long a queued writer looks for its change before it sleeps: longer than a holder's turn
+    // at a free file, shorter than a wait worth a sleep.
+    static constexpr std::chrono::microseconds LOOK_MICROSECONDS{400};
+
+    // What a queued line saw of the turn when it queued: the progress, and the waits of holders
+    // for a busy file that had begun before it (not the one going on).
+    struct Seen {
+        std::uint64_t progress;
+        std::uint64_t holderWaits;
+    };
+
+    static WaitingLine::State lookForChange(const WaitingLine& line);
+    WaitingLine::State sleepForChange(WaitingLine& line, FileWait& wait, Seen seen);
+    static void change(WaitingLine& line, WaitingLine::State state);
     void unlink(WaitingLine& line);
 
-    // Guards the queue and the state of its lines, `held` and `progress`.
+    // Guards the queue and the state of its lines, `held`, `holderWaits` and `progress`.
     std::mutex lock_;
     WaitingLine* first_ = nullptr;
     WaitingLine* last_ = nullptr;
     bool held_ = false;
+    // Whether the holder waits for a busy file, and how many holders began to. While none did
+    // since a line queued, the line waits for writers that open and write, not for the file, and
+    // its budget starts again when it runs out (up to the limit of all waits), however slowly a
+    // busy machine runs them.
+    bool holderWaits_ = false;
+    std::uint64_t holderWaitsBegun_ = 0;
     // How many holders got the file, or saw others get it: the queue moves while it grows.
     std::uint64_t progress_ = 0;
 
@@ -97,6 +128,13 @@ private:
 
     char batch_[BATCH_BYTES];
 };
+
+// For fork(), after the held log files stopped: takes the lock of the table of turns and of every
+// turn's queue; releases them in the parent; in the child, which has only the forking thread,
+// empties every queue and frees every turn, then releases them.
+void file_turns_hold_all();
+void file_turns_release_all();
+void file_turns_renew_all();
 
 // A sink's hold of the turn of the file it writes, kept while the sink's path stays the same;
 // the turn goes when the last sink that keeps it lets go.

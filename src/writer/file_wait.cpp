@@ -45,18 +45,31 @@ std::int64_t elapsed_since(std::int64_t start, std::int64_t unitsPerSecond) {
 } // namespace
 
 void WaitStatistics::add(std::int32_t milliseconds) {
-    count += 1;
-    longest = std::max(longest, milliseconds);
-    total += milliseconds;
+    std::int32_t longest = longest_.load(std::memory_order_relaxed);
+    while (milliseconds > longest &&
+           !longest_.compare_exchange_weak(longest, milliseconds, std::memory_order_relaxed)) {
+    }
+    total_.fetch_add(milliseconds, std::memory_order_relaxed);
+    count_.fetch_add(1, std::memory_order_relaxed);
 }
 
+void WaitStatistics::clear() {
+    count_.store(0, std::memory_order_relaxed);
+    longest_.store(0, std::memory_order_relaxed);
+    total_.store(0, std::memory_order_relaxed);
+}
+
+// Taken under the logger's lock; a wait added meanwhile by a line still in flight may fall into
+// this line or the next, never into none.
 bool WaitStatistics::takeLine(char16_t* line, int capacity) {
+    const std::int32_t count = count_.exchange(0, std::memory_order_relaxed);
     if (count == 0) {
         return false;
     }
+    const std::int32_t longest = longest_.exchange(0, std::memory_order_relaxed);
+    const std::int64_t total = total_.exchange(0, std::memory_order_relaxed);
     format_wide(line, capacity, u"Number of waits: %d; Maximum timeout: %d; Average timeout: %d",
                 count, longest, static_cast<std::int32_t>(total / count));
-    clear();
     return true;
 }
 

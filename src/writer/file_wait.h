@@ -2,22 +2,26 @@
 // statistics of those waits.
 #pragma once
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 
 namespace vidiv {
 
-// The waits of one sink since it was last closed, in whole milliseconds.
-struct WaitStatistics {
-    std::int32_t count = 0;
-    std::int32_t longest = 0;
-    std::int64_t total = 0;
-
+// The waits of one sink since it was last closed, in whole milliseconds. The lines of one sink
+// are written by several threads at once, each adding its own wait.
+class WaitStatistics {
+public:
     void add(std::int32_t milliseconds);
-    void clear() { *this = WaitStatistics{}; }
+    void clear();
     // True with the statistics line, cut to `capacity` units with its terminator, when a wait was
     // counted; the counters start again.
     bool takeLine(char16_t* line, int capacity);
+
+private:
+    std::atomic<std::int32_t> count_{0};
+    std::atomic<std::int32_t> longest_{0};
+    std::atomic<std::int64_t> total_{0};
 };
 
 // The longest a record waits for its file: for the open of a busy file, and again for room in a

@@ -9,6 +9,7 @@
 namespace vidiv {
 
 void KeptStream::keep(platform::LogFile file) {
+    const platform::KeptFileUse use;
     const std::lock_guard<std::mutex> held(lock_);
     if (open_) {
         platform::log_file_close(file_);
@@ -21,6 +22,7 @@ bool KeptStream::write(const char* bytes, std::size_t length, int& error) {
     if (!open_.load(std::memory_order_acquire)) {
         return false;
     }
+    const platform::KeptFileUse use;
     const std::lock_guard<std::mutex> held(lock_);
     if (!open_) {
         return false;
@@ -38,6 +40,10 @@ bool KeptStream::write(const char* bytes, std::size_t length, int& error) {
 }
 
 void KeptStream::close() {
+    if (!open_.load(std::memory_order_acquire)) {
+        return;
+    }
+    const platform::KeptFileUse use;
     const std::lock_guard<std::mutex> held(lock_);
     if (open_) {
         platform::log_file_close(file_);

@@ -11,8 +11,10 @@
 
 namespace vidiv {
 
-// One open stream, or none. Its lock keeps a line's write whole against the sink's other lines,
-// and the close out of a write. It is never locked against other writers, nor rotated.
+// One open stream, or none. Its lock keeps a line's write whole against the other lines of its
+// file's writers in this process, and the close out of a write; each use counts as a held log
+// file, so that a fork never finds the lock taken. It is never locked against other writers,
+// nor rotated.
 class KeptStream {
 public:
     KeptStream() = default;

@@ -15,36 +15,48 @@ constexpr int STATISTICS_CAPACITY = 128;
 } // namespace
 
 RecordWriter::RecordWriter(const LoggerSettings& settings)
-    : settings_(settings), line_(OwnedText::allocate(LINE_CAPACITY)), sinks_(settings) {
-    if (line_) {
-        line_[LINE_CAPACITY - 1] = u'\0';
-    }
-}
+    : settings_(settings), sinks_(settings) {}
 
-bool RecordWriter::emit(const LogRecord& record) {
+Sink* RecordWriter::prepare(const LogRecord& record, BuiltLine& line, bool& answer) {
+    answer = true;
     if (record.level > settings_.filter) {
-        return true;
+        return nullptr;
     }
     loadTimeZoneBias();
     PackedTime stamp(PACKED_TIME_UNSET);
-    const int index = levelIndex(record.level);
+    line.levelIndex = levelIndex(record.level);
     const char16_t* lineTemplate =
         settings_.format ? settings_.format.get() : DEFAULT_LINE_TEMPLATE;
-    const int length = lineTemplate_.expandKept(lineTemplate, line_.get(), LINE_CAPACITY, record,
-                                                index, settings_, stamp);
-    char16_t fileName[FILE_NAME_CAPACITY];
+    line.length = static_cast<std::size_t>(lineTemplate_.expandKept(
+        lineTemplate, line.text, LINE_CAPACITY, record, line.levelIndex, settings_, stamp));
     const char16_t* expandedName = nullptr;
     if (settings_.file) {
         bool cut = false;
-        fileTemplate_.expandKept(settings_.file.get(), fileName, FILE_NAME_CAPACITY, record, index,
-                                 settings_, stamp, &cut);
+        fileTemplate_.expandKept(settings_.file.get(), line.fileName, FILE_NAME_CAPACITY, record,
+                                 line.levelIndex, settings_, stamp, &cut);
         if (cut) {
-            return refuse_cut_file_name(fileName);
+            answer = refuse_cut_file_name(line.fileName);
+            return nullptr;
         }
-        expandedName = fileName;
+        expandedName = line.fileName;
     }
-    return sinks_.choose(expandedName)
-        .write(BuiltLine{line_.get(), static_cast<std::size_t>(length), index});
+    Sink& sink = sinks_.choose(expandedName);
+    if (!sink.prepare(line)) {
+        answer = false;
+        return nullptr;
+    }
+    if (sink.writesUnderLock()) {
+        answer = sink.write(line);
+        return nullptr;
+    }
+    return &sink;
+}
+
+bool RecordWriter::emit(const LogRecord& record) {
+    BuiltLine line;
+    bool answer = true;
+    Sink* sink = prepare(record, line, answer);
+    return sink != nullptr ? sink->write(line) : answer;
 }
 
 void RecordWriter::closeSinks() {

@@ -18,7 +18,6 @@ Sink& LoggerSinks::choose(const char16_t* fileName) {
     if (is_console(fileName)) {
         return console_;
     }
-    file_.setFileName(fileName);
     return file_;
 }
 

@@ -23,7 +23,7 @@ public:
     // Every sink once, in the order they close.
     std::span<Sink* const> all() const { return all_; }
     // The sink of a record whose file name expanded to `fileName`, null when the logger has no
-    // file. The file sink is handed the name, which must live until the line is written.
+    // file.
     Sink& choose(const char16_t* fileName);
 
 private:

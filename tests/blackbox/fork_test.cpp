@@ -1,10 +1,13 @@
 // Black-box tests of fork() without exec (POSIX): while threads of the host log through a logger,
 // the host forks again and again; each child logs through that logger and through a new one, and
-// exits. No child hangs on a lock that a thread of its parent held at the fork, and the parent
-// loses nothing that it was answered 1 for. Each process writes a file of its own ("$p"), so that
+// exits. No child hangs on a lock that a thread of its parent held at the fork, none inherits a
+// log file that a thread of its parent held open, and the parent loses nothing that it was
+// answered 1 for. Each process writes a file of its own ("$p"), so that
 // no writer waits for another process and no report reaches the host, whose own locks are not the
 // module's to keep across a fork.
+#include "support/forked_child.h"
 #include "support/host_fixture.h"
+#include "support/message_logger.h"
 #include "support/module_loader.h"
 #include "support/temp_dir.h"
 
@@ -32,32 +35,18 @@ using namespace std::chrono_literals;
 constexpr int FORKS = 10;
 constexpr int THREADS = 4;
 
-ObjectHandle create_logger(LoadedModule& module, const std::u16string& file) {
-    ObjCreateArgs record{};
-    record.name = u"forked";
-    if (module.call(0, CALL_OBJ_CREATE, &record) != 1) {
-        return 0;
-    }
-    ValueAssign assignment{u"file", file.c_str()};
-    ValueAssign format{u"format", u"$M"};
-    module.call(record.handle, CALL_OBJ_SET, &assignment);
-    module.call(record.handle, CALL_OBJ_SET, &format);
-    return record.handle;
-}
-
-// The child's exit status, or -1 when it has not ended within the bound (then it is killed).
-int exit_status_of(pid_t child) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return -1;
+// Whether none of this process's descriptors names a file in the directory (Linux; elsewhere
+// nothing is known and none is found).
+bool no_descriptor_in(const std::u16string& directory) {
+    const std::filesystem::path prefix = std::filesystem::path(directory);
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", failed)) {
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), failed);
+        if (!failed && target.parent_path() == prefix) {
+            return false;
         }
-        std::this_thread::sleep_for(10ms);
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
 }
 
 // Every line of every file in the directory.
@@ -78,7 +67,7 @@ TEST_F(HostTest, ChildrenOfALoggingHostLogThroughOldAndNewLoggers) {
     ASSERT_TRUE(module.loaded());
     const TempDir directory;
     const std::u16string file = directory.join(u"forked-$p.log");
-    ObjectHandle logger = create_logger(module, file);
+    ObjectHandle logger = create_message_logger(module, file);
     ASSERT_NE(logger, 0u);
 
     std::atomic<bool> stop{false};
@@ -96,19 +85,22 @@ TEST_F(HostTest, ChildrenOfALoggingHostLogThroughOldAndNewLoggers) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // A file held by a writer of the parent at the fork would stay locked in the child.
+            const bool inherited = !no_descriptor_in(directory.path());
             const bool old = module.log(logger, 5, u"child through the old logger") == 1;
-            const ObjectHandle fresh = create_logger(module, file);
+            const ObjectHandle fresh = create_message_logger(module, file);
             const bool made = fresh != 0 && module.log(fresh, 5, u"child through a new one") == 1;
-            _exit(old && made ? 0 : 1);
+            _exit(inherited ? 2 : old && made ? 0 : 1);
         }
-        statuses.push_back(exit_status_of(child));
+        statuses.push_back(bounded_exit_status(child));
     }
     stop = true;
     for (std::thread& thread : threads) {
         thread.join();
     }
 
-    EXPECT_EQ(statuses, std::vector<int>(FORKS, 0)) << "-1: a child hung or died";
+    EXPECT_EQ(statuses, std::vector<int>(FORKS, 0))
+        << "-1: a child hung or died; 2: it inherited an open log file";
     long parentLines = 0;
     long oldLines = 0;
     long newLines = 0;

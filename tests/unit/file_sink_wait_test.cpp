@@ -9,6 +9,7 @@
 #include "settings/logger_settings.h"
 #include "support/lock_waits.h"
 #include "support/temp_dir.h"
+#include "unit/sink_line.h"
 #include "util/rotation.h"
 #include "writer/file_sink.h"
 #include "writer/file_wait.h"
@@ -80,10 +81,7 @@ TEST(FileSinkWait, FileRotatedAwayDuringTheWaitGetsNoLine) {
     test::run_before_lock(1, rotate);
 #endif
     std::atomic<bool> written{false};
-    std::thread writer([&] {
-        waiting.setFileName(path.c_str());
-        written = waiting.write(BuiltLine{u"large", 5, 5});
-    });
+    std::thread writer([&] { written = test::write_line(waiting, path.c_str(), u"large"); });
 #if defined(_WIN32)
     ASSERT_TRUE(test::becomes_true(counterRead));
     rotate();
@@ -125,7 +123,9 @@ TEST(FileWaitBudget, RotationsStartItAgainUntilTheLimit) {
     WaitStatistics waits;
     wait.countIn(waits);
     EXPECT_TRUE(seam_set("performance_counter", nullptr));
-    EXPECT_EQ(waits.longest, TURN_WAIT_LIMIT_MICROSECONDS / 1000);
+    char16_t line[128];
+    ASSERT_TRUE(waits.takeLine(line, 128));
+    EXPECT_NE(std::u16string(line).find(u"Maximum timeout: 1000;"), std::u16string::npos);
 }
 
 } // namespace

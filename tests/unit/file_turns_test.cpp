@@ -12,6 +12,8 @@
 #include "support/bounded_call.h"
 #include "support/module_reports.h"
 #include "support/temp_dir.h"
+#include "unit/sink_line.h"
+#include "unit/waiting_writers.h"
 #include "writer/file_sink.h"
 #include "writer/file_wait.h"
 
@@ -39,66 +41,12 @@ namespace {
 
 using test::TempDir;
 
-std::atomic<std::int64_t> counterMicroseconds{0};
-std::atomic<int> waitingThreads{0};
-
-// Each thread that reads the counter counts once: a file sink reads it when its line begins to
-// wait, in the queue or at the file.
-std::int64_t set_counter() {
-    thread_local bool counted = false;
-    if (!counted) {
-        counted = true;
-        ++waitingThreads;
-    }
-    return counterMicroseconds.load() * platform::performance_frequency() / 1000000;
-}
-
-class SetCounter {
-public:
-    SetCounter() {
-        counterMicroseconds = 0;
-        waitingThreads = 0;
-        EXPECT_TRUE(seam_set("performance_counter", &set_counter));
-    }
-    ~SetCounter() { EXPECT_TRUE(seam_set("performance_counter", nullptr)); }
-    SetCounter(const SetCounter&) = delete;
-    SetCounter& operator=(const SetCounter&) = delete;
-};
-
-// The file held as another process holds it, until the hold goes.
-class FileHold {
-public:
-    explicit FileHold(const std::u16string& path) {
-        held_ = platform::log_file_open(path.c_str(), file_);
-    }
-    ~FileHold() { release(); }
-    FileHold(const FileHold&) = delete;
-    FileHold& operator=(const FileHold&) = delete;
-
-    bool held() const { return held_; }
-    void release() {
-        if (held_) {
-            platform::log_file_close(file_);
-            held_ = false;
-        }
-    }
-
-private:
-    platform::LogFile file_{};
-    bool held_ = false;
-};
-
-// The limit only turns a writer that never waits into a failure.
-bool becomes_at_least(const std::atomic<int>& count, int wanted) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (count.load() < wanted) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::yield();
-    }
-    return true;
-}
+using test::becomes_at_least;
+using test::counterMicroseconds;
+using test::FileHold;
+using test::LoggersAtOneFile;
+using test::SetCounter;
+using test::waitingThreads;
 
 // A logger's file sink of its own, writing one line from a thread of its own.
 struct Writer {
@@ -111,10 +59,8 @@ struct Writer {
         name = path;
     }
     void start(const char16_t* line) {
-        thread = std::thread([this, line] {
-            sink.setFileName(name.c_str());
-            written = sink.write(BuiltLine{line, text_length(line), 5});
-        });
+        thread =
+            std::thread([this, line] { written = test::write_line(sink, name.c_str(), line); });
     }
 
     LoggerSettings settings;
@@ -187,10 +133,8 @@ TEST(FileTurns, FreeFileIsWrittenWhileAnotherOfTheSameHashIsHeld) {
 
     Writer other(free);
     bool written = false;
-    ASSERT_TRUE(test::returns_in_time([&] {
-        other.sink.setFileName(free.c_str());
-        written = other.sink.write(BuiltLine{u"at once", 7, 5});
-    }));
+    ASSERT_TRUE(test::returns_in_time(
+        [&] { written = test::write_line(other.sink, free.c_str(), u"at once"); }));
     EXPECT_TRUE(written);
     hold.release();
     waiting.thread.join();
@@ -289,48 +233,31 @@ TEST(FileTurns, LinesQueuedBehindTheHolderAreWrittenInItsOpen) {
     }
 }
 
-class LoggersAtOneFile : public test::HostTest {
-public:
-    void TearDown() override {
-        for (ObjectHandle& handle : loggers) {
-            EXPECT_EQ(ModuleEntry(0, CALL_OBJ_DESTROY, &handle, 0), 1);
+// The threads of one logger do not wait for each other's writes: each queues at the held file
+// behind the one before, and the first writes them all, in order, in one open.
+TEST_F(LoggersAtOneFile, ThreadsOfOneLoggerQueueAtTheFileAndAreWrittenInOneOpen) {
+    const ObjectHandle logger = create(u"threads");
+    const std::u16string path = directory.join(u"app.log");
+    FileHold hold(path);
+    ASSERT_TRUE(hold.held());
+    const OpensSeen opens(path);
+    const SetCounter counter;
+    std::vector<std::thread> threads;
+    std::atomic<int> answered{0};
+    for (const char16_t* text : {u"one", u"two", u"three", u"four"}) {
+        threads.emplace_back([&answered, logger, text] { answered += log(logger, text); });
+        ASSERT_TRUE(becomes_at_least(waitingThreads, static_cast<int>(threads.size())));
+    }
+    hold.release();
+    ASSERT_TRUE(test::returns_in_time([&] {
+        for (std::thread& thread : threads) {
+            thread.join();
         }
-        test::HostTest::TearDown();
-    }
-
-    ObjectHandle create(const char16_t* name) {
-        ObjCreateArgs args{};
-        args.name = name;
-        EXPECT_EQ(ModuleEntry(0, CALL_OBJ_CREATE, &args, 0), 1);
-        EXPECT_EQ(set(args.handle, u"format", u"$M"), 1);
-        EXPECT_EQ(set(args.handle, u"filter", u"9"), 1);
-        EXPECT_EQ(set(args.handle, u"file", directory.join(u"app.log")), 1);
-        loggers.push_back(args.handle);
-        return args.handle;
-    }
-    static std::int32_t set(ObjectHandle logger, const char16_t* name,
-                            const std::u16string& value) {
-        ValueAssign assignment{name, value.c_str()};
-        return ModuleEntry(logger, CALL_OBJ_SET, &assignment, 0);
-    }
-    static std::int32_t log(ObjectHandle logger, const char16_t* text) {
-        LogRecord record{};
-        record.level = 5;
-        record.format = text;
-        return ModuleEntry(logger, CALL_LOG, &record, 0);
-    }
-    std::vector<std::string> lines(const std::string& name) const {
-        std::istringstream content(directory.files()[name]);
-        std::vector<std::string> found;
-        for (std::string line; std::getline(content, line);) {
-            found.push_back(line);
-        }
-        return found;
-    }
-
-    TempDir directory;
-    std::vector<ObjectHandle> loggers;
-};
+    }));
+    EXPECT_EQ(answered, 4);
+    EXPECT_EQ(lines("app.log"), (std::vector<std::string>{"one", "two", "three", "four"}));
+    EXPECT_EQ(opens.count(), 1);
+}
 
 // A change of the file and a destroy of loggers whose lines wait come after those lines, which go
 // to the file they were built for, each logger's statistics line (its one wait, in a counter

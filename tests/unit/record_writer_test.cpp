@@ -42,7 +42,6 @@ class RecordWriting : public HostTest {
 public:
     void SetUp() override {
         HostTest::SetUp();
-        ASSERT_TRUE(writer.ready());
         replace(settings.format, u"$M");
         useFile(u"app.log");
     }

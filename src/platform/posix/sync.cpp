@@ -1,9 +1,14 @@
 // POSIX stand-ins for the Windows synchronisation primitives of sync.h: events and counting
-// semaphores made of a mutex and a condition variable, and a recursive mutex as the critical
-// section. Each lives in a small block taken from the module's allocation hook.
+// semaphores made of a mutex and a condition variable (the semaphore's count an atomic beside
+// them), and a recursive mutex as the critical section. Each lives in a small block taken from
+// the module's allocation hook.
 #include "platform/sync.h"
 
 #include "base/owned_object.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <pthread.h>
 
@@ -68,12 +73,31 @@ struct Event : Monitor {
     bool signalled;
 };
 
+// The count is taken without the mutex while it is above 0; a taker that finds it at 0 looks again
+// for a while, then sleeps on the condition, and a release signals only while someone sleeps. A
+// semaphore held for a few microseconds (an object's lock while a line is built) then passes
+// among threads without a sleep and a wake for each hand-over.
 struct Semaphore : Monitor {
     Semaphore(int initialCount, int maximumCount) : count(initialCount), maximum(maximumCount) {}
 
-    int count;
+    bool tryTake() {
+        int seen = count.load();
+        while (seen > 0) {
+            if (count.compare_exchange_weak(seen, seen - 1)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::atomic<int> count;
     int maximum;
+    // Under the mutex: the takers that sleep, or are about to.
+    std::atomic<int> sleepers{0};
 };
+
+// How long a taker that finds the count at 0 looks again before it sleeps.
+constexpr auto SEMAPHORE_LOOK = std::chrono::microseconds(200);
 
 // Recursive, as a Windows critical section is.
 struct CriticalSection {
@@ -131,22 +155,40 @@ Semaphore* semaphore_create(int initialCount, int maximumCount) {
 }
 
 void semaphore_wait(Semaphore* semaphore) {
+    if (semaphore->tryTake()) {
+        return;
+    }
+    const auto until = std::chrono::steady_clock::now() + SEMAPHORE_LOOK;
+    while (std::chrono::steady_clock::now() < until) {
+        std::this_thread::yield();
+        if (semaphore->tryTake()) {
+            return;
+        }
+    }
     pthread_mutex_lock(&semaphore->mutex);
-    while (semaphore->count == 0) {
+    semaphore->sleepers.fetch_add(1);
+    while (!semaphore->tryTake()) {
         pthread_cond_wait(&semaphore->changed, &semaphore->mutex);
     }
-    --semaphore->count;
+    semaphore->sleepers.fetch_sub(1);
     pthread_mutex_unlock(&semaphore->mutex);
 }
 
-// Like ReleaseSemaphore, a release beyond the maximum leaves the count as it is.
+// Like ReleaseSemaphore, a release beyond the maximum leaves the count as it is. A sleeper counts
+// itself before it looks at the count, and the release counts up before it looks for sleepers, so
+// one of the two sees the other.
 void semaphore_release(Semaphore* semaphore) {
-    pthread_mutex_lock(&semaphore->mutex);
-    if (semaphore->count < semaphore->maximum) {
-        ++semaphore->count;
+    int seen = semaphore->count.load(std::memory_order_relaxed);
+    do {
+        if (seen >= semaphore->maximum) {
+            return;
+        }
+    } while (!semaphore->count.compare_exchange_weak(seen, seen + 1));
+    if (semaphore->sleepers.load() > 0) {
+        pthread_mutex_lock(&semaphore->mutex);
         pthread_cond_signal(&semaphore->changed);
+        pthread_mutex_unlock(&semaphore->mutex);
     }
-    pthread_mutex_unlock(&semaphore->mutex);
 }
 
 void semaphore_close(Semaphore* semaphore) {
@@ -178,7 +220,8 @@ void event_renew(Event* event, bool signalled) {
 
 void semaphore_renew(Semaphore* semaphore, int count) {
     init_mutex_and_condition(semaphore->mutex, semaphore->changed);
-    semaphore->count = count;
+    semaphore->count.store(count);
+    semaphore->sleepers.store(0);
 }
 
 void critical_section_renew(CriticalSection* section) {

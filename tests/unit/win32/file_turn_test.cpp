@@ -11,6 +11,7 @@
 #include "support/child_process.h"
 #include "support/lock_waits.h"
 #include "support/temp_dir.h"
+#include "unit/sink_line.h"
 #include "writer/file_sink.h"
 
 #include <gtest/gtest.h>
@@ -146,10 +147,8 @@ TEST(FileTurnAcross, WriterWaitsOutAnotherProcessesRotationPastItsBudget) {
     firstReading = 0;
     EXPECT_TRUE(seam_set("performance_counter", &noting_counter));
     std::atomic<bool> written{false};
-    std::thread writer([&] {
-        sink.setFileName(path.c_str());
-        written = sink.write(BuiltLine{u"after the rotation", 18, 5});
-    });
+    std::thread writer(
+        [&] { written = test::write_line(sink, path.c_str(), u"after the rotation"); });
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     while (firstReading.load() == 0 ||
@@ -177,8 +176,7 @@ TEST(FileTurnAcross, NameTakenByAnotherObjectLeavesTheLineToTheOpen) {
     LoggerSettings settings;
     settings.file = owned_copy(path.c_str());
     FileSink sink(settings);
-    sink.setFileName(path.c_str());
-    EXPECT_TRUE(sink.write(BuiltLine{u"kept", 4, 5}));
+    EXPECT_TRUE(test::write_line(sink, path.c_str(), u"kept"));
     CloseHandle(squatter);
     EXPECT_EQ(directory.files().at("app.log"), "kept\n");
 }
