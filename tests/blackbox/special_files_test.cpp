@@ -9,6 +9,7 @@
 #include "support/bounded_call.h"
 
 #include "support/child_process.h"
+#include "support/forked_child.h"
 
 #include <cerrno>
 #include <csignal>
@@ -187,6 +188,23 @@ TEST_F(Fifos, ReaderThatGoesIsReportedOnceAndTheFifoOpenedAgain) {
     EXPECT_EQ(logBounded(u"kept again"), 1);
     EXPECT_EQ(drain(reader.get()), "new reader\nkept again\n");
     EXPECT_EQ(sent_reports(), SentReports{});
+}
+
+// A fork while the logger keeps the FIFO does not wait for it, and the child writes to the FIFO
+// through the same logger: the kept stream is no held file by the time the line is written.
+TEST_F(Fifos, ForkWhileKeptNeitherWaitsNorLeavesTheStreamLocked) {
+    const Descriptor reader(openReader());
+    ASSERT_GE(reader.get(), 0);
+    ASSERT_TRUE(useFile(fifo));
+    EXPECT_EQ(logBounded(u"parent"), 1);
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(log(u"child") == 1 ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(bounded_exit_status(child), 0);
+    EXPECT_EQ(logBounded(u"parent again"), 1);
+    EXPECT_EQ(drain(reader.get()), "parent\nchild\nparent again\n");
 }
 
 // A reader sees the end of the FIFO (read() gives 0) only once no writer holds it: the logger
