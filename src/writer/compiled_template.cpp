@@ -182,17 +182,12 @@ int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& re
             break;
         }
         }
-        if (after == nullptr) {
-            at = out.end;
+        if (!advance(at, after, out)) {
             isCut = true;
             break;
         }
-        at = after;
     }
-    if (wasCut != nullptr) {
-        *wasCut = isCut;
-    }
-    return finish(out, at);
+    return finish(out, at, isCut, wasCut);
 }
 
 int CompiledTemplate::expandKept(const char16_t* templateText, char16_t* buffer, int capacity,

@@ -36,17 +36,12 @@ int expandTemplate(const char16_t* templateText, char16_t* buffer, int capacity,
             continue;
         }
         char16_t* const after = expand_token(step.unit, out, at, expansion);
-        if (after == nullptr) {
-            at = out.end;
+        if (!advance(at, after, out)) {
             isCut = true;
             break;
         }
-        at = after;
     }
-    if (wasCut != nullptr) {
-        *wasCut = isCut;
-    }
-    return finish(out, at);
+    return finish(out, at, isCut, wasCut);
 }
 
 } // namespace vidiv

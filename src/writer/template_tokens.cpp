@@ -122,7 +122,10 @@ char16_t* append_cut_units(const Output& out, char16_t* at, const char16_t* text
     return cut(out);
 }
 
-int finish(const Output& out, char16_t* at) {
+int finish(const Output& out, char16_t* at, bool isCut, bool* wasCut) {
+    if (wasCut != nullptr) {
+        *wasCut = isCut;
+    }
     *at = u'\0';
     *out.end = u'\0';
     return at == out.end ? static_cast<int>(text_length(out.begin))

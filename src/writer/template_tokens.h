@@ -159,9 +159,16 @@ inline Step read_step(const char16_t* next) {
     }
 }
 
-// Terminates the text that ends at `at`, and the buffer; the text's length. A cut may end the
-// text before the buffer's end: at a dropped half of a surrogate pair, or where the formatting
-// engine cut the message.
-int finish(const Output& out, char16_t* at);
+// Moves `at` past the text that a piece wrote up to `after`; false, with `at` at the buffer's end,
+// when the piece had to be cut (`after` null).
+inline bool advance(char16_t*& at, char16_t* after, const Output& out) {
+    at = after != nullptr ? after : out.end;
+    return after != nullptr;
+}
+
+// Terminates the text that ends at `at`, and the buffer, and tells *wasCut, when given, whether the
+// expansion was cut; the text's length. A cut may end the text before the buffer's end: at a
+// dropped half of a surrogate pair, or where the formatting engine cut the message.
+int finish(const Output& out, char16_t* at, bool isCut, bool* wasCut);
 
 } // namespace vidiv::template_tokens
