@@ -1,6 +1,6 @@
 // The registry of live objects (object_registry.h): an open-addressing table of object addresses,
-// inside the registry while it is small and grown through the allocation hook beyond that, and
-// per object the count of calls in flight, both guarded by one mutex.
+// inside the registry while it is small and grown through the allocation hook beyond that, guarded
+// by one mutex; per object the atomic count of calls in flight, which a call leaves without it.
 #include "module/object_registry.h"
 
 #include "base/lasting.h"
@@ -8,6 +8,7 @@
 #include "base/owned.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -143,7 +144,7 @@ bool registry_add(std::unique_ptr<vqModuleHandle> object) {
 }
 
 // The owner of an object that no call reaches any more is made before the hold and so goes after
-// it: the object is deleted outside the lock. The same holds for the last call's release.
+// it: the object is deleted outside the lock.
 bool registry_remove(ObjectHandle target) {
     Registry& table = the_registry();
     std::unique_ptr<vqModuleHandle> unreached;
@@ -155,8 +156,7 @@ bool registry_remove(ObjectHandle target) {
     vqModuleHandle* object = object_at(table.slots[at]);
     erase(table, at);
     --table.live;
-    object->removed = true;
-    if (object->callsInFlight == 0) {
+    if (object->reach.fetch_or(OBJECT_REMOVED, std::memory_order_acq_rel) == 0) {
         unreached.reset(object);
     }
     return true;
@@ -168,18 +168,16 @@ ObjectCall::ObjectCall(ObjectHandle target) : object_(nullptr) {
     const std::size_t at = find(table, target);
     if (at != table.capacity) {
         object_ = object_at(table.slots[at]);
-        ++object_->callsInFlight;
+        object_->reach.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
+// No lookup finds a removed object, so once the count is down to the mark alone nothing reaches
+// the object; whoever brings it there deletes it, and what every other call did is seen first.
 ObjectCall::~ObjectCall() {
-    if (object_ == nullptr) {
-        return;
-    }
-    std::unique_ptr<vqModuleHandle> unreached;
-    const RegistryHold hold(the_registry());
-    if (--object_->callsInFlight == 0 && object_->removed) {
-        unreached.reset(object_);
+    if (object_ != nullptr &&
+        object_->reach.fetch_sub(1, std::memory_order_acq_rel) == (OBJECT_REMOVED | 1)) {
+        delete object_;
     }
 }
 
