@@ -10,8 +10,8 @@ constinit thread_local DueReports* collecting = nullptr;
 
 } // namespace
 
-DueReports::DueReports() : outer_(collecting) {
-    collecting = this;
+DueReports::DueReports() : slot_(&collecting), outer_(*slot_) {
+    *slot_ = this;
 }
 
 // More reports than one hold can make do not occur; the last slot takes any beyond it.
@@ -30,12 +30,9 @@ void DueReports::add(std::int32_t code, const char16_t* text, const ReportValue&
     report.copy[at] = u'\0';
 }
 
-void DueReports::send() {
-    if (!collecting_) {
-        return;
-    }
+void DueReports::sendCollected() {
     collecting_ = false;
-    collecting = outer_;
+    *slot_ = outer_;
     for (int at = 0; at < count_; ++at) {
         const Due& report = reports_[at];
         switch (report.kind) {

@@ -34,9 +34,15 @@ public:
     // Keeps a report for send(); `text` is the text behind the prefix, null for none.
     void add(std::int32_t code, const char16_t* text, const ReportValue& value);
     // Stops collecting and sends the reports to the host.
-    void send();
+    void send() {
+        if (collecting_) {
+            sendCollected();
+        }
+    }
 
 private:
+    void sendCollected();
+
     struct Due {
         std::int32_t code;
         const char16_t* text;
@@ -50,6 +56,8 @@ private:
     static constexpr int CAPACITY = 4;
     Due reports_[CAPACITY];
     int count_ = 0;
+    // The thread's slot of the open collection, found once, and what it held before this one.
+    DueReports** slot_;
     DueReports* outer_;
     bool collecting_ = true;
 };

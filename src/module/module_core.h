@@ -4,11 +4,13 @@
 
 #include "base/owned.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace vidiv {
 
 inline constexpr std::uint32_t OBJECT_SIGNATURE = 0x766C6F67;
+inline constexpr std::uint32_t OBJECT_REMOVED = std::uint32_t{1} << 31;
 
 class vqModuleCore {
 public:
@@ -20,10 +22,10 @@ public:
     // the object layout that hosts see.
     std::uint32_t signature = OBJECT_SIGNATURE;
     OwnedText path;
-    // The calls that found the object in the registry and have not let go of it, and whether a
-    // destroy took it out; both guarded by the registry's lock (object_registry.h).
-    std::int32_t callsInFlight = 0;
-    bool removed = false;
+    // The calls that found the object in the registry and have not let go of it, and above them
+    // OBJECT_REMOVED once a destroy took it out (object_registry.cpp). One word, so that the last
+    // to let go, the last call or the destroy, knows itself without the registry's lock.
+    std::atomic<std::uint32_t> reach{0};
 };
 
 } // namespace vidiv

@@ -1,6 +1,8 @@
 // The registry of live objects (object_registry.h): an open-addressing table of object addresses,
-// inside the registry while it is small and grown through the allocation hook beyond that, and
-// per object the count of calls in flight, both guarded by one mutex.
+// inside the registry while it is small and grown through the allocation hook beyond that, and per
+// object the atomic count of calls in flight, which a call leaves without any lock. A change of the
+// table holds the mutex and first waits out the lookups under way; a lookup takes the mutex only
+// while a change is under way, and otherwise just counts itself among the lookups.
 #include "module/object_registry.h"
 
 #include "base/lasting.h"
@@ -8,11 +10,13 @@
 #include "base/owned.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace vidiv {
@@ -23,6 +27,9 @@ constexpr std::size_t INLINE_CAPACITY = 64;
 
 struct Registry {
     std::mutex lock;
+    // The lookups reading the table without the mutex, and whether a change holds it.
+    std::atomic<std::uint32_t> lookups{0};
+    std::atomic<bool> changing{false};
     // The addresses of the live objects; 0 is an empty slot.
     std::uintptr_t inlineSlots[INLINE_CAPACITY] = {};
     Owned<std::uintptr_t> heapSlots;
@@ -106,22 +113,46 @@ bool make_room(Registry& table) {
     return true;
 }
 
-class RegistryHold {
+// Either a lookup sees `changing` set, or the change sees the lookup counted (both orders are
+// sequentially consistent), so no lookup reads the table while a change writes it. The lookups
+// that are waited out do not block: they find an object and count a call on it.
+void take_for_change(Registry& table) {
+    lock_rank_enter(LockRank::REGISTRY);
+    table.lock.lock();
+    table.changing.store(true);
+    while (table.lookups.load() != 0) {
+        std::this_thread::yield();
+    }
+}
+
+void release_after_change(Registry& table) {
+    table.changing.store(false, std::memory_order_release);
+    table.lock.unlock();
+    lock_rank_leave(LockRank::REGISTRY);
+}
+
+// A hold of the registry for a change of its table.
+class ChangeHold {
 public:
-    explicit RegistryHold(Registry& table) : table_(table) {
-        lock_rank_enter(LockRank::REGISTRY);
-        table_.lock.lock();
-    }
-    RegistryHold(const RegistryHold&) = delete;
-    RegistryHold& operator=(const RegistryHold&) = delete;
-    ~RegistryHold() {
-        table_.lock.unlock();
-        lock_rank_leave(LockRank::REGISTRY);
-    }
+    explicit ChangeHold(Registry& table) : table_(table) { take_for_change(table_); }
+    ChangeHold(const ChangeHold&) = delete;
+    ChangeHold& operator=(const ChangeHold&) = delete;
+    ~ChangeHold() { release_after_change(table_); }
 
 private:
     Registry& table_;
 };
+
+// The object at `target`, with one more call counted on it, or null.
+vqModuleHandle* reach_object(const Registry& table, ObjectHandle target) {
+    const std::size_t at = find(table, target);
+    if (at == table.capacity) {
+        return nullptr;
+    }
+    vqModuleHandle* object = object_at(table.slots[at]);
+    object->reach.fetch_add(1, std::memory_order_relaxed);
+    return object;
+}
 
 } // namespace
 
@@ -132,7 +163,7 @@ ObjectHandle handle_of(const vqModuleHandle* object) {
 // The parameter goes after the hold, so a refused object is deleted outside the lock.
 bool registry_add(std::unique_ptr<vqModuleHandle> object) {
     Registry& table = the_registry();
-    const RegistryHold hold(table);
+    const ChangeHold hold(table);
     if (!make_room(table)) {
         errno = ENOMEM;
         return false;
@@ -143,11 +174,11 @@ bool registry_add(std::unique_ptr<vqModuleHandle> object) {
 }
 
 // The owner of an object that no call reaches any more is made before the hold and so goes after
-// it: the object is deleted outside the lock. The same holds for the last call's release.
+// it: the object is deleted outside the lock.
 bool registry_remove(ObjectHandle target) {
     Registry& table = the_registry();
     std::unique_ptr<vqModuleHandle> unreached;
-    const RegistryHold hold(table);
+    const ChangeHold hold(table);
     const std::size_t at = find(table, target);
     if (at == table.capacity) {
         return false;
@@ -155,8 +186,7 @@ bool registry_remove(ObjectHandle target) {
     vqModuleHandle* object = object_at(table.slots[at]);
     erase(table, at);
     --table.live;
-    object->removed = true;
-    if (object->callsInFlight == 0) {
+    if (object->reach.fetch_or(OBJECT_REMOVED, std::memory_order_acq_rel) == 0) {
         unreached.reset(object);
     }
     return true;
@@ -164,22 +194,25 @@ bool registry_remove(ObjectHandle target) {
 
 ObjectCall::ObjectCall(ObjectHandle target) : object_(nullptr) {
     Registry& table = the_registry();
-    const RegistryHold hold(table);
-    const std::size_t at = find(table, target);
-    if (at != table.capacity) {
-        object_ = object_at(table.slots[at]);
-        ++object_->callsInFlight;
+    lock_rank_enter(LockRank::REGISTRY);
+    table.lookups.fetch_add(1);
+    if (!table.changing.load()) {
+        object_ = reach_object(table, target);
+        table.lookups.fetch_sub(1, std::memory_order_release);
+    } else {
+        table.lookups.fetch_sub(1, std::memory_order_release);
+        const std::lock_guard<std::mutex> hold(table.lock);
+        object_ = reach_object(table, target);
     }
+    lock_rank_leave(LockRank::REGISTRY);
 }
 
+// No lookup finds a removed object, so once the count is down to the mark alone nothing reaches
+// the object; whoever brings it there deletes it, and what every other call did is seen first.
 ObjectCall::~ObjectCall() {
-    if (object_ == nullptr) {
-        return;
-    }
-    std::unique_ptr<vqModuleHandle> unreached;
-    const RegistryHold hold(the_registry());
-    if (--object_->callsInFlight == 0 && object_->removed) {
-        unreached.reset(object_);
+    if (object_ != nullptr &&
+        object_->reach.fetch_sub(1, std::memory_order_acq_rel) == (OBJECT_REMOVED | 1)) {
+        delete object_;
     }
 }
 
@@ -193,30 +226,26 @@ template <typename Step> void for_each_live(const Registry& table, Step step) {
     }
 }
 
-void release_registry(Registry& table) {
-    table.lock.unlock();
-    lock_rank_leave(LockRank::REGISTRY);
-}
-
 } // namespace
 
 void registry_lock_all() {
     Registry& table = the_registry();
-    lock_rank_enter(LockRank::REGISTRY);
-    table.lock.lock();
+    take_for_change(table);
     for_each_live(table, [](vqModuleHandle& object) { object.lockExclusive(); });
 }
 
 void registry_renew_all() {
     Registry& table = the_registry();
     for_each_live(table, [](vqModuleHandle& object) { object.renew(); });
-    release_registry(table);
+    // A lookup of a thread that the child does not have may have been counted.
+    table.lookups.store(0, std::memory_order_relaxed);
+    release_after_change(table);
 }
 
 void registry_unlock_all() {
     Registry& table = the_registry();
     for_each_live(table, [](vqModuleHandle& object) { object.unlock(); });
-    release_registry(table);
+    release_after_change(table);
 }
 
 } // namespace vidiv

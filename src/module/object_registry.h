@@ -1,8 +1,8 @@
 // The live objects of the module. The call entry looks a target up here before it touches it, so
 // a stray, stale or forged handle reaches nothing; a found object stays alive until the call that
 // found it lets go of it. A destroy takes the object out, and it goes when the last call in flight
-// has left. The registry's own lock is held only for a lookup or a change of the table and is
-// the outermost of the module's locks (base/lock_order.h).
+// has left. The registry's own lock is held only for a change of the table (and by a lookup that
+// meets one) and is the outermost of the module's locks (base/lock_order.h).
 #pragma once
 
 #include "module/module_handle.h"

@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace vidiv {
@@ -16,7 +17,7 @@ public:
     vqRWLock(const vqRWLock&) = delete;
     vqRWLock& operator=(const vqRWLock&) = delete;
 
-    // False when the system could not provide the lock's event, semaphore or critical section.
+    // False when the system could not provide the lock's semaphores.
     bool lockReady() const;
 
     void lockShared();
@@ -26,10 +27,15 @@ public:
     void renew();
 
 private:
-    platform::Event* idleEvent;
-    platform::Semaphore* gate;
-    platform::CriticalSection* readerGuard;
-    std::int32_t readerCount;
+    void unlockShared();
+    void unlockExclusive(std::uint64_t seen);
+
+    // The readers inside, the readers waiting for a writer, and the writers inside or waiting,
+    // one field each (rw_lock.cpp).
+    std::atomic<std::uint64_t> state;
+    // Where waiting readers and waiting writers sleep until a leaving holder lets them in.
+    platform::Semaphore* readerGate;
+    platform::Semaphore* writerGate;
 };
 
 } // namespace vidiv

@@ -52,8 +52,8 @@ TEST_F(LoggerObject, NewLoggerHasItsInitialValues) {
     EXPECT_EQ(sent_reports(), (SentReports{{VQ_ERROR_NO_EVENT_SOURCE, u"[vqlog]"}}));
 }
 
-// The object's memory, the lock's event, semaphore and critical section (a line is built on the
-// stack of its call): each failure gives no object and leaks nothing of what was already had.
+// The object's memory and the lock's two semaphores (a line is built on the stack of its call):
+// each failure gives no object and leaks nothing of what was already had.
 TEST_F(LoggerObject, CreationFailsWhenAnyOfItsAllocationsFails) {
     long allocations = 0;
     {
@@ -61,7 +61,7 @@ TEST_F(LoggerObject, CreationFailsWhenAnyOfItsAllocationsFails) {
         libvqLog::create().reset();
         allocations = counting.count();
     }
-    EXPECT_EQ(allocations, 4);
+    EXPECT_EQ(allocations, 3);
     for (long allowed = 0; allowed < allocations; ++allowed) {
         test::FailAllocations fail(allowed);
         EXPECT_EQ(libvqLog::create(), nullptr) << "allocations allowed: " << allowed;

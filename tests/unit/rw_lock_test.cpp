@@ -179,9 +179,9 @@ TEST(RWLock, ManyThreadsNeverOverlapAWriter) {
     EXPECT_EQ(subject.overlaps.load(), 0);
 }
 
-// The event, the semaphore and the critical section each come from the allocation hook.
+// The readers' and the writers' semaphores each come from the allocation hook.
 TEST(RWLock, IsNotReadyWhenAPartCannotBeHad) {
-    for (long allowed = 0; allowed < 3; ++allowed) {
+    for (long allowed = 0; allowed < 2; ++allowed) {
         test::FailAllocations fail(allowed);
         vqRWLock lock;
         EXPECT_FALSE(lock.lockReady()) << "allocations allowed: " << allowed;
