@@ -30,6 +30,13 @@ inline constexpr int MAX_FILE_NUM = 10000;
 // refuses a few in 100,000 (a file busy past the wait budget now and then); a turn that stops
 // handing the file on refuses nearly every record that queues for it, most of them.
 inline constexpr std::int64_t REFUSED_SHARE = 100;
+// The same when the threads of each process share one logger: then all of them queue behind one
+// holder at the file, and a queued line's budget runs from the moment it queues, so one stall past
+// the budget with no progress (a holder of another process preempted on a machine with every core
+// busy; under Wine a turn across processes alone costs 0.15 ms) refuses every line queued behind
+// it: about one record in nine at a load of 30 under Wine, none natively. A broken turn still
+// refuses most of them.
+inline constexpr std::int64_t ONE_LOGGER_REFUSED_SHARE = 3;
 // A line is at most this long; a rotated file may exceed the limit by the lines in flight.
 inline constexpr std::int64_t LINE_ROOM = 1024;
 
@@ -43,6 +50,9 @@ struct RunShape {
         return static_cast<std::size_t>(PROCESSES) * static_cast<std::size_t>(threads()) * RECORDS;
     }
     std::int64_t inFlightRoom() const { return PROCESSES * threads() * LINE_ROOM; }
+    std::int64_t refusedShare() const {
+        return oneLogger ? ONE_LOGGER_REFUSED_SHARE : REFUSED_SHARE;
+    }
 };
 
 // The process id and thread id make a line that two writers mixed stand out; the time stamp

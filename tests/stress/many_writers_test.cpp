@@ -113,8 +113,8 @@ void check_many_writers(const RunShape& shape) {
     // Every record answered 1 is there once; every one answered 0 is not there.
     const auto records = static_cast<std::int64_t>(shape.records());
     EXPECT_EQ(check.records + check.refused, records);
-    EXPECT_LE(check.refused, records / REFUSED_SHARE)
-        << "more than one record in " << REFUSED_SHARE << " refused";
+    EXPECT_LE(check.refused, records / shape.refusedShare())
+        << "more than one record in " << shape.refusedShare() << " refused";
     EXPECT_EQ(check.missing, 0);
     EXPECT_EQ(check.refusedButWritten, 0);
     EXPECT_EQ(check.duplicates, 0);
