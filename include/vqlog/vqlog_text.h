@@ -87,13 +87,15 @@ static inline size_t vqlog_utf8_encode(uint32_t point, char* out) {
     return 4;
 }
 
-/* The code point that begins at *at, and *at past it. A byte that begins no UTF-8 character (a
- * stray continuation, an overlong, cut or surrogate form, a value above U+10FFFF) is U+FFFD on
- * its own. */
+/* The code point that begins at *at, and *at past it. What begins no UTF-8 character is one
+ * U+FFFD for each maximal subpart, as the module reads narrow text: a byte that begins no
+ * sequence (a stray continuation, an overlong or too-large lead) on its own, and the well-formed
+ * start of a sequence that breaks off (cut, or before a byte that cannot follow) as a whole. */
 static inline uint32_t vqlog_utf8_next(const unsigned char** at) {
     const unsigned char* bytes = *at;
     uint32_t point = bytes[0];
-    uint32_t least;
+    unsigned char lowest = 0x80;
+    unsigned char highest = 0xBF;
     size_t count;
     size_t index;
     *at = bytes + 1;
@@ -103,27 +105,35 @@ static inline uint32_t vqlog_utf8_next(const unsigned char** at) {
     if (point >= 0xC2 && point <= 0xDF) {
         count = 1;
         point &= 0x1F;
-        least = 0x80;
     } else if (point >= 0xE0 && point <= 0xEF) {
         count = 2;
         point &= 0x0F;
-        least = 0x800;
     } else if (point >= 0xF0 && point <= 0xF4) {
         count = 3;
         point &= 0x07;
-        least = 0x10000;
     } else {
+        return 0xFFFD;
+    }
+    /* The second byte's range rules out overlong, surrogate and too-large forms. */
+    if (bytes[0] == 0xE0) {
+        lowest = 0xA0;
+    } else if (bytes[0] == 0xED) {
+        highest = 0x9F;
+    } else if (bytes[0] == 0xF0) {
+        lowest = 0x90;
+    } else if (bytes[0] == 0xF4) {
+        highest = 0x8F;
+    }
+    if (bytes[1] < lowest || bytes[1] > highest) {
         return 0xFFFD;
     }
     /* The terminator is no continuation byte, so a cut sequence stops at it. */
     for (index = 1; index <= count; ++index) {
         if ((bytes[index] & 0xC0) != 0x80) {
+            *at = bytes + index;
             return 0xFFFD;
         }
         point = (point << 6) | (bytes[index] & 0x3Fu);
-    }
-    if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
-        return 0xFFFD;
     }
     *at = bytes + count + 1;
     return point;

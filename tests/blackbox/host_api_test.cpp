@@ -5,6 +5,7 @@
 #include "blackbox/file_sink_fixture.h"
 #include "blackbox/host_api_c.h"
 #include "support/dynamic_library.h"
+#include "support/ill_formed_utf8.h"
 
 #include "vqlog/vqlog.hpp"
 
@@ -122,6 +123,18 @@ TEST(HostApiPrintf, WideStringsAreUtf8WhateverTheLocale) {
         EXPECT_EQ(text, expected);
     }
     EXPECT_EQ(stored, 17);
+}
+
+// The helpers read ill-formed UTF-8 as the module reads narrow text: one U+FFFD for each maximal
+// subpart.
+TEST(HostApiText, IllFormedUtf8IsOneReplacementForEachMaximalSubpart) {
+    for (const IllFormedUtf8& each : ILL_FORMED_UTF8) {
+        SCOPED_TRACE(each.what);
+        vq_wchar* const wide = vqlog_widen(each.bytes.c_str());
+        ASSERT_NE(wide, nullptr);
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(wide)), each.text);
+        std::free(wide);
+    }
 }
 
 TEST_F(HostApi, LogCallsWriteTheirTextAtTheirLevelWithTheCallersPosition) {
