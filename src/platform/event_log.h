@@ -47,9 +47,9 @@ bool event_source_report(EventSource source, EventType type, SyslogPriority prio
                          std::uint32_t eventId, const char16_t* text,
                          std::int64_t waitMicroseconds);
 void event_source_close(EventSource source);
-// The system log's socket path (POSIX), for a report that names it: UTF-16 with U+FFFD for a byte
-// that is not UTF-8, cut to `capacity` units (at least 1) with its terminator. Empty on Windows,
-// whose event log has no path.
+// The system log's socket path (POSIX), for a report that names it: UTF-16 with one U+FFFD for each
+// maximal subpart of what is not UTF-8, cut to `capacity` units (at least 1) with its terminator.
+// Empty on Windows, whose event log has no path.
 void event_log_path(char16_t* path, std::size_t capacity);
 // Closes what the event log keeps for the whole process (POSIX: the socket), at the module's
 // unload; nothing on Windows, where each source is all there is.

@@ -206,14 +206,14 @@ void event_log_path(char16_t* path, std::size_t capacity) {
     std::size_t length = 0;
     while (at < end && length + 2 < capacity) {
         char16_t units[2];
-        const int count = decode_utf8_character(at, end, units);
-        if (count == 0) {
+        const Utf8Step step = decode_utf8_step(at, static_cast<std::size_t>(end - at), units);
+        if (step.units == 0) {
             path[length++] = u'\uFFFD';
-            ++at;
         }
-        for (int unit = 0; unit < count; ++unit) {
+        for (int unit = 0; unit < step.units; ++unit) {
             path[length++] = units[unit];
         }
+        at += step.length;
     }
     path[length] = u'\0';
 }
