@@ -31,8 +31,8 @@ public:
     explicit operator bool() const { return block_ != nullptr; }
     Unit& operator[](std::size_t index) const { return block_[index]; }
 
-    // Room for `count` units, keeping what fits of the old ones; false (errno ENOMEM) with the
-    // block unchanged when it cannot be had.
+    // Room for `count` units (at least 1), keeping what fits of the old ones; false (errno ENOMEM)
+    // with the block unchanged when it cannot be had.
     bool resize(std::size_t count) {
         auto* resized = static_cast<Unit*>(vq_realloc(block_, count * sizeof(Unit)));
         if (resized == nullptr) {

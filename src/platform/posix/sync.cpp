@@ -75,8 +75,9 @@ struct Event : Monitor {
 
 // The count is taken without the mutex while it is above 0; a taker that finds it at 0 looks again
 // for a while, then sleeps on the condition, and a release signals only while someone sleeps. A
-// semaphore held for a few microseconds (an object's lock while a line is built) then passes
-// among threads without a sleep and a wake for each hand-over.
+// gate of a contended object's lock (module/rw_lock.cpp), whose holders keep it for a few
+// microseconds while a line is built, or the console's line semaphore, then passes among
+// threads without a sleep and a wake for each hand-over.
 struct Semaphore : Monitor {
     Semaphore(int initialCount, int maximumCount) : count(initialCount), maximum(maximumCount) {}
 
