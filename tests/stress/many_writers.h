@@ -33,10 +33,14 @@ inline constexpr std::int64_t REFUSED_SHARE = 100;
 // The same when the threads of each process share one logger: then all of them queue behind one
 // holder at the file, and a queued line's budget runs from the moment it queues, so one stall past
 // the budget with no progress (a holder of another process preempted on a machine with every core
-// busy; under Wine a turn across processes alone costs 0.15 ms) refuses every line queued behind
-// it: about one record in nine at a load of 30 under Wine, none natively. A broken turn still
+// busy) refuses every line queued behind it. Under Wine, where a turn across processes alone costs
+// 0.15 ms, that was about one record in nine at a load of 30; natively none. A broken turn still
 // refuses most of them.
+#if defined(_WIN32)
 inline constexpr std::int64_t ONE_LOGGER_REFUSED_SHARE = 3;
+#else
+inline constexpr std::int64_t ONE_LOGGER_REFUSED_SHARE = REFUSED_SHARE;
+#endif
 // A line is at most this long; a rotated file may exceed the limit by the lines in flight.
 inline constexpr std::int64_t LINE_ROOM = 1024;
 
