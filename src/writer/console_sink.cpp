@@ -43,7 +43,7 @@ bool ConsoleSink::prepare(BuiltLine& line) {
     return true;
 }
 
-bool ConsoleSink::write(const BuiltLine& line) {
+bool ConsoleSink::write(BuiltLine& line) {
     platform::console_attach();
     if (!line.coloured) {
         platform::console_write(line.text, line.length, NONE);

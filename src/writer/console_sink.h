@@ -21,7 +21,7 @@ public:
     explicit ConsoleSink(const LoggerSettings& settings) : settings_(settings) {}
 
     bool prepare(BuiltLine& line) override;
-    bool write(const BuiltLine& line) override;
+    bool write(BuiltLine& line) override;
 
 private:
     const LoggerSettings& settings_;

@@ -36,7 +36,7 @@ void EventLogSink::reset() {
     }
 }
 
-bool EventLogSink::write(const BuiltLine& line) {
+bool EventLogSink::write(BuiltLine& line) {
     if (!isOpen()) {
         report_error(VQ_ERROR_NO_EVENT_SOURCE, nullptr);
         return false;

@@ -27,7 +27,7 @@ public:
     EventLogSink& operator=(const EventLogSink&) = delete;
     ~EventLogSink() { closeSource(); }
 
-    bool write(const BuiltLine& line) override;
+    bool write(BuiltLine& line) override;
     // The source is the sink's, and a reset replaces it.
     bool writesUnderLock() const override { return true; }
     void close() override { closeSource(); }

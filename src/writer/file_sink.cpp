@@ -154,6 +154,19 @@ bool open_file(const BuiltLine& line, platform::HeldLogFile& file, OpenedFile& o
     return false;
 }
 
+// The line as UTF-8 (U+FFFD for an unpaired surrogate), ending in a line feed. Four bytes for
+// each unit always suffice, so the whole line is converted.
+void encode(BuiltLine& line) {
+    const char16_t* source = line.text;
+    char* encoded = line.encoded;
+    convert_utf16_to_utf8_replacing(source, line.text + line.length, encoded,
+                                    encoded + 4 * line.length);
+    if (line.length == 0 || line.text[line.length - 1] != u'\n') {
+        *encoded++ = '\n';
+    }
+    line.encodedLength = static_cast<std::size_t>(encoded - line.encoded);
+}
+
 } // namespace
 
 bool refuse_cut_file_name(const char16_t* cutName) {
@@ -202,22 +215,12 @@ FileTarget* FileSink::targetOf(const char16_t* expandedName) {
     return target_;
 }
 
-// The line as UTF-8 (U+FFFD for an unpaired surrogate), ending in a line feed. Four bytes for
-// each unit always suffice, so the whole line is converted.
 bool FileSink::prepare(BuiltLine& line) {
     FileTarget* target = targetOf(line.fileName);
     if (target == nullptr) {
         report_error(errno, NAMED_REPORT, line.fileName);
         return false;
     }
-    const char16_t* source = line.text;
-    char* encoded = line.encoded;
-    convert_utf16_to_utf8_replacing(source, line.text + line.length, encoded,
-                                    encoded + 4 * line.length);
-    if (line.length == 0 || line.text[line.length - 1] != u'\n') {
-        *encoded++ = '\n';
-    }
-    line.encodedLength = static_cast<std::size_t>(encoded - line.encoded);
     line.sizeLimit = settings_.maxfilesize;
     line.backupCount = settings_.maxfilenum;
     line.target.take(target);
@@ -227,7 +230,8 @@ bool FileSink::prepare(BuiltLine& line) {
 
 // The line leaves the count after its wait is counted and before any report goes to the host, whose
 // handler may change this logger's settings and so wait for the lines in flight.
-bool FileSink::write(const BuiltLine& line) {
+bool FileSink::write(BuiltLine& line) {
+    encode(line);
     const bool written = writeLine(line);
     inFlight_.leave();
     return written;

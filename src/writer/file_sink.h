@@ -36,7 +36,7 @@ public:
 
     // The line's file is the one of its expanded file name.
     bool prepare(BuiltLine& line) override;
-    bool write(const BuiltLine& line) override;
+    bool write(BuiltLine& line) override;
     // Waits for the lines in flight, so that their waits are counted before the statistics are
     // taken, then closes the stream kept open.
     void close() override;

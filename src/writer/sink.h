@@ -27,8 +27,8 @@ struct BuiltLine {
 
     // Taken by the chosen sink's prepare. The console's colouring:
     bool coloured = false;
-    // The file sink's line as UTF-8 with its line end, the limits it is written under and its
-    // file, held until the line is written.
+    // The file sink's line as UTF-8 with its line end (made by its write), the limits it is
+    // written under and its file, held until the line is written.
     char encoded[LINE_UTF8_BYTES];
     std::size_t encodedLength = 0;
     std::int32_t sizeLimit = 0;
@@ -41,8 +41,9 @@ public:
     // Under the logger's lock: takes into `line` what write() needs. False when the line is lost;
     // the failure has been reported.
     virtual bool prepare(BuiltLine& /*line*/) { return true; }
-    // False when the line is lost; the failure has been reported.
-    virtual bool write(const BuiltLine& line) = 0;
+    // False when the line is lost; the failure has been reported. The line is the write's own,
+    // so what only reads the line is done here, after the lock (the file sink encodes it).
+    virtual bool write(BuiltLine& line) = 0;
     // Whether write() still needs the logger's lock (it reads the sink's state).
     virtual bool writesUnderLock() const { return false; }
     // Lets go of what the sink holds open.
