@@ -289,7 +289,7 @@ bool FileSink::writeHolding(const BuiltLine& line, WaitingLine& own, FileWait& w
             }
         }
     }
-    turn.finish(own, end.answered, hadFile, wait.begun());
+    turn.finish(end.answered, hadFile, wait.begun());
     if (hadFile && !own.written) {
         report_error(own.error, NAMED_REPORT, line.fileName);
     }

@@ -54,25 +54,44 @@ private:
 
 } // namespace
 
-// The queue is appended to before the turn is looked at, so that the holder's own line stands
-// first in it, ahead of every line that comes later. A line that the holder took waits for its
-// answer, which comes as soon as the holder's write is done. The writer looks for its answer or
-// its turn without the queue's lock for a while before it sleeps: a holder's turn is shorter than
-// a sleeper's wake, and a line answered while its writer looks is left without a wake-up, so the
-// holder wakes only those that sleep and the writers do not queue again at the lock to leave.
+// A writer alone at the file takes the turn without the queue's lock. Otherwise, under the lock,
+// it takes a turn gone free meanwhile, or marks the turn QUEUE, so that the holder cannot give it
+// back without the lock, and queues.
 bool FileTurn::take(WaitingLine& line, FileWait& wait) {
+    std::uint32_t free = 0;
+    if (word_.compare_exchange_strong(free, HELD, std::memory_order_acquire,
+                                      std::memory_order_relaxed)) {
+        lock_rank_enter(LockRank::FILE_TURN);
+        return true;
+    }
+    return takeQueued(line, wait);
+}
+
+// A line that the holder took waits for its answer, which comes as soon as the holder's write is
+// done. The writer looks for its answer or its turn without the queue's lock for a while before it
+// sleeps: a holder's turn is shorter than a sleeper's wake, and a line answered while its writer
+// looks is left without a wake-up, so the holder wakes only those that sleep and the writers do
+// not queue again at the lock to leave.
+bool FileTurn::takeQueued(WaitingLine& line, FileWait& wait) {
     QueueHold hold(lock_);
+    std::uint32_t word = word_.load(std::memory_order_relaxed);
+    for (;;) {
+        if ((word & HELD) == 0) {
+            if (word_.compare_exchange_weak(word, HELD, std::memory_order_acquire,
+                                            std::memory_order_relaxed)) {
+                hold.release();
+                lock_rank_enter(LockRank::FILE_TURN);
+                return true;
+            }
+        } else if ((word & QUEUE) != 0 ||
+                   word_.compare_exchange_weak(word, word | QUEUE, std::memory_order_relaxed)) {
+            break;
+        }
+    }
     line.previous = last_;
     line.next = nullptr;
     (last_ != nullptr ? last_->next : first_) = &line;
     last_ = &line;
-    if (!held_) {
-        held_ = true;
-        line.state.store(WaitingLine::State::TURN, std::memory_order_relaxed);
-        hold.release();
-        lock_rank_enter(LockRank::FILE_TURN);
-        return true;
-    }
     line.state.store(WaitingLine::State::QUEUED, std::memory_order_relaxed);
     wait.startClock();
     const Seen seen{progress_, holderWaits_ ? holderWaitsBegun_ - 1 : holderWaitsBegun_};
@@ -104,18 +123,20 @@ WaitingLine::State FileTurn::lookForChange(const WaitingLine& line) {
 }
 
 // Under the queue's lock, which the holder takes to change the line's state, so no change is
-// missed between the look and the sleep.
+// missed between the look and the sleep. The holder signals `changed` only under the lock, while
+// the line names it, so it goes only after the line no longer does and the lock is released.
 WaitingLine::State FileTurn::sleepForChange(WaitingLine& line, FileWait& wait, Seen seen) {
+    std::condition_variable changed;
     QueueHold hold(lock_);
     for (;;) {
         const WaitingLine::State state = line.state.load(std::memory_order_relaxed);
         if (state == WaitingLine::State::TURN || state == WaitingLine::State::ANSWERED) {
             return state;
         }
-        line.sleeping = true;
         if (state == WaitingLine::State::TAKEN) {
-            line.changed.wait(hold.hold());
-            line.sleeping = false;
+            line.sleeper = &changed;
+            changed.wait(hold.hold());
+            line.sleeper = nullptr;
             continue;
         }
         if (progress_ != seen.progress) {
@@ -128,22 +149,28 @@ WaitingLine::State FileTurn::sleepForChange(WaitingLine& line, FileWait& wait, S
             left = wait.microsecondsLeft();
         }
         if (left == 0) {
-            line.sleeping = false;
             unlink(line);
             line.written = false;
             line.error = EACCES;
             line.waited = true;
             return WaitingLine::State::ANSWERED;
         }
-        line.changed.wait_for(hold.hold(), std::chrono::microseconds(left));
-        line.sleeping = false;
+        line.sleeper = &changed;
+        changed.wait_for(hold.hold(), std::chrono::microseconds(left));
+        line.sleeper = nullptr;
     }
 }
 
+// QUEUE clear: nobody queued, as far as the holder can know now; a line that queues meanwhile
+// waits for the next turn, which the holder's finish hands it.
 std::size_t FileTurn::gather(WaitingLine& own) {
+    if ((word_.load(std::memory_order_relaxed) & QUEUE) == 0) {
+        return 1;
+    }
     const QueueHold hold(lock_);
+    own.next = first_;
     std::size_t count = 1;
-    for (WaitingLine* line = own.next; line != nullptr; line = line->next) {
+    for (WaitingLine* line = first_; line != nullptr; line = line->next) {
         line->state.store(WaitingLine::State::TAKEN, std::memory_order_relaxed);
         ++count;
     }
@@ -154,46 +181,58 @@ std::size_t FileTurn::gather(WaitingLine& own) {
 // line may be woken after the change; one that looks may leave at once, so nothing of its line is
 // touched after the change.
 void FileTurn::change(WaitingLine& line, WaitingLine::State state) {
-    const bool sleeping = line.sleeping;
+    std::condition_variable* const sleeper = line.sleeper;
     line.state.store(state, std::memory_order_release);
-    if (sleeping) {
-        line.changed.notify_one();
+    if (sleeper != nullptr) {
+        sleeper->notify_one();
     }
 }
 
-// The holder's line stands first; its answer is its own to read.
-void FileTurn::finish(WaitingLine& own, std::size_t answered, bool hadFile, bool waited) {
-    {
-        const QueueHold hold(lock_);
-        WaitingLine* line = own.next;
-        unlink(own);
-        for (std::size_t done = 1; done < answered; ++done) {
-            WaitingLine* next = line->next;
-            unlink(*line);
-            line->waited = waited;
-            change(*line, WaitingLine::State::ANSWERED);
-            line = next;
-        }
-        for (; line != nullptr &&
-               line->state.load(std::memory_order_relaxed) == WaitingLine::State::TAKEN;
-             line = line->next) {
-            change(*line, WaitingLine::State::QUEUED);
-        }
-        holderWaits_ = false;
-        if (hadFile) {
-            ++progress_;
-        }
-        if (first_ != nullptr) {
-            change(*first_, WaitingLine::State::TURN);
-        } else {
-            held_ = false;
-        }
+// QUEUE clear: nobody queued and the holder did not wait, so nothing is answered, no budget starts
+// again and the turn goes free.
+void FileTurn::finish(std::size_t answered, bool hadFile, bool waited) {
+    std::uint32_t held = HELD;
+    if (!word_.compare_exchange_strong(held, 0, std::memory_order_release,
+                                       std::memory_order_relaxed)) {
+        finishQueued(answered, hadFile, waited);
     }
     lock_rank_leave(LockRank::FILE_TURN);
 }
 
+// The lines the holder took stand first in the queue, in order; the first line still queued
+// leaves the queue with the turn.
+void FileTurn::finishQueued(std::size_t answered, bool hadFile, bool waited) {
+    const QueueHold hold(lock_);
+    WaitingLine* line = first_;
+    for (std::size_t done = 1; done < answered; ++done) {
+        WaitingLine* next = line->next;
+        unlink(*line);
+        line->waited = waited;
+        change(*line, WaitingLine::State::ANSWERED);
+        line = next;
+    }
+    for (; line != nullptr &&
+           line->state.load(std::memory_order_relaxed) == WaitingLine::State::TAKEN;
+         line = line->next) {
+        change(*line, WaitingLine::State::QUEUED);
+    }
+    holderWaits_ = false;
+    if (hadFile) {
+        ++progress_;
+    }
+    if (first_ != nullptr) {
+        WaitingLine& next = *first_;
+        unlink(next);
+        change(next, WaitingLine::State::TURN);
+    } else {
+        word_.store(0, std::memory_order_release);
+    }
+}
+
+// The holder's finish then takes the lock, which clears the mark.
 void FileTurn::noteHolderWaits() {
     const QueueHold hold(lock_);
+    word_.fetch_or(QUEUE, std::memory_order_relaxed);
     if (!holderWaits_) {
         holderWaits_ = true;
         ++holderWaitsBegun_;
@@ -238,7 +277,7 @@ void file_turns_renew_all() {
     for (FileTurn* turn = turns.first; turn != nullptr; turn = turn->nextInTable_) {
         turn->first_ = nullptr;
         turn->last_ = nullptr;
-        turn->held_ = false;
+        turn->word_.store(0, std::memory_order_relaxed);
         turn->holderWaits_ = false;
     }
     file_turns_release_all();

@@ -38,12 +38,13 @@ struct WaitingLine {
 
     // Changed under the turn's lock, and read without it by a writer that looks for its change.
     std::atomic<State> state{State::QUEUED};
+    // The queue's links; the holder's line is not in the queue, and its `next` is the first line
+    // it took.
     WaitingLine* previous = nullptr;
     WaitingLine* next = nullptr;
-    // Under the turn's lock: whether the writer sleeps on `changed`, which is then signalled when
-    // the state changes.
-    bool sleeping = false;
-    std::condition_variable changed;
+    // Under the turn's lock: what the writer sleeps on while it sleeps, signalled when the state
+    // changes; null while it does not. A line that never sleeps makes none.
+    std::condition_variable* sleeper = nullptr;
 };
 
 // The turn of the writers of this process at one file. Whoever holds it holds the file for one
@@ -63,19 +64,19 @@ public:
     FileTurn& operator=(const FileTurn&) = delete;
 
     // True when this thread holds the turn, at once or after queueing within the budget of
-    // `wait` (whose clock then runs from the moment the line queued), its line first in the queue.
+    // `wait` (whose clock then runs from the moment the line queued).
     // False when the line was answered: written by the holder, or refused with EACCES once that
     // budget ran out in the queue while the holder waited for a busy file, which counts as a wait
     // for the file like a wait of the holder that wrote it.
     bool take(WaitingLine& line, FileWait& wait);
-    // By the holder once it has the file: its own line and every line queued now, in order, are
-    // taken for its write; their count.
+    // By the holder once it has the file: its own line and every line queued now, in order from
+    // `own.next`, are taken for its write; their count.
     std::size_t gather(WaitingLine& own);
     // By the holder, after closing the file: the first `answered` lines of those it took (its own
     // first) have their answer, the others queue again where they were, and the turn goes to the
     // writer queued first. `hadFile` when the holder got the file, which starts the budgets of the
     // queued writers again; `waited` when it had to wait for it.
-    void finish(WaitingLine& own, std::size_t answered, bool hadFile, bool waited);
+    void finish(std::size_t answered, bool hadFile, bool waited);
     // By the holder, as it begins to wait for a busy file (or its turn across processes): from
     // now on the budgets of the lines queued behind it run out.
     void noteHolderWaits();
@@ -102,16 +103,27 @@ private:
         std::uint64_t holderWaits;
     };
 
+    // The bits of `word_`: the turn is held; the turn's lock must be taken to hand it on, because
+    // lines queue behind the holder or the holder waits for a busy file.
+    static constexpr std::uint32_t HELD = 1;
+    static constexpr std::uint32_t QUEUE = 2;
+
+    bool takeQueued(WaitingLine& line, FileWait& wait);
+    void finishQueued(std::size_t answered, bool hadFile, bool waited);
     static WaitingLine::State lookForChange(const WaitingLine& line);
     WaitingLine::State sleepForChange(WaitingLine& line, FileWait& wait, Seen seen);
     static void change(WaitingLine& line, WaitingLine::State state);
     void unlink(WaitingLine& line);
 
-    // Guards the queue and the state of its lines, `held`, `holderWaits` and `progress`.
+    // HELD and QUEUE. A writer alone at the turn takes it and gives it back with one
+    // compare-and-swap each, without the lock; QUEUE is set only under the lock, and cleared
+    // only there when the turn goes free, so a holder that finds it clear has nobody to hand on
+    // to.
+    std::atomic<std::uint32_t> word_{0};
+    // Guards the queue and the state of its lines, `holderWaits` and `progress`.
     std::mutex lock_;
     WaitingLine* first_ = nullptr;
     WaitingLine* last_ = nullptr;
-    bool held_ = false;
     // Whether the holder waits for a busy file, and how many holders began to. While none did
     // since a line queued, the line waits for writers that open and write, not for the file, and
     // its budget starts again when it runs out (up to the limit of all waits), however slowly a
