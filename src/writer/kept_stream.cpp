@@ -18,10 +18,7 @@ void KeptStream::keep(platform::LogFile file) {
     open_ = true;
 }
 
-bool KeptStream::write(const char* bytes, std::size_t length, int& error) {
-    if (!open_.load(std::memory_order_acquire)) {
-        return false;
-    }
+bool KeptStream::writeKept(const char* bytes, std::size_t length, int& error) {
     const platform::KeptFileUse use;
     const std::lock_guard<std::mutex> held(lock_);
     if (!open_) {

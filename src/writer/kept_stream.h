@@ -28,10 +28,16 @@ public:
     // to the stream, with `error` 0 when it was written and the errno of the failure otherwise;
     // a stream that failed for another reason than a full pipe (EAGAIN) is closed, so the next
     // line opens the file again.
-    bool write(const char* bytes, std::size_t length, int& error);
+    // A line for a regular file finds no stream with one relaxed load: a stream kept just now
+    // that it misses is one it would have opened itself.
+    bool write(const char* bytes, std::size_t length, int& error) {
+        return open_.load(std::memory_order_relaxed) && writeKept(bytes, length, error);
+    }
     void close();
 
 private:
+    bool writeKept(const char* bytes, std::size_t length, int& error);
+
     std::mutex lock_;
     platform::LogFile file_{};
     // Changed under the lock; read before it too, so that a line for a regular file, which finds
