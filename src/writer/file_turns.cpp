@@ -54,19 +54,8 @@ private:
 
 } // namespace
 
-// A writer alone at the file takes the turn without the queue's lock. Otherwise, under the lock,
-// it takes a turn gone free meanwhile, or marks the turn QUEUE, so that the holder cannot give it
-// back without the lock, and queues.
-bool FileTurn::take(WaitingLine& line, FileWait& wait) {
-    std::uint32_t free = 0;
-    if (word_.compare_exchange_strong(free, HELD, std::memory_order_acquire,
-                                      std::memory_order_relaxed)) {
-        lock_rank_enter(LockRank::FILE_TURN);
-        return true;
-    }
-    return takeQueued(line, wait);
-}
-
+// Under the lock a writer takes a turn gone free meanwhile, or marks the turn QUEUE, so that the
+// holder cannot give it back without the lock, and queues.
 // A line that the holder took waits for its answer, which comes as soon as the holder's write is
 // done. The writer looks for its answer or its turn without the queue's lock for a while before it
 // sleeps: a holder's turn is shorter than a sleeper's wake, and a line answered while its writer
@@ -161,12 +150,7 @@ WaitingLine::State FileTurn::sleepForChange(WaitingLine& line, FileWait& wait, S
     }
 }
 
-// QUEUE clear: nobody queued, as far as the holder can know now; a line that queues meanwhile
-// waits for the next turn, which the holder's finish hands it.
-std::size_t FileTurn::gather(WaitingLine& own) {
-    if ((word_.load(std::memory_order_relaxed) & QUEUE) == 0) {
-        return 1;
-    }
+std::size_t FileTurn::gatherQueued(WaitingLine& own) {
     const QueueHold hold(lock_);
     own.next = first_;
     std::size_t count = 1;
@@ -186,17 +170,6 @@ void FileTurn::change(WaitingLine& line, WaitingLine::State state) {
     if (sleeper != nullptr) {
         sleeper->notify_one();
     }
-}
-
-// QUEUE clear: nobody queued and the holder did not wait, so nothing is answered, no budget starts
-// again and the turn goes free.
-void FileTurn::finish(std::size_t answered, bool hadFile, bool waited) {
-    std::uint32_t held = HELD;
-    if (!word_.compare_exchange_strong(held, 0, std::memory_order_release,
-                                       std::memory_order_relaxed)) {
-        finishQueued(answered, hadFile, waited);
-    }
-    lock_rank_leave(LockRank::FILE_TURN);
 }
 
 // The lines the holder took stand first in the queue, in order; the first line still queued

@@ -3,6 +3,7 @@
 // meet at the file.
 #pragma once
 
+#include "base/lock_order.h"
 #include "base/owned.h"
 #include "writer/file_wait.h"
 
@@ -68,15 +69,36 @@ public:
     // False when the line was answered: written by the holder, or refused with EACCES once that
     // budget ran out in the queue while the holder waited for a busy file, which counts as a wait
     // for the file like a wait of the holder that wrote it.
-    bool take(WaitingLine& line, FileWait& wait);
+    bool take(WaitingLine& line, FileWait& wait) {
+        std::uint32_t free = 0;
+        // A writer alone at the file takes the turn without the queue's lock.
+        if (word_.compare_exchange_strong(free, HELD, std::memory_order_acquire,
+                                          std::memory_order_relaxed)) {
+            lock_rank_enter(LockRank::FILE_TURN);
+            return true;
+        }
+        return takeQueued(line, wait);
+    }
     // By the holder once it has the file: its own line and every line queued now, in order from
     // `own.next`, are taken for its write; their count.
-    std::size_t gather(WaitingLine& own);
+    std::size_t gather(WaitingLine& own) {
+        // Nobody queued, as far as the holder can know now: a line that queues meanwhile waits
+        // for the turn that finish hands it.
+        return (word_.load(std::memory_order_relaxed) & QUEUE) == 0 ? 1 : gatherQueued(own);
+    }
     // By the holder, after closing the file: the first `answered` lines of those it took (its own
     // first) have their answer, the others queue again where they were, and the turn goes to the
     // writer queued first. `hadFile` when the holder got the file, which starts the budgets of the
     // queued writers again; `waited` when it had to wait for it.
-    void finish(std::size_t answered, bool hadFile, bool waited);
+    void finish(std::size_t answered, bool hadFile, bool waited) {
+        std::uint32_t held = HELD;
+        // Nobody queued and the holder did not wait: nothing to answer, no budget starts again.
+        if (!word_.compare_exchange_strong(held, 0, std::memory_order_release,
+                                           std::memory_order_relaxed)) {
+            finishQueued(answered, hadFile, waited);
+        }
+        lock_rank_leave(LockRank::FILE_TURN);
+    }
     // By the holder, as it begins to wait for a busy file (or its turn across processes): from
     // now on the budgets of the lines queued behind it run out.
     void noteHolderWaits();
@@ -109,6 +131,7 @@ private:
     static constexpr std::uint32_t QUEUE = 2;
 
     bool takeQueued(WaitingLine& line, FileWait& wait);
+    std::size_t gatherQueued(WaitingLine& own);
     void finishQueued(std::size_t answered, bool hadFile, bool waited);
     static WaitingLine::State lookForChange(const WaitingLine& line);
     WaitingLine::State sleepForChange(WaitingLine& line, FileWait& wait, Seen seen);

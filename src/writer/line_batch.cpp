@@ -79,17 +79,8 @@ private:
 
 } // namespace
 
-BatchEnd write_batch(platform::LogFile file, const char16_t* path, OpenedFile opened,
-                     WaitingLine& first, std::size_t count, char* buffer) {
-    // The writer alone at a file without a limit: its line is one write, with the whole budget.
-    if (count == 1 && (first.sizeLimit <= 0 || !file.regular)) {
-        first.written = platform::log_file_write(file, first.bytes, first.length,
-                                                 FILE_WAIT_BUDGET_MICROSECONDS);
-        first.error = first.written ? 0 : errno;
-        BatchEnd end;
-        end.answered = 1;
-        return end;
-    }
+BatchEnd write_groups(platform::LogFile file, const char16_t* path, OpenedFile opened,
+                      WaitingLine& first, std::size_t count, char* buffer) {
     Groups groups(file, opened.size, buffer);
     BatchEnd end;
     WaitingLine* line = &first;

@@ -4,7 +4,9 @@
 
 #include "platform/log_file.h"
 #include "writer/file_turns.h"
+#include "writer/file_wait.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
@@ -33,8 +35,19 @@ struct BatchEnd {
 // the lines' size limits allow, one a line into a pipe or a device, whose wait for room is one
 // budget for them all. The batch ends after the first line that brings the file to its own size
 // limit, and before a line whose limit needs the look that the path still names the file when it
-// does not.
-BatchEnd write_batch(platform::LogFile file, const char16_t* path, OpenedFile opened,
-                     WaitingLine& first, std::size_t count, char* buffer);
+// does not. write_groups is the batch as groups of lines, which a lone line without a limit skips.
+BatchEnd write_groups(platform::LogFile file, const char16_t* path, OpenedFile opened,
+                      WaitingLine& first, std::size_t count, char* buffer);
+inline BatchEnd write_batch(platform::LogFile file, const char16_t* path, OpenedFile opened,
+                            WaitingLine& first, std::size_t count, char* buffer) {
+    // The writer alone at a file without a limit: its line is one write, with the whole budget.
+    if (count == 1 && (first.sizeLimit <= 0 || !file.regular)) {
+        first.written = platform::log_file_write(file, first.bytes, first.length,
+                                                 FILE_WAIT_BUDGET_MICROSECONDS);
+        first.error = first.written ? 0 : errno;
+        return BatchEnd{1, false, 0};
+    }
+    return write_groups(file, path, opened, first, count, buffer);
+}
 
 } // namespace vidiv
