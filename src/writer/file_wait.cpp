@@ -117,10 +117,8 @@ bool FileWait::startBudgetAgain() {
     return true;
 }
 
-void FileWait::countIn(WaitStatistics& waits) const {
-    if (begun_) {
-        waits.add(static_cast<std::int32_t>(elapsed_since(start_, 1000)));
-    }
+void FileWait::addTo(WaitStatistics& waits) const {
+    waits.add(static_cast<std::int32_t>(elapsed_since(start_, 1000)));
 }
 
 } // namespace vidiv

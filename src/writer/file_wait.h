@@ -56,9 +56,15 @@ public:
     // within a quarter of its length around it.
     void pause();
     // Adds the wait, if there was one, to `waits`.
-    void countIn(WaitStatistics& waits) const;
+    void countIn(WaitStatistics& waits) const {
+        if (begun_) {
+            addTo(waits);
+        }
+    }
 
 private:
+    void addTo(WaitStatistics& waits) const;
+
     std::int64_t start_ = 0;
     std::int64_t budgetStart_ = 0;
     bool clockRuns_ = false;
