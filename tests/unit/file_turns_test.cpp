@@ -144,6 +144,51 @@ TEST(FileTurns, FreeFileIsWrittenWhileAnotherOfTheSameHashIsHeld) {
     EXPECT_EQ(files.size(), 2u);
 }
 
+// Writers that meet at a free file take the turn in turns of their own, queue behind one another
+// and hand it on: a hand-over missed as the holder gives the turn back would leave a writer asleep
+// or refused, and a line taken twice or never would show in the file.
+TEST(FileTurns, WritersMeetingAtAFreeFileLoseNoLineAndKeepTheirOrder) {
+    constexpr int WRITERS = 6;
+    constexpr int LINES = 200;
+    TempDir directory;
+    const std::u16string path = directory.join(u"app.log");
+    std::vector<std::unique_ptr<Writer>> writers;
+    std::atomic<int> refused{0};
+    for (int index = 0; index < WRITERS; ++index) {
+        writers.push_back(std::make_unique<Writer>(path));
+    }
+    ASSERT_TRUE(test::returns_in_time([&] {
+        std::vector<std::thread> threads;
+        for (int index = 0; index < WRITERS; ++index) {
+            threads.emplace_back([&, index] {
+                for (int number = 0; number < LINES; ++number) {
+                    const std::string text = std::to_string(index) + " " + std::to_string(number);
+                    const std::u16string line(text.begin(), text.end());
+                    if (!test::write_line(writers[index]->sink, path.c_str(), line.c_str())) {
+                        ++refused;
+                    }
+                }
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }));
+    EXPECT_EQ(refused, 0);
+    std::vector<int> next(WRITERS, 0);
+    std::istringstream content(directory.files().at("app.log"));
+    for (std::string line; std::getline(content, line);) {
+        std::istringstream fields(line);
+        int index = -1;
+        int number = -1;
+        fields >> index >> number;
+        ASSERT_TRUE(index >= 0 && index < WRITERS) << line;
+        EXPECT_EQ(number, next[index]) << "writer " << index;
+        next[index] = number + 1;
+    }
+    EXPECT_EQ(next, std::vector<int>(WRITERS, LINES));
+}
+
 // The opens that got the file at `path` since it was made: on Windows the turns across processes
 // taken at it, one for each open; on POSIX the exclusive locks of the program, one for each open
 // that got its file.
