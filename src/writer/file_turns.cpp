@@ -55,12 +55,11 @@ private:
 } // namespace
 
 // Under the lock a writer takes a turn gone free meanwhile, or marks the turn QUEUE, so that the
-// holder cannot give it back without the lock, and queues.
-// A line that the holder took waits for its answer, which comes as soon as the holder's write is
-// done. The writer looks for its answer or its turn without the queue's lock for a while before it
-// sleeps: a holder's turn is shorter than a sleeper's wake, and a line answered while its writer
-// looks is left without a wake-up, so the holder wakes only those that sleep and the writers do
-// not queue again at the lock to leave.
+// holder cannot give it back without the lock, and queues. A line that the holder took waits for
+// its answer, which comes as soon as the holder's write is done. The writer looks for its answer or
+// its turn without the queue's lock for a while before it sleeps: a holder's turn is shorter than a
+// sleeper's wake, and a line answered while its writer looks is left without a wake-up, so the
+// holder wakes only those that sleep and the writers do not queue again at the lock to leave.
 bool FileTurn::takeQueued(WaitingLine& line, FileWait& wait) {
     QueueHold hold(lock_);
     std::uint32_t word = word_.load(std::memory_order_relaxed);
