@@ -209,12 +209,17 @@ TEST(ConvertUtf16ToUtf8, EncodesEachUnitInPlaceAtAnyPlaceOfARun) {
         Bytes bytes;  // strict and replacing alike where `refused` is false, else replacing
         bool refused; // strict: an unpaired surrogate that stops the conversion
     };
+    // From U+8000 up a unit is negative as a signed one, which a saturating pack takes for 0.
     const Piece pieces[] = {
-        {u"\u0080", {0xC2, 0x80}, false},       {u"\u00FF", {0xC3, 0xBF}, false},
-        {u"\u0100", {0xC4, 0x80}, false},       {u"\u7FFF", {0xE7, 0xBF, 0xBF}, false},
-        {u"\u8000", {0xE8, 0x80, 0x80}, false}, // negative as a signed unit
-        {u"\uFF7F", {0xEF, 0xBD, 0xBF}, false}, {{0xD83D, 0xDE00}, {0xF0, 0x9F, 0x98, 0x80}, false},
-        {{0xD800}, {0xEF, 0xBF, 0xBD}, true},   {{0xDC00}, {0xEF, 0xBF, 0xBD}, true},
+        {u"\u0080", {0xC2, 0x80}, false},
+        {u"\u00FF", {0xC3, 0xBF}, false},
+        {u"\u0100", {0xC4, 0x80}, false},
+        {u"\u7FFF", {0xE7, 0xBF, 0xBF}, false},
+        {u"\u8000", {0xE8, 0x80, 0x80}, false},
+        {u"\uFF7F", {0xEF, 0xBD, 0xBF}, false},
+        {{0xD83D, 0xDE00}, {0xF0, 0x9F, 0x98, 0x80}, false},
+        {{0xD800}, {0xEF, 0xBF, 0xBD}, true},
+        {{0xDC00}, {0xEF, 0xBF, 0xBD}, true},
     };
     for (const std::size_t length : RUN_LENGTHS) {
         for (const Piece& piece : pieces) {
