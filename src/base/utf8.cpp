@@ -6,8 +6,13 @@
 #include "base/surrogates.h"
 #include "base/text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vidiv {
 namespace {
@@ -17,45 +22,109 @@ constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 // First-byte marks by sequence length.
 constexpr std::uint8_t FIRST_BYTE_MARK[7] = {0x00, 0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
 
-// Units taken at once while all of them are ASCII. Copied through locals, so that the compiler
-// knows that the text and the target do not overlap and makes a few vector steps of the loops.
-constexpr std::ptrdiff_t ASCII_BLOCK = 16;
-// Four units a word, in either byte order: a unit is ASCII when its upper nine bits are clear.
-constexpr std::uint64_t NOT_ASCII_BITS = 0xFF80FF80FF80FF80;
-
-// Writes the block at `units` as bytes at `out`; false, with nothing written, when one of its
-// units is not ASCII.
-bool put_ascii_block(const char16_t* units, char* out) {
-    std::uint64_t words[ASCII_BLOCK / 4];
-    std::memcpy(words, units, sizeof words);
-    if (((words[0] | words[1] | words[2] | words[3]) & NOT_ASCII_BITS) != 0) {
+#if defined(__SSE2__)
+// Writes the `Units` units at `units` as bytes at `out`; false, with nothing written, when one of
+// them is not ASCII. Registers of eight units (four units in the low half of one), tested
+// together and packed two at a time.
+template <std::ptrdiff_t Units>
+[[gnu::always_inline]] inline bool put_ascii(const char16_t* units, char* out) {
+    static_assert(Units == 4 || Units % 16 == 0);
+    constexpr std::ptrdiff_t REGISTERS = Units == 4 ? 1 : Units / 8;
+    __m128i halves[REGISTERS];
+    __m128i any = _mm_setzero_si128();
+    for (std::ptrdiff_t i = 0; i < REGISTERS; ++i) {
+        const auto* from = reinterpret_cast<const __m128i*>(units + 8 * i);
+        halves[i] = Units == 4 ? _mm_loadl_epi64(from) : _mm_loadu_si128(from);
+        any = _mm_or_si128(any, halves[i]);
+    }
+    // Adding 0x7F80 with saturation sets the top bit of exactly the units from 0x80 up.
+    if ((_mm_movemask_epi8(_mm_adds_epu16(any, _mm_set1_epi16(0x7F80))) & 0xAAAA) != 0) {
         return false;
     }
-    char16_t block[ASCII_BLOCK];
+    if constexpr (Units == 4) {
+        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(halves[0], halves[0]));
+        std::memcpy(out, &bytes, sizeof bytes);
+    } else {
+        for (std::ptrdiff_t i = 0; i < Units / 16; ++i) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * i),
+                             _mm_packus_epi16(halves[2 * i], halves[2 * i + 1]));
+        }
+    }
+    return true;
+}
+#else
+// Writes the `Units` units at `units` as bytes at `out`; false, with nothing written, when one of
+// them is not ASCII. Copied through locals, so that the compiler knows that the text and the
+// target do not overlap and makes a few vector steps of the loops.
+template <std::ptrdiff_t Units>
+[[gnu::always_inline]] inline bool put_ascii(const char16_t* units, char* out) {
+    std::uint64_t words[Units / 4];
+    std::memcpy(words, units, sizeof words);
+    std::uint64_t any = 0;
+    for (const std::uint64_t word : words) {
+        any |= word;
+    }
+    // Four units a word, in either byte order: a unit is ASCII when its upper nine bits are clear.
+    if ((any & 0xFF80FF80FF80FF80) != 0) {
+        return false;
+    }
+    char16_t block[Units];
     std::memcpy(block, units, sizeof block);
-    char bytes[ASCII_BLOCK];
-    for (std::ptrdiff_t i = 0; i < ASCII_BLOCK; ++i) {
+    char bytes[Units];
+    for (std::ptrdiff_t i = 0; i < Units; ++i) {
         bytes[i] = static_cast<char>(block[i]);
     }
     std::memcpy(out, bytes, sizeof bytes);
     return true;
 }
+#endif
 
-// The same for the four units at `units`, the rest of a run that is shorter than a block.
-bool put_ascii_quad(const char16_t* units, char* out) {
-    std::uint64_t word;
-    std::memcpy(&word, units, sizeof word);
-    if ((word & NOT_ASCII_BITS) != 0) {
-        return false;
+// Where a run of ASCII is copied: the text at `cursor`, the target at `out`, the units that both
+// have room for, and those they had when the run began.
+struct AsciiRun {
+    const char16_t* cursor;
+    char* out;
+    std::ptrdiff_t room;
+    std::ptrdiff_t whole;
+
+    void advance(std::ptrdiff_t units) {
+        cursor += units;
+        out += units;
+        room -= units;
     }
-    char16_t quad[4];
-    std::memcpy(quad, units, sizeof quad);
-    char bytes[4];
-    for (int i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<char>(quad[i]);
+};
+
+// Blocks of `Units` while all their units are ASCII; true when the run took the whole room.
+template <std::ptrdiff_t Units>
+[[gnu::always_inline]] inline bool copy_ascii_blocks(AsciiRun& run) {
+    while (run.room >= Units && put_ascii<Units>(run.cursor, run.out)) {
+        run.advance(Units);
     }
-    std::memcpy(out, bytes, sizeof bytes);
-    return true;
+    // A rest shorter than a block, in a room of at least one, is the end of a block that ends
+    // with the room, over units that the run has written already.
+    if (run.room > 0 && run.room < Units && run.whole >= Units &&
+        put_ascii<Units>(run.cursor + run.room - Units, run.out + run.room - Units)) {
+        run.advance(run.room);
+    }
+    return run.room == 0;
+}
+
+// Copies the ASCII units that start [cursor, sourceEnd), one byte each, as far as the target
+// has room; stops on the first unit that is not ASCII or at either bound. Runs of ASCII, most of
+// a log line, go many units at a step: blocks of 64, then of 16, then of four, and the
+// last units one by one.
+[[gnu::always_inline]] inline void copy_ascii(const char16_t*& cursor, const char16_t* sourceEnd,
+                                              char*& out, char* targetEnd) {
+    const std::ptrdiff_t room = std::min(sourceEnd - cursor, targetEnd - out);
+    AsciiRun run{cursor, out, room, room};
+    if (!copy_ascii_blocks<64>(run) && !copy_ascii_blocks<16>(run) && !copy_ascii_blocks<4>(run)) {
+        while (run.room > 0 && *run.cursor < 0x80) {
+            *run.out = static_cast<char>(*run.cursor);
+            run.advance(1);
+        }
+    }
+    cursor = run.cursor;
+    out = run.out;
 }
 
 // Writes `character` (a scalar value) whole at target, or nothing when it does not fit.
@@ -135,6 +204,49 @@ WellFormedStart well_formed_start(const unsigned char* bytes, std::size_t availa
     return {0, 1, 0};
 }
 
+// The conversion of both forms from a unit that copy_ascii left: the strict one stops on an
+// unpaired surrogate, the replacing one writes U+FFFD in its place and goes on. Out of line, so
+// that a text of ASCII alone saves no registers for it.
+template <bool Replacing>
+[[gnu::noinline]] ConvResult encode(const char16_t*& source, const char16_t* sourceEnd,
+                                    char*& target, char* targetEnd) {
+    ConvResult result = CONV_OK;
+    const char16_t* cursor = source;
+    char* out = target;
+    while (cursor != sourceEnd) {
+        const char16_t* start = cursor;
+        char32_t character = *cursor++;
+        if (is_high_surrogate(character)) {
+            if (cursor != sourceEnd && is_low_surrogate(*cursor)) {
+                character = surrogate_pair_value(character, *cursor);
+                ++cursor;
+            } else if (Replacing) {
+                character = REPLACEMENT_CHARACTER;
+            } else {
+                cursor = start;
+                result = cursor + 1 == sourceEnd ? CONV_SOURCE_EXHAUSTED : CONV_SOURCE_ILLEGAL;
+                break;
+            }
+        } else if (is_low_surrogate(character)) {
+            if (!Replacing) {
+                cursor = start;
+                result = CONV_SOURCE_ILLEGAL;
+                break;
+            }
+            character = REPLACEMENT_CHARACTER;
+        }
+        if (!put_character(character, out, targetEnd)) {
+            cursor = start;
+            result = CONV_TARGET_EXHAUSTED;
+            break;
+        }
+        copy_ascii(cursor, sourceEnd, out, targetEnd);
+    }
+    source = cursor;
+    target = out;
+    return result;
+}
+
 std::size_t convert_text(char* target, const char16_t* source, std::size_t capacity,
                          bool replacing) {
     std::memset(target, 0, capacity);
@@ -153,88 +265,18 @@ std::size_t convert_text(char* target, const char16_t* source, std::size_t capac
 
 } // namespace
 
+// A text that is ASCII all through, the common case, is done before the general steps begin.
 ConvResult convert_utf16_to_utf8(const char16_t*& source, const char16_t* sourceEnd, char*& target,
                                  char* targetEnd) {
-    ConvResult result = CONV_OK;
-    const char16_t* cursor = source;
-    char* out = target;
-    while (cursor < sourceEnd) {
-        // Runs of ASCII, most of a log line, take one byte each without the general steps.
-        const char16_t* const run = cursor;
-        while (sourceEnd - cursor >= ASCII_BLOCK && targetEnd - out >= ASCII_BLOCK &&
-               put_ascii_block(cursor, out)) {
-            cursor += ASCII_BLOCK;
-            out += ASCII_BLOCK;
-        }
-        // A run of at least a block that reaches the end: the last block ends with the text, over
-        // units that the run has written already, one byte each.
-        const std::ptrdiff_t rest = sourceEnd - cursor;
-        if (rest > 0 && rest < ASCII_BLOCK && cursor - run >= ASCII_BLOCK &&
-            targetEnd - out >= rest &&
-            put_ascii_block(sourceEnd - ASCII_BLOCK, out + rest - ASCII_BLOCK)) {
-            cursor = sourceEnd;
-            out += rest;
-            break;
-        }
-        while (sourceEnd - cursor >= 4 && targetEnd - out >= 4 && put_ascii_quad(cursor, out)) {
-            cursor += 4;
-            out += 4;
-        }
-        if (cursor == sourceEnd) {
-            break;
-        }
-        while (*cursor < 0x80 && out < targetEnd) {
-            *out++ = static_cast<char>(*cursor++);
-            if (cursor == sourceEnd) {
-                source = cursor;
-                target = out;
-                return CONV_OK;
-            }
-        }
-        const char16_t* start = cursor;
-        char32_t character = *cursor++;
-        if (is_high_surrogate(character)) {
-            if (cursor == sourceEnd) {
-                cursor = start;
-                result = CONV_SOURCE_EXHAUSTED;
-                break;
-            }
-            char32_t low = *cursor;
-            if (!is_low_surrogate(low)) {
-                cursor = start;
-                result = CONV_SOURCE_ILLEGAL;
-                break;
-            }
-            character = surrogate_pair_value(character, low);
-            ++cursor;
-        } else if (is_low_surrogate(character)) {
-            cursor = start;
-            result = CONV_SOURCE_ILLEGAL;
-            break;
-        }
-        if (!put_character(character, out, targetEnd)) {
-            cursor = start;
-            result = CONV_TARGET_EXHAUSTED;
-            break;
-        }
-    }
-    source = cursor;
-    target = out;
-    return result;
+    copy_ascii(source, sourceEnd, target, targetEnd);
+    return source == sourceEnd ? CONV_OK : encode<false>(source, sourceEnd, target, targetEnd);
 }
 
 void convert_utf16_to_utf8_replacing(const char16_t*& source, const char16_t* sourceEnd,
                                      char*& target, char* targetEnd) {
-    for (;;) {
-        const ConvResult result = convert_utf16_to_utf8(source, sourceEnd, target, targetEnd);
-        if (result == CONV_OK || result == CONV_TARGET_EXHAUSTED) {
-            return;
-        }
-        // `source` stands on the unpaired surrogate.
-        if (!put_character(REPLACEMENT_CHARACTER, target, targetEnd)) {
-            return;
-        }
-        ++source;
+    copy_ascii(source, sourceEnd, target, targetEnd);
+    if (source != sourceEnd) {
+        encode<true>(source, sourceEnd, target, targetEnd);
     }
 }
 

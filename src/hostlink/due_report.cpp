@@ -31,8 +31,6 @@ void DueReports::add(std::int32_t code, const char16_t* text, const ReportValue&
 }
 
 void DueReports::sendCollected() {
-    collecting_ = false;
-    *slot_ = outer_;
     for (int at = 0; at < count_; ++at) {
         const Due& report = reports_[at];
         switch (report.kind) {

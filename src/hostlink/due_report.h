@@ -33,14 +33,30 @@ public:
 
     // Keeps a report for send(); `text` is the text behind the prefix, null for none.
     void add(std::int32_t code, const char16_t* text, const ReportValue& value);
-    // Stops collecting and sends the reports to the host.
+    // Stops collecting and sends the reports to the host. Without reports it only closes the
+    // collection, inline, as most holds of a lock end.
     void send() {
         if (collecting_) {
+            collecting_ = false;
+            *slot_ = outer_;
+            if (count_ != 0) {
+                sendCollected();
+            }
+        }
+    }
+    // Sends the reports collected so far and goes on collecting: for one collection over two
+    // holds, which sends the reports of the first after its release and before the second.
+    void sendDue() {
+        if (count_ != 0) {
+            *slot_ = outer_;
             sendCollected();
+            *slot_ = this;
         }
     }
 
 private:
+    // Sends the reports, in order, while the collection is closed: a report that the host makes
+    // meanwhile does not join them.
     void sendCollected();
 
     struct Due {

@@ -34,15 +34,18 @@ bool libvqLog::writeRecord(const LogRecord* record) {
     BuiltLine line;
     bool answer = true;
     Sink* sink = nullptr;
+    // One collection for the record's two holds: what is reported under the logger's lock goes to
+    // the host after its release, and, since the file's turn is a lock too, what the write
+    // reports goes after the write.
+    DueReports reports;
     {
-        const ExclusiveGuard guard(*this);
+        const ExclusiveHold hold(*this);
         sink = writer.prepare(*record, line, answer);
     }
+    reports.sendDue();
     if (sink == nullptr) {
         return answer;
     }
-    // The file's turn is a lock too: what the write reports goes to the host after it.
-    const DueReports reports;
     return sink->write(line);
 }
 

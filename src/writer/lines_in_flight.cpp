@@ -4,7 +4,10 @@
 namespace vidiv {
 namespace {
 
-constexpr std::uint64_t COUNT_MASK = 0xFFFFFFFFu;
+constexpr std::uint64_t COUNT_MASK = 0x7FFFFFFFu;
+// Set by a close that waits: only then does the line that leaves last wake anyone, so that a
+// record's leave does not touch the shared table of waiters.
+constexpr std::uint64_t WAITING = 0x80000000u;
 
 // Bumped in each forked child; the parent's lines belong to the generation before.
 std::atomic<std::uint32_t> forkGeneration{0};
@@ -26,19 +29,31 @@ void LinesInFlight::enter() {
 
 // What the line did happens before the return of a waitIdle that sees it gone.
 void LinesInFlight::leave() {
-    if ((state_.fetch_sub(1, std::memory_order_release) & COUNT_MASK) == 1) {
+    const std::uint64_t before = state_.fetch_sub(1, std::memory_order_release);
+    if ((before & (WAITING | COUNT_MASK)) == (WAITING | 1)) {
         state_.notify_all();
     }
 }
 
+// The mark is set with a compare-and-swap on the count it waits for, so a leave either comes
+// after it and sees it, or changes the count first and the wait looks again. Under the lock no
+// line enters, so once the count is 0 the mark goes without a race.
 void LinesInFlight::waitIdle() {
     const std::uint64_t generation = forkGeneration.load(std::memory_order_relaxed);
     for (;;) {
-        const std::uint64_t state = state_.load(std::memory_order_acquire);
-        if (generation_of(state) != generation || (state & COUNT_MASK) == 0) {
+        std::uint64_t state = state_.load(std::memory_order_acquire);
+        if (generation_of(state) != generation) {
             return;
         }
-        state_.wait(state, std::memory_order_acquire);
+        if ((state & COUNT_MASK) == 0) {
+            state_.fetch_and(~WAITING, std::memory_order_relaxed);
+            return;
+        }
+        if ((state & WAITING) == 0 &&
+            !state_.compare_exchange_weak(state, state | WAITING, std::memory_order_acquire)) {
+            continue;
+        }
+        state_.wait(state | WAITING, std::memory_order_acquire);
     }
 }
 

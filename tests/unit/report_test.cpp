@@ -154,4 +154,22 @@ TEST_F(ReportTest, CollectedReportsGoOutWhenTheirCollectionSends) {
     EXPECT_EQ(report_error(EINVAL, u"after"), -EINVAL);
 }
 
+// A collection over two holds sends the first hold's reports between them and keeps collecting:
+// what is reported after goes out only when it closes, and nothing goes twice.
+TEST_F(ReportTest, ReportsDueBetweenHoldsGoOutAndTheCollectionGoesOn) {
+    {
+        vidiv::DueReports collection;
+        collection.sendDue();
+        EXPECT_TRUE(reports().empty());
+        report_error(EACCES, u"first");
+        collection.sendDue();
+        EXPECT_EQ(sent_texts(), (std::vector<std::u16string>{u"[vqlog] first"}));
+        report_error(ENOENT, u"second");
+        EXPECT_EQ(reports().size(), 1u);
+    }
+    EXPECT_EQ(sent_texts(), (std::vector<std::u16string>{u"[vqlog] first", u"[vqlog] second"}));
+    report_error(EINVAL, u"after");
+    EXPECT_EQ(reports().size(), 3u);
+}
+
 } // namespace

@@ -197,48 +197,113 @@ TEST(ConvertUtf16ToUtf8Replacing, ConvertsTheRangeAsFarAsWholeCharactersFit) {
     }
 }
 
-// Long ASCII runs go many units at once: a unit that is not ASCII (in either byte of it) at any
-// place of a long text is still encoded in place, and a target that ends inside a run is filled
-// to its end and not past it.
-TEST(ConvertUtf16ToUtf8, LongTextsMatchTheUnitByUnitEncoding) {
-    const auto unitByUnit = [](const std::u16string& text) {
-        Bytes bytes;
-        for (const char16_t unit : text) {
-            char encoded[4];
-            const char16_t* source = &unit;
-            char* target = encoded;
-            convert_utf16_to_utf8(source, source + 1, target, encoded + sizeof encoded);
-            bytes.insert(bytes.end(), encoded, target);
-        }
-        return bytes;
+// Runs of ASCII go many units at once, in blocks of several sizes whose last block may end with
+// the text. The lengths put the end of the text at or inside each size of block.
+constexpr std::size_t RUN_LENGTHS[] = {1, 3, 4, 5, 15, 16, 17, 20, 31, 63, 64, 65, 79, 123, 130};
+
+// Any character or lone surrogate at any place of a run of ASCII is encoded, replaced or
+// refused in place, as it is alone, and the ASCII around it is copied as it is.
+TEST(ConvertUtf16ToUtf8, EncodesEachUnitInPlaceAtAnyPlaceOfARun) {
+    struct Piece {
+        std::u16string units;
+        Bytes bytes;  // strict and replacing alike where `refused` is false, else replacing
+        bool refused; // strict: an unpaired surrogate that stops the conversion
     };
-    // Lengths of whole blocks and of blocks and a rest, whose last block may end with the text.
-    for (const std::size_t length : {17, 31, 45, 48}) {
-        for (const char16_t other : {u'\u0080', u'\u00E9', u'\u0100', u'\u8000'}) {
-            for (std::size_t at = 0; at < length; ++at) {
+    // From U+8000 up a unit is negative as a signed one, which a saturating pack takes for 0.
+    const Piece pieces[] = {
+        {u"\u0080", {0xC2, 0x80}, false},
+        {u"\u00FF", {0xC3, 0xBF}, false},
+        {u"\u0100", {0xC4, 0x80}, false},
+        {u"\u7FFF", {0xE7, 0xBF, 0xBF}, false},
+        {u"\u8000", {0xE8, 0x80, 0x80}, false},
+        {u"\uFF7F", {0xEF, 0xBD, 0xBF}, false},
+        {{0xD83D, 0xDE00}, {0xF0, 0x9F, 0x98, 0x80}, false},
+        {{0xD800}, {0xEF, 0xBF, 0xBD}, true},
+        {{0xDC00}, {0xEF, 0xBF, 0xBD}, true},
+    };
+    for (const std::size_t length : RUN_LENGTHS) {
+        for (const Piece& piece : pieces) {
+            for (std::size_t at = 0; at + piece.units.size() <= length; ++at) {
+                SCOPED_TRACE(testing::Message() << "unit " << static_cast<int>(piece.units[0])
+                                                << " at " << at << " of " << length);
                 std::u16string text(length, u'k');
-                text[at] = other;
-                std::vector<char> buffer(4 * text.size());
+                text.replace(at, piece.units.size(), piece.units);
+                Bytes expected(at, 'k');
+                expected.insert(expected.end(), piece.bytes.begin(), piece.bytes.end());
+                expected.insert(expected.end(), length - at - piece.units.size(), 'k');
+                std::vector<char> buffer(4 * length + 1, SENTINEL);
+                char* const bufferEnd = buffer.data() + 4 * length;
+
                 const char16_t* source = text.data();
                 char* target = buffer.data();
-                EXPECT_EQ(convert_utf16_to_utf8(source, text.data() + text.size(), target,
-                                                buffer.data() + buffer.size()),
-                          CONV_OK);
-                EXPECT_EQ(Bytes(buffer.data(), target), unitByUnit(text))
-                    << static_cast<int>(other) << " at " << at << " of " << length;
+                convert_utf16_to_utf8_replacing(source, text.data() + length, target, bufferEnd);
+                EXPECT_EQ(source, text.data() + length);
+                EXPECT_EQ(Bytes(buffer.data(), target), expected);
+
+                source = text.data();
+                target = buffer.data();
+                const ConvResult result =
+                    convert_utf16_to_utf8(source, text.data() + length, target, bufferEnd);
+                if (!piece.refused) {
+                    EXPECT_EQ(result, CONV_OK);
+                    EXPECT_EQ(source, text.data() + length);
+                    EXPECT_EQ(Bytes(buffer.data(), target), expected);
+                } else {
+                    const bool last = piece.units[0] == 0xD800 && at + 1 == length;
+                    EXPECT_EQ(result, last ? CONV_SOURCE_EXHAUSTED : CONV_SOURCE_ILLEGAL);
+                    EXPECT_EQ(source, text.data() + at);
+                    EXPECT_EQ(Bytes(buffer.data(), target), Bytes(at, 'k'));
+                }
+                EXPECT_EQ(*bufferEnd, SENTINEL);
             }
         }
     }
-    const std::u16string run(40, u'r');
-    for (std::size_t capacity = 0; capacity <= run.size() + 1; ++capacity) {
-        std::vector<char> buffer(capacity + 1, SENTINEL);
-        const char16_t* source = run.data();
-        char* target = buffer.data();
-        convert_utf16_to_utf8(source, run.data() + run.size(), target, buffer.data() + capacity);
-        const std::size_t fitting = std::min(capacity, run.size());
-        EXPECT_EQ(source - run.data(), static_cast<std::ptrdiff_t>(fitting)) << capacity;
-        EXPECT_EQ(Bytes(buffer.data(), target), Bytes(fitting, 'r')) << capacity;
-        EXPECT_EQ(buffer[capacity], SENTINEL) << capacity;
+}
+
+// A target that ends anywhere in a run, before or after a two-byte character or inside it, is
+// filled with the whole characters that fit and not past them, and the source stops after them.
+TEST(ConvertUtf16ToUtf8, StopsAtATargetBoundAnywhereInARun) {
+    for (const std::size_t length : RUN_LENGTHS) {
+        for (const std::size_t wide : {std::size_t{0}, length / 2, length - 1}) {
+            std::u16string text(length, u'r');
+            text[wide] = u'\u00E9';
+            Bytes whole;
+            std::vector<std::size_t> ends; // the bytes written after each unit
+            for (const char16_t unit : text) {
+                if (unit == u'r') {
+                    whole.push_back('r');
+                } else {
+                    whole.insert(whole.end(), {0xC3, 0xA9});
+                }
+                ends.push_back(whole.size());
+            }
+            for (std::size_t capacity = 0; capacity <= whole.size(); ++capacity) {
+                SCOPED_TRACE(testing::Message() << "capacity " << capacity << ", U+00E9 at " << wide
+                                                << " of " << length);
+                const auto fitting = static_cast<std::size_t>(
+                    std::upper_bound(ends.begin(), ends.end(), capacity) - ends.begin());
+                const std::size_t written = fitting == 0 ? 0 : ends[fitting - 1];
+                std::vector<char> buffer(capacity + 1, SENTINEL);
+                const char16_t* source = text.data();
+                char* target = buffer.data();
+                const ConvResult result = convert_utf16_to_utf8(source, text.data() + length,
+                                                                target, buffer.data() + capacity);
+                EXPECT_EQ(result, fitting == length ? CONV_OK : CONV_TARGET_EXHAUSTED);
+                EXPECT_EQ(source - text.data(), static_cast<std::ptrdiff_t>(fitting));
+                EXPECT_EQ(
+                    Bytes(buffer.data(), target),
+                    Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(written)));
+                EXPECT_EQ(buffer[capacity], SENTINEL);
+
+                source = text.data();
+                target = buffer.data();
+                convert_utf16_to_utf8_replacing(source, text.data() + length, target,
+                                                buffer.data() + capacity);
+                EXPECT_EQ(source - text.data(), static_cast<std::ptrdiff_t>(fitting));
+                EXPECT_EQ(target - buffer.data(), static_cast<std::ptrdiff_t>(written));
+                EXPECT_EQ(buffer[capacity], SENTINEL);
+            }
+        }
     }
 }
 
