@@ -31,10 +31,12 @@ union RenameInformation {
 
 } // namespace
 
-bool log_file_open(const char16_t* path, LogFile& file) {
-    HANDLE handle =
-        CreateFileW(wide(path), FILE_APPEND_DATA | DELETE | SYNCHRONIZE | FILE_READ_ATTRIBUTES, 0,
-                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+LogFilePath::LogFilePath(const char16_t* path) : path_(path), native_{} {}
+
+bool log_file_open(const LogFilePath& path, LogFileLook, LogFile& file) {
+    HANDLE handle = CreateFileW(wide(path.get()),
+                                FILE_APPEND_DATA | DELETE | SYNCHRONIZE | FILE_READ_ATTRIBUTES, 0,
+                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         errno = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? EBUSY
