@@ -46,9 +46,10 @@ private:
 };
 
 // What an open looks at. The kind and size of the file; or, for a path that was a regular file
-// when last looked at, nothing once the file's lock is had (POSIX: the lock's success tells a
-// file that may be held alone, and its size stays unknown, -1). An open whose lock fails looks
-// as the first form does, so that a busy file is still told from a device.
+// when last looked at, nothing once the file's lock is had: POSIX takes the lock's success for a
+// file that may be held alone, its size unknown (-1), and an open whose lock fails looks as the
+// first form does, so that a busy file is still told from a device; Windows asks nothing of the
+// handle, as a disk path stays one.
 enum class LogFileLook { KIND_AND_SIZE, REGULAR_LATELY };
 
 // The held file: a descriptor or handle, kept by value so that using it allocates nothing.
@@ -60,7 +61,8 @@ struct LogFile {
     // open from it, and log_file_is_regular tells it apart.
     bool regular;
     // A regular file's size as the open found it once the file was held (POSIX), so that a
-    // writer needs no second query; -1 where the open does not tell it (Windows).
+    // writer needs no second query; -1 where the open does not tell it (Windows, or an open that
+    // made no look).
     std::int64_t size;
     // A stream that may stay open across records: a FIFO or a character device (POSIX), a
     // character device such as NUL or a pipe (Windows). The open tells it from what it learned
@@ -79,7 +81,8 @@ void log_file_lock_range(LogFile file);
 // then (POSIX) the part of a regular file's line that was written is cut off again. A pipe or
 // device that takes no more bytes for now (a reader that is slow to read) is waited for at most
 // `waitMicroseconds` in all, then the write fails with EAGAIN; a pipe whose reader has gone fails
-// with EPIPE and raises no SIGPIPE in the process.
+// with EPIPE and raises no SIGPIPE in the process. A stream that an open without a look took for
+// a regular file is written as a stream.
 bool log_file_write(LogFile file, const char* bytes, std::size_t length,
                     std::int64_t waitMicroseconds);
 // The size of the held file in bytes, or -1 with errno.

@@ -33,7 +33,7 @@ union RenameInformation {
 
 LogFilePath::LogFilePath(const char16_t* path) : path_(path), native_{} {}
 
-bool log_file_open(const LogFilePath& path, LogFileLook, LogFile& file) {
+bool log_file_open(const LogFilePath& path, LogFileLook look, LogFile& file) {
     HANDLE handle = CreateFileW(wide(path.get()),
                                 FILE_APPEND_DATA | DELETE | SYNCHRONIZE | FILE_READ_ATTRIBUTES, 0,
                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -44,7 +44,9 @@ bool log_file_open(const LogFilePath& path, LogFileLook, LogFile& file) {
         return false;
     }
     file.native = reinterpret_cast<std::intptr_t>(handle);
-    const DWORD type = GetFileType(handle);
+    // A path's kind follows from its name (a disk path never becomes a pipe or a device), so a
+    // path that was a disk file lately still is one.
+    const DWORD type = look == LogFileLook::REGULAR_LATELY ? FILE_TYPE_DISK : GetFileType(handle);
     file.regular = type == FILE_TYPE_DISK;
     file.size = -1;
     file.stream = type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
