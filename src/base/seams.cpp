@@ -10,7 +10,7 @@ constinit Seam seamTable[static_cast<std::size_t>(SeamId::COUNT)] = {
     {"allocate", nullptr, 0},        {"reallocate", nullptr, 0},
     {"release", nullptr, 0},         {"system_time", nullptr, 0},
     {"time_zone", nullptr, 0},       {"performance_counter", nullptr, 0},
-    {"system_log_path", nullptr, 0},
+    {"system_log_path", nullptr, 0}, {"look_counter", nullptr, 0},
 };
 
 namespace {

@@ -23,6 +23,7 @@ enum class SeamId : std::size_t {
     TIME_ZONE,           // bool (platform::TimeZoneReading&): platform::read_time_zone
     PERFORMANCE_COUNTER, // std::int64_t (): platform::performance_counter
     SYSTEM_LOG_PATH,     // const char* (): the system log's socket path (POSIX)
+    LOOK_COUNTER,        // std::int64_t (): platform::look_counter
     COUNT
 };
 

@@ -1,4 +1,4 @@
-// The clock, zone and performance counter of clock.h and waiting.h: the system's
+// The clock, zone and performance counters of clock.h and waiting.h: the system's
 // (system_sources.h), unless a test has put its own in the seam table.
 #include "platform/system_sources.h"
 
@@ -22,6 +22,13 @@ bool read_time_zone(TimeZoneReading& reading) {
 
 std::int64_t performance_counter() {
     if (auto counter = seam_replacement<std::int64_t (*)()>(SeamId::PERFORMANCE_COUNTER)) {
+        return counter();
+    }
+    return system_performance_counter();
+}
+
+std::int64_t look_counter() {
+    if (auto counter = seam_replacement<std::int64_t (*)()>(SeamId::LOOK_COUNTER)) {
         return counter();
     }
     return system_performance_counter();

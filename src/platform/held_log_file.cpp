@@ -64,11 +64,11 @@ HeldLogFile& HeldLogFile::operator=(HeldLogFile&& other) noexcept {
     return *this;
 }
 
-bool HeldLogFile::open(const char16_t* path) {
+bool HeldLogFile::open(const LogFilePath& path, LogFileLook look) {
     close();
     lock_rank_enter(LockRank::FILE);
     enter_hold();
-    open_ = log_file_open(path, file_);
+    open_ = log_file_open(path, look, file_);
     if (!open_) {
         const int error = errno;
         leave_hold();

@@ -15,10 +15,42 @@
 // below. A FIFO's reader sees the end of its input only when the last writer closes it.
 #pragma once
 
+#include "platform_traits.h"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 namespace vidiv::platform {
+
+// A log file's path with the form that the system's open takes, made once for each file that a
+// sink writes, so that an open converts and measures nothing: POSIX keeps the UTF-8 bytes (at
+// most PATH_MAX with the terminator), Windows opens by the UTF-16 path itself. It refers to the
+// UTF-16 path, which must outlive it, and allocates nothing.
+class LogFilePath {
+public:
+    explicit LogFilePath(const char16_t* path);
+    LogFilePath(const LogFilePath&) = delete;
+    LogFilePath& operator=(const LogFilePath&) = delete;
+
+    const char16_t* get() const { return path_; }
+    // POSIX: the UTF-8 bytes, terminated; false for a path that is too long, whose every open
+    // fails with ENAMETOOLONG.
+    const char* native() const { return native_.data(); }
+    bool fits() const { return fits_; }
+
+private:
+    const char16_t* path_;
+    std::array<char, NATIVE_PATH_BYTES> native_;
+    bool fits_ = true;
+};
+
+// What an open looks at. The kind and size of the file; or, for a path that was a regular file
+// when last looked at, nothing once the file's lock is had: POSIX takes the lock's success for a
+// file that may be held alone, its size unknown (-1), and an open whose lock fails looks as the
+// first form does, so that a busy file is still told from a device; Windows asks nothing of the
+// handle, as a disk path stays one.
+enum class LogFileLook { KIND_AND_SIZE, REGULAR_LATELY };
 
 // The held file: a descriptor or handle, kept by value so that using it allocates nothing.
 struct LogFile {
@@ -29,7 +61,8 @@ struct LogFile {
     // open from it, and log_file_is_regular tells it apart.
     bool regular;
     // A regular file's size as the open found it once the file was held (POSIX), so that a
-    // writer needs no second query; -1 where the open does not tell it (Windows).
+    // writer needs no second query; -1 where the open does not tell it (Windows, or an open that
+    // made no look).
     std::int64_t size;
     // A stream that may stay open across records: a FIFO or a character device (POSIX), a
     // character device such as NUL or a pipe (Windows). The open tells it from what it learned
@@ -40,7 +73,7 @@ struct LogFile {
 // False on failure with errno: EBUSY when another open holds the file, otherwise the system's
 // reason (ENOENT or ENOTDIR when a directory is missing, EACCES, EISDIR, ENAMETOOLONG, ENXIO for
 // a FIFO without a reader, ...).
-bool log_file_open(const char16_t* path, LogFile& file);
+bool log_file_open(const LogFilePath& path, LogFileLook look, LogFile& file);
 // Locks the whole writable range (0x7FFFFFFF bytes from the start) against opens that share the
 // file; closing releases it. A no-op where the open alone excludes everyone (POSIX).
 void log_file_lock_range(LogFile file);
@@ -48,7 +81,8 @@ void log_file_lock_range(LogFile file);
 // then (POSIX) the part of a regular file's line that was written is cut off again. A pipe or
 // device that takes no more bytes for now (a reader that is slow to read) is waited for at most
 // `waitMicroseconds` in all, then the write fails with EAGAIN; a pipe whose reader has gone fails
-// with EPIPE and raises no SIGPIPE in the process.
+// with EPIPE and raises no SIGPIPE in the process. A stream that an open without a look took for
+// a regular file is written as a stream.
 bool log_file_write(LogFile file, const char* bytes, std::size_t length,
                     std::int64_t waitMicroseconds);
 // The size of the held file in bytes, or -1 with errno.
@@ -98,7 +132,7 @@ public:
     ~HeldLogFile() { close(); }
 
     // log_file_open; an open file is closed first.
-    bool open(const char16_t* path);
+    bool open(const LogFilePath& path, LogFileLook look);
     void close();
     bool isOpen() const { return open_; }
     LogFile file() const { return file_; }

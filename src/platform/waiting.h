@@ -11,6 +11,9 @@ namespace vidiv::platform {
 // system's counter.
 std::int64_t performance_counter();
 std::int64_t performance_frequency();
+// The same counter for the times that say when to look at a file again, with a stand-in of its
+// own: a test that stands in for the waits' counter sees no readings but the waits'.
+std::int64_t look_counter();
 // Sleeps for about `microseconds`, also below one millisecond (where the system's sleep is
 // coarser, by yielding the processor until the time has passed).
 void sleep_microseconds(std::int64_t microseconds);

@@ -46,16 +46,20 @@ bool make_parent_directories(const char16_t* path, const char16_t* name) {
     return true;
 }
 
-// Opens the file at `path` as the live file, with what the open learned of it in `opened`. With a
+// Opens the target's file as the live file, with what the open learned of it in `opened`. With a
 // size limit above 0 the held file's size is known (-1 when it cannot be read, or for a pipe or a
 // device, which the limit does not apply to). A writer that `waited` may win a file that another
 // writer renamed away meanwhile: such a file counts as busy (EBUSY). The first open, without a
 // wait, skips that look unless the file is at or above the limit.
-bool open_live_file(const char16_t* path, std::int32_t sizeLimit, bool waited,
+bool open_live_file(FileTarget& target, std::int32_t sizeLimit, bool waited,
                     platform::HeldLogFile& file, OpenedFile& opened) {
-    if (!file.open(path)) {
+    const platform::LogFileLook look = target.look().next(sizeLimit);
+    if (!file.open(target.logFilePath(), look)) {
+        target.look().lookAgain();
         return false;
     }
+    target.look().opened(look, file.file());
+    const char16_t* path = target.path();
     const bool regular = file.file().regular;
     opened = OpenedFile{regular ? file.file().size : -1, false, waited};
     if (sizeLimit <= 0 || !regular) {
@@ -130,23 +134,23 @@ private:
 // file does not open.
 bool open_file(const BuiltLine& line, platform::HeldLogFile& file, OpenedFile& opened,
                FileWait& wait) {
-    const char16_t* path = line.target.get()->path();
-    if (open_live_file(path, line.sizeLimit, wait.begun(), file, opened)) {
+    FileTarget& target = *line.target.get();
+    if (open_live_file(target, line.sizeLimit, wait.begun(), file, opened)) {
         return true;
     }
     if (errno != EBUSY) {
-        if (!make_parent_directories(path, line.fileName)) {
+        if (!make_parent_directories(target.path(), line.fileName)) {
             return false;
         }
-        if (open_live_file(path, line.sizeLimit, wait.begun(), file, opened)) {
+        if (open_live_file(target, line.sizeLimit, wait.begun(), file, opened)) {
             return true;
         }
     }
     // Waiting cannot mend a file that fails for another reason than being held.
     if (errno == EBUSY) {
-        line.target.get()->turn().noteHolderWaits();
+        target.turn().noteHolderWaits();
         if (wait_for_file(
-                wait, [&] { return open_live_file(path, line.sizeLimit, true, file, opened); })) {
+                wait, [&] { return open_live_file(target, line.sizeLimit, true, file, opened); })) {
             return true;
         }
     }
@@ -189,9 +193,9 @@ void FileSink::close() {
 
 // Null with errno when the path cannot be made. Without the copy of the name the path is only
 // made again with the next line. Lengths first: then one block comparison tells a name that
-// stayed the same.
-FileTarget* FileSink::targetOf(const char16_t* expandedName) {
-    const std::size_t nameLength = text_length(expandedName);
+// stayed the same. The name's length is its expansion's, which counts every unit written, so the
+// copy is of the same units.
+FileTarget* FileSink::targetOf(const char16_t* expandedName, std::size_t nameLength) {
     if (pathName_ && nameLength == pathNameLength_ &&
         std::memcmp(pathName_.get(), expandedName, nameLength * sizeof(char16_t)) == 0) {
         return target_;
@@ -210,13 +214,14 @@ FileTarget* FileSink::targetOf(const char16_t* expandedName) {
         }
         target_ = made;
     }
-    pathName_ = has_environment_references(expandedName) ? OwnedText() : owned_copy(expandedName);
+    pathName_ = has_environment_references(expandedName) ? OwnedText()
+                                                         : owned_prefix(expandedName, nameLength);
     pathNameLength_ = nameLength;
     return target_;
 }
 
 bool FileSink::prepare(BuiltLine& line) {
-    FileTarget* target = targetOf(line.fileName);
+    FileTarget* target = targetOf(line.fileName, line.fileNameLength);
     if (target == nullptr) {
         report_error(errno, NAMED_REPORT, line.fileName);
         return false;
@@ -280,6 +285,9 @@ bool FileSink::writeHolding(const BuiltLine& line, WaitingLine& own, FileWait& w
             const platform::LogFile held = file.file();
             platform::log_file_lock_range(held);
             end = write_batch(held, path, opened, own, turn.gather(own), turn.batchBuffer());
+            if (!own.written) {
+                target.look().lookAgain();
+            }
             if (end.rotate) {
                 turnAcross.markRotation();
                 rotate_backups(path, end.backupCount, &held);

@@ -45,7 +45,7 @@ public:
     bool takeStatistics(char16_t* line, int capacity) override;
 
 private:
-    FileTarget* targetOf(const char16_t* expandedName);
+    FileTarget* targetOf(const char16_t* expandedName, std::size_t nameLength);
     bool writeLine(const BuiltLine& line);
     bool writeHolding(const BuiltLine& line, WaitingLine& own, FileWait& wait);
 

@@ -32,8 +32,9 @@ Sink* RecordWriter::prepare(const LogRecord& record, BuiltLine& line, bool& answ
     const char16_t* expandedName = nullptr;
     if (settings_.file) {
         bool cut = false;
-        fileTemplate_.expandKept(settings_.file.get(), line.fileName, FILE_NAME_CAPACITY, record,
-                                 line.levelIndex, settings_, stamp, &cut);
+        line.fileNameLength = static_cast<std::size_t>(
+            fileTemplate_.expandKept(settings_.file.get(), line.fileName, FILE_NAME_CAPACITY,
+                                     record, line.levelIndex, settings_, stamp, &cut));
         if (cut) {
             answer = refuse_cut_file_name(line.fileName);
             return nullptr;

@@ -22,8 +22,10 @@ struct BuiltLine {
     std::size_t length = 0;
     // 0 to 9.
     int levelIndex = 0;
-    // The expanded file name: the file sink's file, named in its reports.
+    // The expanded file name: the file sink's file, named in its reports; and its expansion's
+    // length.
     char16_t fileName[FILE_NAME_CAPACITY];
+    std::size_t fileNameLength = 0;
 
     // Taken by the chosen sink's prepare. The console's colouring:
     bool coloured = false;

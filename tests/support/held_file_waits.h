@@ -7,6 +7,7 @@
 
 #include "base/seams.h"
 #include "platform/platform.h"
+#include "support/open_log_file.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,7 +20,7 @@ class HeldFileWaits {
 public:
     explicit HeldFileWaits(const std::u16string& path)
         : path_(path), existed_(std::filesystem::exists(path_)) {
-        held_ = platform::log_file_open(path.c_str(), holder_);
+        held_ = test::open_log_file(path, holder_);
         static_cast<void>(seam_set("performance_counter", &reading));
     }
     ~HeldFileWaits() {

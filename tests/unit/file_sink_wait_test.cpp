@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "settings/logger_settings.h"
 #include "support/lock_waits.h"
+#include "support/open_log_file.h"
 #include "support/temp_dir.h"
 #include "unit/sink_line.h"
 #include "util/rotation.h"
@@ -67,7 +68,7 @@ TEST(FileSinkWait, FileRotatedAwayDuringTheWaitGetsNoLine) {
     // Held by the bare calls: the rotation lets go of it on the writer's thread, and an owner's
     // hold counts in the lock order of the thread that took it.
     platform::LogFile held{};
-    ASSERT_TRUE(platform::log_file_open(path.c_str(), held));
+    ASSERT_TRUE(test::open_log_file(path, held));
     ASSERT_TRUE(platform::log_file_write(held, "small\n", 6, 0));
     const auto rotate = [&] {
         rotate_backups(path.c_str(), 3, &held);

@@ -6,6 +6,7 @@
 
 #include "support/child_process.h"
 #include "support/lock_waits.h"
+#include "support/open_log_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +48,13 @@ TEST(LogFile, HeldFileRefusesASecondOpenUntilClosed) {
     TempDir dir;
     const std::u16string path = dir.join(u"app.log");
     LogFile first{};
-    ASSERT_TRUE(platform::log_file_open(path.c_str(), first));
+    ASSERT_TRUE(test::open_log_file(path, first));
     LogFile second{};
     errno = 0;
-    EXPECT_FALSE(platform::log_file_open(path.c_str(), second));
+    EXPECT_FALSE(test::open_log_file(path, second));
     EXPECT_EQ(errno, EBUSY);
     platform::log_file_close(first);
-    ASSERT_TRUE(platform::log_file_open(path.c_str(), second));
+    ASSERT_TRUE(test::open_log_file(path, second));
     platform::log_file_close(second);
 }
 
@@ -63,7 +64,7 @@ TEST(LogFile, FileHeldByAnotherProcessIsBusy) {
         const std::u16string dirPath = test::child_argument();
         const std::u16string path = dirPath + platform::PATH_SEPARATOR + u"app.log";
         LogFile file{};
-        const bool held = platform::log_file_open(path.c_str(), file);
+        const bool held = test::open_log_file(path, file);
         publish(dirPath + platform::PATH_SEPARATOR + u"held", held ? "1" : "0");
         ASSERT_TRUE(held);
         EXPECT_TRUE(test::file_appears(dirPath + platform::PATH_SEPARATOR + u"release"));
@@ -78,11 +79,11 @@ TEST(LogFile, FileHeldByAnotherProcessIsBusy) {
     ASSERT_EQ(content_of(dir.join(u"held")), "1");
     LogFile file{};
     errno = 0;
-    EXPECT_FALSE(platform::log_file_open(path.c_str(), file));
+    EXPECT_FALSE(test::open_log_file(path, file));
     EXPECT_EQ(errno, EBUSY);
     publish(dir.join(u"release"), "");
     EXPECT_EQ(child.wait(), 0);
-    ASSERT_TRUE(platform::log_file_open(path.c_str(), file));
+    ASSERT_TRUE(test::open_log_file(path, file));
     platform::log_file_close(file);
 }
 
@@ -93,7 +94,7 @@ TEST(LogFile, BytesArriveExactlyAndTheSizeFollows) {
     dir.writeFile(u"app.log", "old\n");
     const std::string bytes("line\r\n\0\xC3\xA9\xFF\n", 11);
     LogFile file{};
-    ASSERT_TRUE(platform::log_file_open(path.c_str(), file));
+    ASSERT_TRUE(test::open_log_file(path, file));
     EXPECT_TRUE(file.regular);
     EXPECT_FALSE(file.stream);
     platform::log_file_lock_range(file);
@@ -113,7 +114,7 @@ TEST(LogFile, HeldFileMovesToANewNameAndKeepsTakingWrites) {
     const std::u16string path = dir.join(u"app.log");
     const std::u16string backup = dir.join(u"app.log.1");
     LogFile file{};
-    ASSERT_TRUE(platform::log_file_open(path.c_str(), file));
+    ASSERT_TRUE(test::open_log_file(path, file));
     EXPECT_TRUE(platform::log_file_is_at(file, path.c_str()));
     EXPECT_TRUE(write_text(file, "before\n"));
     ASSERT_TRUE(platform::log_file_rename(file, path.c_str(), backup.c_str()));
@@ -127,7 +128,7 @@ TEST(LogFile, HeldFileMovesToANewNameAndKeepsTakingWrites) {
     // Still held under its new name.
     LogFile other{};
     errno = 0;
-    EXPECT_FALSE(platform::log_file_open(backup.c_str(), other));
+    EXPECT_FALSE(test::open_log_file(backup, other));
     EXPECT_EQ(errno, EBUSY);
     platform::log_file_close(file);
     EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"app.log.1", "before\nafter\n"}}));
@@ -139,7 +140,7 @@ TEST(LogFile, RenameNeverReplacesAnExistingFile) {
     const std::u16string backup = dir.join(u"app.log.1");
     dir.writeFile(u"app.log.1", "backup");
     LogFile file{};
-    ASSERT_TRUE(platform::log_file_open(path.c_str(), file));
+    ASSERT_TRUE(test::open_log_file(path, file));
     EXPECT_TRUE(write_text(file, "live"));
     errno = 0;
     EXPECT_FALSE(platform::log_file_rename(file, path.c_str(), backup.c_str()));
@@ -154,12 +155,12 @@ TEST(LogFile, HeldFileCanBeDeletedAndIsGoneOnceClosed) {
     TempDir dir;
     const std::u16string path = dir.join(u"app.log");
     LogFile file{};
-    ASSERT_TRUE(platform::log_file_open(path.c_str(), file));
+    ASSERT_TRUE(test::open_log_file(path, file));
     EXPECT_TRUE(write_text(file, "gone"));
     EXPECT_TRUE(platform::log_file_delete(file, path.c_str()));
     platform::log_file_close(file);
     EXPECT_EQ(platform::path_status(path.c_str()), platform::PathKind::MISSING);
-    ASSERT_TRUE(platform::log_file_open(path.c_str(), file));
+    ASSERT_TRUE(test::open_log_file(path, file));
     EXPECT_EQ(platform::log_file_size(file), 0);
     platform::log_file_close(file);
 }
@@ -184,7 +185,7 @@ TEST(LogFile, OpenFailsWithTheSystemsReason) {
     for (const Case& c : cases) {
         LogFile file{};
         errno = 0;
-        EXPECT_FALSE(platform::log_file_open(dir.join(c.relative).c_str(), file))
+        EXPECT_FALSE(test::open_log_file(dir.join(c.relative), file))
             << fs::path(c.relative).string();
         EXPECT_EQ(errno, c.error) << fs::path(c.relative).string();
     }

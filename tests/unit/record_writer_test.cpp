@@ -10,6 +10,7 @@
 #include "support/held_file_waits.h"
 #include "support/lock_waits.h"
 #include "support/module_reports.h"
+#include "support/open_log_file.h"
 #include "support/temp_dir.h"
 #include "writer/record_writer.h"
 
@@ -238,7 +239,7 @@ TEST_F(RecordWriting, KeepingOneFileStartsItAfreshAtTheLimit) {
 TEST_F(RecordWriting, FileHeldForTheWholeBudgetIsReportedAndCounted) {
     const std::u16string path = directory.join(u"app.log");
     platform::LogFile holder{};
-    ASSERT_TRUE(platform::log_file_open(path.c_str(), holder));
+    ASSERT_TRUE(test::open_log_file(path, holder));
     EXPECT_FALSE(log(5, u"lost"));
     EXPECT_FALSE(log(5, u"lost again"));
     platform::log_file_close(holder);
@@ -287,7 +288,7 @@ private:
 TEST_F(RecordWriting, FileHeldForAMomentIsWrittenAfterTheWait) {
     const std::u16string path = directory.join(u"app.log");
     platform::LogFile holder{};
-    ASSERT_TRUE(platform::log_file_open(path.c_str(), holder));
+    ASSERT_TRUE(test::open_log_file(path, holder));
     const StillCounter counter;
     bool written = false;
     std::thread writer([&] { written = log(5, u"late"); });

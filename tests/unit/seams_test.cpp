@@ -21,9 +21,9 @@ TEST(SeamTable, WalksEveryEntryOnceInOrder) {
     for (const char* name = seam_next(nullptr); name != nullptr; name = seam_next(name)) {
         names.emplace_back(name);
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"allocate", "reallocate", "release", "system_time",
-                                        "time_zone", "performance_counter", "system_log_path"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"allocate", "reallocate", "release", "system_time",
+                                               "time_zone", "performance_counter",
+                                               "system_log_path", "look_counter"}));
 }
 
 TEST(SeamTable, ReplacementServesTheCallUntilSetBackToNull) {

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "support/held_file_waits.h"
 #include "support/module_reports.h"
+#include "support/open_log_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST_F(SettingsSinks, WaitsOfARealWriteAreWrittenOutOnAnIdentityChange) {
     ASSERT_TRUE(set(u"file", file.c_str()));
     ASSERT_TRUE(set(u"filter", u"6"));
     platform::LogFile holder{};
-    ASSERT_TRUE(platform::log_file_open(file.c_str(), holder));
+    ASSERT_TRUE(test::open_log_file(file, holder));
     LogRecord record{};
     record.level = 5;
     record.format = u"lost";

@@ -14,7 +14,8 @@ inline bool write_line(Sink& sink, const char16_t* fileName, const char16_t* tex
     BuiltLine line;
     line.length = text_length(text);
     std::copy_n(text, line.length + 1, line.text);
-    std::copy_n(fileName, text_length(fileName) + 1, line.fileName);
+    line.fileNameLength = text_length(fileName);
+    std::copy_n(fileName, line.fileNameLength + 1, line.fileName);
     line.levelIndex = levelIndex;
     return sink.prepare(line) && sink.write(line);
 }

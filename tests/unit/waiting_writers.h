@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "support/host_fixture.h"
 #include "support/module_reports.h"
+#include "support/open_log_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -51,9 +52,7 @@ public:
 // The file held as another process holds it, until the hold goes.
 class FileHold {
 public:
-    explicit FileHold(const std::u16string& path) {
-        held_ = platform::log_file_open(path.c_str(), file_);
-    }
+    explicit FileHold(const std::u16string& path) { held_ = test::open_log_file(path, file_); }
     ~FileHold() { release(); }
     FileHold(const FileHold&) = delete;
     FileHold& operator=(const FileHold&) = delete;

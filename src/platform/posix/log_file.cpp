@@ -6,7 +6,11 @@
 //
 // The open tells a file with content by its end (lseek), not by fstat: on some systems fstat
 // costs several times as much, and a query of a file's times makes the next write to it update
-// them, which costs more again.
+// them, which costs more again. An open told that the path was a regular file lately makes no
+// look at all once it holds the lock (flock() succeeds on a FIFO too): where the system lets a
+// regular file's write refuse a stream (APPEND_REFUSES_STREAMS), a FIFO or a terminal that has
+// replaced the file since is written as a stream all the same, without SIGPIPE; elsewhere the
+// open always looks.
 #include "platform/log_file.h"
 #include "platform/file_system.h"
 
@@ -26,14 +30,53 @@ int descriptor(LogFile file) {
     return static_cast<int>(file.native);
 }
 
-// A line that did not go out whole (a disk that filled up in the middle of it) is taken back, so
-// that the file holds no torn line for the next line to run into. The file is held alone and
-// appended to, so its last `written` bytes are this line's.
-bool write_regular(int file, const char* bytes, std::size_t length) {
+// Linux appends with pwrite() to a file opened with O_APPEND, whatever the offset, and refuses it
+// (ESPIPE) for a pipe, a FIFO, a socket or a terminal before it writes anything.
+#if defined(__linux__)
+constexpr bool APPEND_REFUSES_STREAMS = true;
+ssize_t append(int file, const char* bytes, std::size_t length) {
+    return pwrite(file, bytes, length, 0);
+}
+#else
+constexpr bool APPEND_REFUSES_STREAMS = false;
+ssize_t append(int file, const char* bytes, std::size_t length) {
+    return write(file, bytes, length);
+}
+#endif
+
+// A pipe or a device, open without blocking. A line of up to PIPE_BUF bytes goes into a pipe
+// whole or not at all, so a reader never gets part of one.
+bool write_stream(int file, const char* bytes, std::size_t length, std::int64_t waitMicroseconds) {
+    const PipeSignalBlocked quiet;
+    const std::int64_t deadline = now_microseconds() + waitMicroseconds;
     std::size_t written = 0;
     while (written < length) {
         const ssize_t result =
             retry_interrupted([&] { return write(file, bytes + written, length - written); });
+        if (result > 0) {
+            written += static_cast<std::size_t>(result);
+        } else if (result == 0) {
+            errno = EIO;
+            return false;
+        } else if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait_for_room(file, deadline)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A line that did not go out whole (a disk that filled up in the middle of it) is taken back, so
+// that the file holds no torn line for the next line to run into. The file is held alone and
+// appended to, so its last `written` bytes are this line's. A stream that the open took for a
+// regular file refuses the first write, and takes the line as a stream.
+bool write_regular(int file, const char* bytes, std::size_t length, std::int64_t waitMicroseconds) {
+    std::size_t written = 0;
+    while (written < length) {
+        const ssize_t result =
+            retry_interrupted([&] { return append(file, bytes + written, length - written); });
+        if (result < 0 && errno == ESPIPE && written == 0) {
+            return write_stream(file, bytes, length, waitMicroseconds);
+        }
         if (result <= 0) {
             const int error = result == 0 ? EIO : errno;
             struct stat status;
@@ -98,37 +141,27 @@ bool names_open_file(const char* path, int file) {
 #endif
 }
 
-// A pipe or a device, open without blocking. A line of up to PIPE_BUF bytes goes into a pipe
-// whole or not at all, so a reader never gets part of one.
-bool write_stream(int file, const char* bytes, std::size_t length, std::int64_t waitMicroseconds) {
-    const PipeSignalBlocked quiet;
-    const std::int64_t deadline = now_microseconds() + waitMicroseconds;
-    std::size_t written = 0;
-    while (written < length) {
-        const ssize_t result =
-            retry_interrupted([&] { return write(file, bytes + written, length - written); });
-        if (result > 0) {
-            written += static_cast<std::size_t>(result);
-        } else if (result == 0) {
-            errno = EIO;
-            return false;
-        } else if ((errno != EAGAIN && errno != EWOULDBLOCK) || !wait_for_room(file, deadline)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
-bool log_file_open(const char16_t* path, LogFile& file) {
-    NativePath native(path);
-    if (!native.fits()) {
+// Only the bytes of the path are written: zeroing the whole buffer would cost more than the
+// conversion.
+LogFilePath::LogFilePath(const char16_t* path) : path_(path) {
+    const char16_t* at = path;
+    const char16_t* const end = path + text_length(path);
+    char* out = native_.data();
+    convert_utf16_to_utf8_replacing(at, end, out, native_.data() + native_.size() - 1);
+    *out = '\0';
+    fits_ = at == end;
+}
+
+bool log_file_open(const LogFilePath& path, LogFileLook look, LogFile& file) {
+    if (!path.fits()) {
+        errno = ENAMETOOLONG;
         return false;
     }
     // O_NOCTTY: a terminal named as the log file does not become the host's controlling terminal.
     OwnedDescriptor opened(open(
-        native.get(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644));
+        path.native(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644));
     if (!opened) {
         // A lease that another process holds on the file: it has been asked to let go.
         if (errno == EWOULDBLOCK) {
@@ -139,6 +172,10 @@ bool log_file_open(const char16_t* path, LogFile& file) {
     // The lock comes before the look at the file, so that the size it finds is the held file's.
     // O_NONBLOCK stays: it changes nothing in the reads and writes of a regular file.
     const bool held = flock(opened.get(), LOCK_EX | LOCK_NB) == 0;
+    if (held && look == LogFileLook::REGULAR_LATELY && APPEND_REFUSES_STREAMS) {
+        file = {opened.release(), true, -1, false};
+        return true;
+    }
     const int lockError = errno;
     FileKind kind;
     if (!kind_of(opened.get(), kind)) {
@@ -163,7 +200,7 @@ void log_file_lock_range(LogFile) {}
 
 bool log_file_write(LogFile file, const char* bytes, std::size_t length,
                     std::int64_t waitMicroseconds) {
-    return file.regular ? write_regular(descriptor(file), bytes, length)
+    return file.regular ? write_regular(descriptor(file), bytes, length, waitMicroseconds)
                         : write_stream(descriptor(file), bytes, length, waitMicroseconds);
 }
 

@@ -19,6 +19,9 @@ inline constexpr char16_t LINE_END[] = u"\n";
 // PATH_MAX bytes hold the terminator, and every unit needs at least one byte of UTF-8.
 inline constexpr std::size_t MAX_PATH_UNITS = PATH_MAX - 1;
 
+// The room for a path's UTF-8 form, with its terminator, that an open takes.
+inline constexpr std::size_t NATIVE_PATH_BYTES = PATH_MAX;
+
 // The printf length modifier "L" before a floating-point conversion takes a long double, as the
 // C library reads it.
 inline constexpr bool L_MODIFIER_TAKES_LONG_DOUBLE = true;

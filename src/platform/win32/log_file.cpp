@@ -31,10 +31,12 @@ union RenameInformation {
 
 } // namespace
 
-bool log_file_open(const char16_t* path, LogFile& file) {
-    HANDLE handle =
-        CreateFileW(wide(path), FILE_APPEND_DATA | DELETE | SYNCHRONIZE | FILE_READ_ATTRIBUTES, 0,
-                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+LogFilePath::LogFilePath(const char16_t* path) : path_(path), native_{} {}
+
+bool log_file_open(const LogFilePath& path, LogFileLook look, LogFile& file) {
+    HANDLE handle = CreateFileW(wide(path.get()),
+                                FILE_APPEND_DATA | DELETE | SYNCHRONIZE | FILE_READ_ATTRIBUTES, 0,
+                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         errno = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? EBUSY
@@ -42,7 +44,9 @@ bool log_file_open(const char16_t* path, LogFile& file) {
         return false;
     }
     file.native = reinterpret_cast<std::intptr_t>(handle);
-    const DWORD type = GetFileType(handle);
+    // A path's kind follows from its name (a disk path never becomes a pipe or a device), so a
+    // path that was a disk file lately still is one.
+    const DWORD type = look == LogFileLook::REGULAR_LATELY ? FILE_TYPE_DISK : GetFileType(handle);
     file.regular = type == FILE_TYPE_DISK;
     file.size = -1;
     file.stream = type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;

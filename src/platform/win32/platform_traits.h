@@ -18,6 +18,9 @@ inline constexpr char16_t LINE_END[] = u"\r\n";
 // The longest path, in UTF-16 units without the terminator, that the wide file system calls take.
 inline constexpr std::size_t MAX_PATH_UNITS = 32767;
 
+// Opens take the UTF-16 path as it is: no other form is kept.
+inline constexpr std::size_t NATIVE_PATH_BYTES = 0;
+
 // The printf length modifier "L" before a floating-point conversion takes a double, as the
 // system's C library reads it: the system compiler's long double is a double.
 inline constexpr bool L_MODIFIER_TAKES_LONG_DOUBLE = false;

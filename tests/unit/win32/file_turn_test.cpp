@@ -57,7 +57,8 @@ void hold_turn_in_child(const std::string& role) {
     ASSERT_TRUE(turn.take(0));
     platform::HeldLogFile file;
     if (role == "rotate") {
-        ASSERT_TRUE(file.open(path.c_str()));
+        const platform::LogFilePath logFilePath(path.c_str());
+        ASSERT_TRUE(file.open(logFilePath, platform::LogFileLook::KIND_AND_SIZE));
         turn.markRotation();
     }
     publish(directory + u"\\held");

@@ -3,6 +3,8 @@
 // or rotates.
 #include "platform/platform.h"
 
+#include "support/open_log_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +24,7 @@ TEST(LogFileKinds, NullDeviceAndNamedPipeAreStreams) {
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
     for (const std::u16string& path : {std::u16string(u"NUL"), pipe}) {
         LogFile file{};
-        ASSERT_TRUE(platform::log_file_open(path.c_str(), file));
+        ASSERT_TRUE(test::open_log_file(path, file));
         EXPECT_TRUE(file.stream);
         EXPECT_FALSE(file.regular);
         platform::log_file_close(file);
