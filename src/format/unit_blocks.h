@@ -1,6 +1,7 @@
 // Formatting engine: copying a text a block of units at a time, up to its terminator (and, for a
-// format's plain text, a '%'). The engine's output (format_output.h) copies what is left, fewer
-// units than a block or none at all without SSE2, one unit at a time.
+// format's plain text, a '%'), and widening narrow ASCII text the same way. The engine's output
+// (format_output.h) and the template's writers copy what is left, fewer units than a block or
+// none at all without SSE2, one unit at a time.
 #pragma once
 
 #include <algorithm>
@@ -102,6 +103,57 @@ copy_blocks([[maybe_unused]] const Char*& text, [[maybe_unused]] Char*& to,
     }
 #endif
     return false;
+}
+
+// How a widening of narrow text by blocks ended.
+enum class Widened { ROOM, TERMINATOR, NOT_ASCII };
+
+// Widens whole blocks of ASCII `text` into `to` while a block fits before `end`, moving both past
+// what it widened: TERMINATOR when `text` is at its terminator, NOT_ASCII when a byte before the
+// terminator of the block at `text` is not ASCII (nothing of that block is counted), ROOM when
+// less than a block of room is left (or without SSE2). As copy_blocks, it may store units after
+// the terminator's place, up to `end`.
+[[gnu::no_sanitize_address, gnu::no_sanitize_thread]] inline Widened
+widen_ascii_blocks([[maybe_unused]] const char*& text, [[maybe_unused]] char16_t*& to,
+                   [[maybe_unused]] const char16_t* end) {
+#if defined(__SSE2__)
+    using namespace blocks_detail;
+    constexpr std::ptrdiff_t BLOCK = BLOCK_BYTES;
+    while (end - to >= BLOCK) {
+        if (bytes_in_page(text) < BLOCK_BYTES) { // the page ends within the block: one byte
+            const auto byte = static_cast<unsigned char>(*text);
+            if (byte == 0) {
+                return Widened::TERMINATOR;
+            }
+            if (byte >= 0x80) {
+                return Widened::NOT_ASCII;
+            }
+            *to++ = byte;
+            ++text;
+            continue;
+        }
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const unsigned terminators = blocks_detail::stop_bits<false, char>(bytes);
+        // The bits of the bytes before the first terminator, or of all when it has none.
+        const unsigned before = (terminators & (0u - terminators)) - 1;
+        if ((static_cast<unsigned>(_mm_movemask_epi8(bytes)) & before) != 0) {
+            return Widened::NOT_ASCII;
+        }
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + BLOCK / 2),
+                         _mm_unpackhi_epi8(bytes, zero));
+        if (terminators != 0) {
+            const auto index = static_cast<std::ptrdiff_t>(std::countr_zero(terminators));
+            text += index;
+            to += index;
+            return Widened::TERMINATOR;
+        }
+        text += BLOCK;
+        to += BLOCK;
+    }
+#endif
+    return Widened::ROOM;
 }
 
 } // namespace vidiv::formatting

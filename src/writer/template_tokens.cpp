@@ -7,6 +7,7 @@
 #include "base/surrogates.h"
 #include "base/text.h"
 #include "format/format.h"
+#include "format/unit_blocks.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -43,7 +44,7 @@ bool among(char16_t token, const char16_t* tokens) {
 
 // "%ls" with null as the empty text.
 char16_t* append_text(const Output& out, char16_t* at, const char16_t* text) {
-    if (text == nullptr) {
+    if (text == nullptr || formatting::copy_blocks<false>(text, at, out.end)) {
         return at;
     }
     for (; *text != u'\0'; ++text) {
@@ -56,16 +57,20 @@ char16_t* append_text(const Output& out, char16_t* at, const char16_t* text) {
 }
 
 // "%hs" with null as the empty text. ASCII reads the same in every locale and is widened here,
-// in the one pass that finds its end; any other text is converted by the engine in the current
-// locale.
+// in the one pass that finds its end, whole blocks first; any other text is converted by the
+// engine in the current locale.
 char16_t* append_narrow(const Output& out, char16_t* at, const char* text) {
     if (text == nullptr) {
         return at;
     }
     char16_t* const start = at;
-    unsigned char seen = 0;
     const char* next = text;
-    for (; *next != '\0' && at != out.end; ++next) {
+    const formatting::Widened widened = formatting::widen_ascii_blocks(next, at, out.end);
+    if (widened == formatting::Widened::TERMINATOR) {
+        return at;
+    }
+    unsigned char seen = widened == formatting::Widened::NOT_ASCII ? 0x80 : 0;
+    for (; seen < 0x80 && *next != '\0' && at != out.end; ++next) {
         const auto byte = static_cast<unsigned char>(*next);
         seen |= byte;
         *at++ = byte;
