@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -27,6 +28,41 @@ template <bool PERCENT, typename Char> bool is_stop(Char unit) {
     } else {
         return bits == 0;
     }
+}
+
+namespace blocks_detail {
+
+// Fewer than 2 * UNITS units: two moves of UNITS that may overlap, or the same for half as many.
+template <std::size_t UNITS, typename Char>
+void copy_short(Char* to, const Char* text, std::size_t length) {
+    if constexpr (UNITS == 1) {
+        if (length == 1) {
+            *to = *text;
+        }
+    } else if (length >= UNITS) {
+        std::memcpy(to, text, UNITS * sizeof(Char));
+        std::memcpy(to + length - UNITS, text + length - UNITS, UNITS * sizeof(Char));
+    } else {
+        copy_short<UNITS / 2>(to, text, length);
+    }
+}
+
+} // namespace blocks_detail
+
+// Copies `length` units of a text whose length is known, in moves of a constant size that may
+// overlap (each stays within the text and within the length units at `to`): a short text of a
+// line costs less so than through a call of memcpy. Where the copy ends in `to`.
+template <typename Char> Char* copy_units(Char* to, const Char* text, std::size_t length) {
+    constexpr std::size_t BLOCK = 16 / sizeof(Char);
+    if (length < BLOCK) {
+        blocks_detail::copy_short<BLOCK / 2>(to, text, length);
+        return to + length;
+    }
+    for (std::size_t done = 0; done + BLOCK < length; done += BLOCK) {
+        std::memcpy(to + done, text + done, BLOCK * sizeof(Char));
+    }
+    std::memcpy(to + length - BLOCK, text + length - BLOCK, BLOCK * sizeof(Char));
+    return to + length;
 }
 
 #if defined(__SSE2__)

@@ -115,27 +115,22 @@ bool CompiledTemplate::compile(const char16_t* templateText, const LoggerSetting
     return true;
 }
 
-// The run's text for the record: kept from an earlier record that showed the same values, else
-// written now from the pieces after it. The clock is read only for a run that shows the time.
-const char16_t* CompiledTemplate::keptText(Piece& run, PackedTime& stamp, const LogRecord& record,
-                                           int levelIndex, const LoggerSettings& settings) {
+// Writes the run's text for the record from the pieces after it.
+void CompiledTemplate::fillKept(Piece& run, std::uint64_t second, const LogRecord& record,
+                                int levelIndex, const LoggerSettings& settings, PackedTime& stamp) {
     Expansion expansion{record, levelIndex, settings, stamp, &lastSecond_};
-    const std::uint64_t second = run.bySecond ? expansion.now().toTheSecond() : 0;
     char16_t* const kept = units_.get() + run.start;
-    if (!run.filled || second != run.second || (run.byLevel && record.level != run.level)) {
-        const Output out{kept, kept + run.room};
-        char16_t* at = kept;
-        for (const Piece* part = &run + 1; part != &run + 1 + run.parts; ++part) {
-            at = part->kind == Kind::TEXT
-                     ? append_units(out, at, units_.get() + part->start, part->length)
-                     : expand_token(part->token, out, at, expansion);
-        }
-        run.length = static_cast<std::size_t>(at - kept);
-        run.filled = true;
-        run.second = second;
-        run.level = record.level;
+    const Output out{kept, kept + run.room};
+    char16_t* at = kept;
+    for (const Piece* part = &run + 1; part != &run + 1 + run.parts; ++part) {
+        at = part->kind == Kind::TEXT
+                 ? append_units(out, at, units_.get() + part->start, part->length)
+                 : expand_token(part->token, out, at, expansion);
     }
-    return kept;
+    run.length = static_cast<std::size_t>(at - kept);
+    run.filled = true;
+    run.second = second;
+    run.level = record.level;
 }
 
 // A short text is stored in one move of all SHORT_TEXT units where they fit before the buffer's
@@ -176,8 +171,14 @@ int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& re
             after = expand_token(piece->token, out, at, expansion);
             break;
         case Kind::KEPT: {
-            const char16_t* const kept = keptText(*piece, stamp, record, levelIndex, settings);
-            after = append_units(out, at, kept, piece->length);
+            // The run's text is kept from an earlier record that showed the same values. The
+            // clock is read only for a run that shows the time.
+            const std::uint64_t second = piece->bySecond ? expansion.now().toTheSecond() : 0;
+            if (!piece->filled || second != piece->second ||
+                (piece->byLevel && record.level != piece->level)) {
+                fillKept(*piece, second, record, levelIndex, settings, stamp);
+            }
+            after = append_units(out, at, units + piece->start, piece->length);
             piece += piece->parts;
             break;
         }
@@ -190,10 +191,10 @@ int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& re
     return finish(out, at, isCut, wasCut);
 }
 
-int CompiledTemplate::expandKept(const char16_t* templateText, char16_t* buffer, int capacity,
-                                 const LogRecord& record, int levelIndex,
-                                 const LoggerSettings& settings, PackedTime& stamp, bool* wasCut) {
-    if (!pieces_ && !compile(templateText, settings)) {
+int CompiledTemplate::expandFirst(const char16_t* templateText, char16_t* buffer, int capacity,
+                                  const LogRecord& record, int levelIndex,
+                                  const LoggerSettings& settings, PackedTime& stamp, bool* wasCut) {
+    if (!compile(templateText, settings)) {
         return expandTemplate(templateText, buffer, capacity, record, levelIndex, settings, stamp,
                               wasCut);
     }

@@ -31,7 +31,13 @@ public:
     // (expandTemplate) when it cannot be compiled.
     int expandKept(const char16_t* templateText, char16_t* buffer, int capacity,
                    const LogRecord& record, int levelIndex, const LoggerSettings& settings,
-                   PackedTime& stamp, bool* wasCut = nullptr);
+                   PackedTime& stamp, bool* wasCut = nullptr) {
+        if (!pieces_) {
+            return expandFirst(templateText, buffer, capacity, record, levelIndex, settings, stamp,
+                               wasCut);
+        }
+        return expand(buffer, capacity, record, levelIndex, settings, stamp, wasCut);
+    }
 
 private:
     enum class Kind : std::uint8_t { TEXT, TOKEN, KEPT };
@@ -54,8 +60,12 @@ private:
     };
 
     static std::size_t valueRoom(char16_t token, const LoggerSettings& settings);
-    const char16_t* keptText(Piece& run, PackedTime& stamp, const LogRecord& record, int levelIndex,
-                             const LoggerSettings& settings);
+    // expandKept without a compiled template.
+    int expandFirst(const char16_t* templateText, char16_t* buffer, int capacity,
+                    const LogRecord& record, int levelIndex, const LoggerSettings& settings,
+                    PackedTime& stamp, bool* wasCut);
+    void fillKept(Piece& run, std::uint64_t second, const LogRecord& record, int levelIndex,
+                  const LoggerSettings& settings, PackedTime& stamp);
 
     Owned<Piece> pieces_;
     std::size_t count_ = 0;

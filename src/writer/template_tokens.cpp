@@ -5,7 +5,6 @@
 
 #include "base/decimal.h"
 #include "base/surrogates.h"
-#include "base/text.h"
 #include "format/format.h"
 #include "format/unit_blocks.h"
 
@@ -125,16 +124,6 @@ char16_t* cut(const Output& out) {
 char16_t* append_cut_units(const Output& out, char16_t* at, const char16_t* text) {
     std::copy_n(text, out.end - at, at);
     return cut(out);
-}
-
-int finish(const Output& out, char16_t* at, bool isCut, bool* wasCut) {
-    if (wasCut != nullptr) {
-        *wasCut = isCut;
-    }
-    *at = u'\0';
-    *out.end = u'\0';
-    return at == out.end ? static_cast<int>(text_length(out.begin))
-                         : static_cast<int>(at - out.begin);
 }
 
 bool is_token(char16_t token) {

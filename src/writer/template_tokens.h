@@ -4,6 +4,8 @@
 #pragma once
 
 #include "base/decimal.h"
+#include "base/text.h"
+#include "format/unit_blocks.h"
 #include "platform/platform.h"
 #include "settings/logger_settings.h"
 #include "vqlog/vqlog.h"
@@ -33,7 +35,7 @@ char16_t* append_cut_units(const Output& out, char16_t* at, const char16_t* text
 inline char16_t* append_units(const Output& out, char16_t* at, const char16_t* text,
                               std::size_t length) {
     if (length <= static_cast<std::size_t>(out.end - at)) {
-        return std::copy_n(text, length, at);
+        return formatting::copy_units(at, text, length);
     }
     return append_cut_units(out, at, text);
 }
@@ -169,6 +171,14 @@ inline bool advance(char16_t*& at, char16_t* after, const Output& out) {
 // Terminates the text that ends at `at`, and the buffer, and tells *wasCut, when given, whether the
 // expansion was cut; the text's length. A cut may end the text before the buffer's end: at a
 // dropped half of a surrogate pair, or where the formatting engine cut the message.
-int finish(const Output& out, char16_t* at, bool isCut, bool* wasCut);
+inline int finish(const Output& out, char16_t* at, bool isCut, bool* wasCut) {
+    if (wasCut != nullptr) {
+        *wasCut = isCut;
+    }
+    *at = u'\0';
+    *out.end = u'\0';
+    return at == out.end ? static_cast<int>(text_length(out.begin))
+                         : static_cast<int>(at - out.begin);
+}
 
 } // namespace vidiv::template_tokens
