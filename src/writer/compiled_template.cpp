@@ -60,9 +60,9 @@ bool CompiledTemplate::compile(const char16_t* templateText, const LoggerSetting
             continue;
         }
         if (stepCount == 0 || steps[stepCount - 1].kind != Kind::TEXT) {
-            steps[stepCount++] = Piece{.kind = Kind::TEXT, .start = used};
+            steps[stepCount++] = Piece{.kind = Kind::TEXT, .text = {.start = used}};
         }
-        Piece& piece = steps[stepCount - 1];
+        Text& piece = steps[stepCount - 1].text;
         if (piece.length < SHORT_TEXT) {
             piece.shortUnits[piece.length] = step.unit;
         }
@@ -75,8 +75,14 @@ bool CompiledTemplate::compile(const char16_t* templateText, const LoggerSetting
                lasting_of(steps[index].token) != Lasting::RECORD;
     };
     std::size_t count = 0;
+    Piece* written = nullptr; // the last piece outside a run
     for (std::size_t index = 0; index < stepCount;) {
+        if (steps[index].kind == Kind::TEXT && written != nullptr) {
+            written->text = steps[index++].text;
+            continue;
+        }
         if (!lasts(index)) {
+            written = &pieces[count];
             pieces[count++] = steps[index++];
             continue;
         }
@@ -85,7 +91,7 @@ bool CompiledTemplate::compile(const char16_t* templateText, const LoggerSetting
         std::size_t room = 0;
         for (std::size_t after = index; after < stepCount; ++after) {
             if (steps[after].kind == Kind::TEXT) {
-                room += steps[after].length;
+                room += steps[after].text.length;
                 continue;
             }
             if (!lasts(after)) {
@@ -99,6 +105,7 @@ bool CompiledTemplate::compile(const char16_t* templateText, const LoggerSetting
         }
         run.parts = static_cast<std::uint32_t>(last - index + 1);
         used += run.room;
+        written = &pieces[count];
         pieces[count++] = run;
         std::copy_n(steps.get() + index, run.parts, pieces.get() + count);
         count += run.parts;
@@ -124,7 +131,7 @@ void CompiledTemplate::fillKept(Piece& run, std::uint64_t second, const LogRecor
     char16_t* at = kept;
     for (const Piece* part = &run + 1; part != &run + 1 + run.parts; ++part) {
         at = part->kind == Kind::TEXT
-                 ? append_units(out, at, units_.get() + part->start, part->length)
+                 ? append_units(out, at, units_.get() + part->text.start, part->text.length)
                  : expand_token(part->token, out, at, expansion);
     }
     run.length = static_cast<std::size_t>(at - kept);
@@ -136,6 +143,14 @@ void CompiledTemplate::fillKept(Piece& run, std::uint64_t second, const LogRecor
 // A short text is stored in one move of all SHORT_TEXT units where they fit before the buffer's
 // end, so its last units may stand after the text: the next piece or the terminator overwrites
 // them.
+char16_t* CompiledTemplate::appendText(const Output& out, char16_t* at, const Text& text) const {
+    if (text.length <= SHORT_TEXT && out.end - at >= static_cast<int>(SHORT_TEXT)) {
+        std::memcpy(at, text.shortUnits, sizeof text.shortUnits);
+        return at + text.length;
+    }
+    return append_units(out, at, units_.get() + text.start, text.length);
+}
+
 int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& record,
                              int levelIndex, const LoggerSettings& settings, PackedTime& stamp,
                              bool* wasCut) {
@@ -148,7 +163,6 @@ int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& re
     bool isCut = false;
     const Output out{buffer, buffer + (capacity - 1)};
     Expansion expansion{record, levelIndex, settings, stamp, &lastSecond_};
-    const char16_t* const units = units_.get();
     Piece* const end = pieces_.get() + count_;
     char16_t* at = buffer;
     for (Piece* piece = pieces_.get(); piece != end; ++piece) {
@@ -157,15 +171,9 @@ int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& re
             isCut = true;
             break;
         }
-        char16_t* after = nullptr;
+        char16_t* after = at;
         switch (piece->kind) {
         case Kind::TEXT:
-            if (piece->length <= SHORT_TEXT && out.end - at >= static_cast<int>(SHORT_TEXT)) {
-                std::memcpy(at, piece->shortUnits, sizeof piece->shortUnits);
-                after = at + piece->length;
-            } else {
-                after = append_units(out, at, units + piece->start, piece->length);
-            }
             break;
         case Kind::TOKEN:
             after = expand_token(piece->token, out, at, expansion);
@@ -178,10 +186,15 @@ int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& re
                 (piece->byLevel && record.level != piece->level)) {
                 fillKept(*piece, second, record, levelIndex, settings, stamp);
             }
-            after = append_units(out, at, units + piece->start, piece->length);
-            piece += piece->parts;
+            after = append_units(out, at, units_.get() + piece->start, piece->length);
             break;
         }
+        }
+        if (after != nullptr && piece->text.length != 0) {
+            after = appendText(out, after, piece->text);
+        }
+        if (piece->kind == Kind::KEPT) {
+            piece += piece->parts;
         }
         if (!advance(at, after, out)) {
             isCut = true;
