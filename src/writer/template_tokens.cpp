@@ -6,7 +6,6 @@
 #include "base/decimal.h"
 #include "base/surrogates.h"
 #include "format/format.h"
-#include "format/unit_blocks.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -55,20 +54,9 @@ char16_t* append_text(const Output& out, char16_t* at, const char16_t* text) {
     return at;
 }
 
-// "%hs" with null as the empty text. ASCII reads the same in every locale and is widened here,
-// in the one pass that finds its end, whole blocks first; any other text is converted by the
-// engine in the current locale.
-char16_t* append_narrow(const Output& out, char16_t* at, const char* text) {
-    if (text == nullptr) {
-        return at;
-    }
-    char16_t* const start = at;
-    const char* next = text;
-    const formatting::Widened widened = formatting::widen_ascii_blocks(next, at, out.end);
-    if (widened == formatting::Widened::TERMINATOR) {
-        return at;
-    }
-    unsigned char seen = widened == formatting::Widened::NOT_ASCII ? 0x80 : 0;
+char16_t* append_narrow_rest(const Output& out, char16_t* start, char16_t* at, const char* text,
+                             const char* next, bool ascii) {
+    unsigned char seen = ascii ? 0 : 0x80;
     for (; seen < 0x80 && *next != '\0' && at != out.end; ++next) {
         const auto byte = static_cast<unsigned char>(*next);
         seen |= byte;

@@ -43,8 +43,24 @@ inline char16_t* append_units(const Output& out, char16_t* at, const char16_t* t
 // The writers of the tokens' values that take more than a few instructions.
 // "%ls" with null as the empty text.
 char16_t* append_text(const Output& out, char16_t* at, const char16_t* text);
-// "%hs" with null as the empty text.
-char16_t* append_narrow(const Output& out, char16_t* at, const char* text);
+// The rest of append_narrow from `next` in `text`, widened up to `at` in the output from `start`
+// on: ASCII is widened here, anything else converted by the engine in the current locale.
+char16_t* append_narrow_rest(const Output& out, char16_t* start, char16_t* at, const char* text,
+                             const char* next, bool ascii);
+// "%hs" with null as the empty text. ASCII reads the same in every locale and is widened here in
+// the one pass that finds its end, whole blocks first.
+inline char16_t* append_narrow(const Output& out, char16_t* at, const char* text) {
+    if (text == nullptr) {
+        return at;
+    }
+    char16_t* to = at;
+    const char* next = text;
+    const formatting::Widened widened = formatting::widen_ascii_blocks(next, to, out.end);
+    if (widened == formatting::Widened::TERMINATOR) {
+        return to;
+    }
+    return append_narrow_rest(out, at, to, text, next, widened == formatting::Widened::ROOM);
+}
 // The message: the record's format with a copy of its argument list.
 char16_t* append_message(const Output& out, char16_t* at, const LogRecord& record);
 // "%08X".
