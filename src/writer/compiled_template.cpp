@@ -22,6 +22,7 @@ void CompiledTemplate::clear() {
     pieces_.reset();
     units_.reset();
     count_ = 0;
+    textOnly_ = false;
 }
 
 // The room of a token's value in a kept run: a number's longest, or the text of the settings.
@@ -119,6 +120,7 @@ bool CompiledTemplate::compile(const char16_t* templateText, const LoggerSetting
     pieces_ = std::move(pieces);
     units_ = std::move(units);
     count_ = count;
+    textOnly_ = count == 1 && pieces_[0].kind == Kind::TEXT;
     return true;
 }
 
@@ -149,6 +151,19 @@ char16_t* CompiledTemplate::appendText(const Output& out, char16_t* at, const Te
         return at + text.length;
     }
     return append_units(out, at, units_.get() + text.start, text.length);
+}
+
+int CompiledTemplate::expandTextOnly(char16_t* buffer, int capacity, bool* wasCut) const {
+    const Text& text = pieces_[0].text;
+    if (capacity <= 0 || text.length >= static_cast<std::size_t>(capacity)) {
+        return -1;
+    }
+    *formatting::copy_units(buffer, units_.get() + text.start, text.length) = u'\0';
+    buffer[capacity - 1] = u'\0';
+    if (wasCut != nullptr) {
+        *wasCut = false;
+    }
+    return static_cast<int>(text.length);
 }
 
 int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& record,
@@ -211,7 +226,7 @@ int CompiledTemplate::expandFirst(const char16_t* templateText, char16_t* buffer
         return expandTemplate(templateText, buffer, capacity, record, levelIndex, settings, stamp,
                               wasCut);
     }
-    return expand(buffer, capacity, record, levelIndex, settings, stamp, wasCut);
+    return expandKept(templateText, buffer, capacity, record, levelIndex, settings, stamp, wasCut);
 }
 
 } // namespace vidiv

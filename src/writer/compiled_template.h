@@ -40,6 +40,12 @@ public:
             return expandFirst(templateText, buffer, capacity, record, levelIndex, settings, stamp,
                                wasCut);
         }
+        if (textOnly_) {
+            const int length = expandTextOnly(buffer, capacity, wasCut);
+            if (length >= 0) {
+                return length;
+            }
+        }
         return expand(buffer, capacity, record, levelIndex, settings, stamp, wasCut);
     }
 
@@ -75,12 +81,16 @@ private:
     int expandFirst(const char16_t* templateText, char16_t* buffer, int capacity,
                     const LogRecord& record, int levelIndex, const LoggerSettings& settings,
                     PackedTime& stamp, bool* wasCut);
+    // The expansion of a template of text alone (a file name's, mostly) where the text fits
+    // whole, without the steps of a record's values; -1 where it does not fit.
+    int expandTextOnly(char16_t* buffer, int capacity, bool* wasCut) const;
     char16_t* appendText(const template_tokens::Output& out, char16_t* at, const Text& text) const;
     void fillKept(Piece& run, std::uint64_t second, const LogRecord& record, int levelIndex,
                   const LoggerSettings& settings, PackedTime& stamp);
 
     Owned<Piece> pieces_;
     std::size_t count_ = 0;
+    bool textOnly_ = false; // one piece, a TEXT
     LastSecond lastSecond_;
     OwnedText units_;
 };

@@ -77,7 +77,8 @@ protected:
         }
         CompiledTemplate compiled;
         EXPECT_TRUE(compiled.compile(templateText, settings));
-        return compiled.expand(buffer, capacity, of, levelIndex(of.level), settings, stamp, wasCut);
+        return compiled.expandKept(templateText, buffer, capacity, of, levelIndex(of.level),
+                                   settings, stamp, wasCut);
     }
 
     FakeClock clock;
@@ -171,6 +172,9 @@ TEST_P(TemplateTest, TextsOfEveryLengthAreCutAtEveryCapacity) {
         for (std::size_t capacity = 1; capacity <= whole.size() + 1; ++capacity) {
             ASSERT_EQ(expand(templateText.c_str(), record, static_cast<int>(capacity)),
                       whole.substr(0, capacity - 1))
+                << length << " " << capacity;
+            ASSERT_EQ(expand(text.c_str(), record, static_cast<int>(capacity)),
+                      text.substr(0, capacity - 1))
                 << length << " " << capacity;
         }
     }
