@@ -186,12 +186,18 @@ int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& re
             isCut = true;
             break;
         }
-        char16_t* after = at;
+        // A piece's value, then the text after it where the value was not cut.
+        const auto withText = [&](const Piece& of, char16_t* after) {
+            return after != nullptr && of.text.length != 0 ? appendText(out, after, of.text)
+                                                           : after;
+        };
+        char16_t* after = nullptr;
         switch (piece->kind) {
         case Kind::TEXT:
+            after = appendText(out, at, piece->text);
             break;
         case Kind::TOKEN:
-            after = expand_token(piece->token, out, at, expansion);
+            after = withText(*piece, expand_token(piece->token, out, at, expansion));
             break;
         case Kind::KEPT: {
             // The run's text is kept from an earlier record that showed the same values. The
@@ -201,15 +207,11 @@ int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& re
                 (piece->byLevel && record.level != piece->level)) {
                 fillKept(*piece, second, record, levelIndex, settings, stamp);
             }
-            after = append_units(out, at, units_.get() + piece->start, piece->length);
+            after =
+                withText(*piece, append_units(out, at, units_.get() + piece->start, piece->length));
+            piece += piece->parts;
             break;
         }
-        }
-        if (after != nullptr && piece->text.length != 0) {
-            after = appendText(out, after, piece->text);
-        }
-        if (piece->kind == Kind::KEPT) {
-            piece += piece->parts;
         }
         if (!advance(at, after, out)) {
             isCut = true;
