@@ -1,7 +1,8 @@
 // Formatting engine: copying a text a block of units at a time, up to its terminator (and, for a
-// format's plain text, a '%'), and widening narrow ASCII text the same way. The engine's output
+// format's plain text, a '%'), and widening narrow ASCII text the same way; the engine's output
 // (format_output.h) and the template's writers copy what is left, fewer units than a block or
-// none at all without SSE2, one unit at a time.
+// all of it without SSE2, one unit at a time. And copying a text of known length in moves of a
+// constant size.
 #pragma once
 
 #include <algorithm>
@@ -51,7 +52,7 @@ void copy_short(Char* to, const Char* text, std::size_t length) {
 
 // Copies `length` units of a text whose length is known, in moves of a constant size that may
 // overlap (each stays within the text and within the length units at `to`): a short text of a
-// line costs less so than through a call of memcpy. Where the copy ends in `to`.
+// line costs less than through a call of memcpy. Where the copy ends in `to`.
 template <typename Char> Char* copy_units(Char* to, const Char* text, std::size_t length) {
     constexpr std::size_t BLOCK = 16 / sizeof(Char);
     if (length < BLOCK) {
@@ -169,7 +170,7 @@ widen_ascii_blocks([[maybe_unused]] const char*& text, [[maybe_unused]] char16_t
             continue;
         }
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-        const unsigned terminators = blocks_detail::stop_bits<false, char>(bytes);
+        const unsigned terminators = stop_bits<false, char>(bytes);
         // The bits of the bytes before the first terminator, or of all when it has none.
         const unsigned before = (terminators & (0u - terminators)) - 1;
         if ((static_cast<unsigned>(_mm_movemask_epi8(bytes)) & before) != 0) {

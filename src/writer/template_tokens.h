@@ -44,7 +44,8 @@ inline char16_t* append_units(const Output& out, char16_t* at, const char16_t* t
 // "%ls" with null as the empty text.
 char16_t* append_text(const Output& out, char16_t* at, const char16_t* text);
 // The rest of append_narrow from `next` in `text`, widened up to `at` in the output from `start`
-// on: ASCII is widened here, anything else converted by the engine in the current locale.
+// on, all ASCII where `ascii`: ASCII is widened here, a text with anything else converted whole by
+// the engine in the current locale.
 char16_t* append_narrow_rest(const Output& out, char16_t* start, char16_t* at, const char* text,
                              const char* next, bool ascii);
 // "%hs" with null as the empty text. ASCII reads the same in every locale and is widened here in
