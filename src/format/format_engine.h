@@ -179,9 +179,11 @@ put_bare_conversion(Output<Char>& out, const Char* percent, Arguments& arguments
 
 } // namespace detail
 
-// Without arguments (null), every conversion that would take a value is copied as text.
+// Without arguments (null), every conversion that would take a value is copied as text. Inlined
+// into each front end: a log message is formatted without a call more.
 template <typename Char>
-int format_with_arguments(Char* buffer, int capacity, const Char* format, Arguments* arguments) {
+[[gnu::always_inline]] inline int format_with_arguments(Char* buffer, int capacity,
+                                                        const Char* format, Arguments* arguments) {
     if (buffer == nullptr || capacity <= 0) {
         return -1;
     }
