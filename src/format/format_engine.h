@@ -132,32 +132,32 @@ void put_conversion(Output<Char>& out, Conversion conversion, Arguments& argumen
     }
 }
 
-// The end of the plain text: a '%' or the terminator. Nearly every unit has a bit that neither of
-// them has, so one test passes it; the few others (a space among them) are looked at again.
-template <typename Char> bool ends_plain_text(Char unit) {
-    constexpr unsigned NOT_IN_PERCENT = ~static_cast<unsigned>('%');
-    const unsigned bits = static_cast<std::make_unsigned_t<Char>>(unit);
-    return (bits & NOT_IN_PERCENT) == 0 && (bits == '%' || bits == 0);
-}
-
 // The conversions "%d", "%i", and "%s" or "%ls" of text of the format's own width, without flag,
 // width or precision, most of a log message's: the number or the text itself at `percent`,
 // without reading the conversion in full. The format units taken; 0, with no value taken, for any
 // other conversion.
 template <typename Char>
-std::size_t put_bare_conversion(Output<Char>& out, const Char* percent, Arguments& arguments) {
+[[gnu::always_inline]] inline std::size_t
+put_bare_conversion(Output<Char>& out, const Char* percent, Arguments& arguments) {
     const Char type = percent[1];
     if (type == 'd' || type == 'i') {
         const int value = arguments.nextInt();
         const unsigned magnitude =
             value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-        Char digits[LONGEST_DECIMAL<int>];
+        Char digits[2 * LONGEST_DECIMAL<int>] = {};
         Char* const end = digits + LONGEST_DECIMAL<int>;
         Char* begin = write_digits_before(end, magnitude);
         if (value < 0) {
             *--begin = '-';
         }
-        out.put(begin, static_cast<std::size_t>(end - begin));
+        const auto length = static_cast<std::size_t>(end - begin);
+        // Where there is room, one move of the longest number's size, past the digits as well.
+        if (Char* const at = out.room(LONGEST_DECIMAL<int>)) {
+            std::copy_n(begin, LONGEST_DECIMAL<int>, at);
+            out.putUpTo(at + length);
+        } else {
+            out.put(begin, length);
+        }
         return 2;
     }
     std::size_t units = 0;
@@ -172,16 +172,18 @@ std::size_t put_bare_conversion(Output<Char>& out, const Char* percent, Argument
     if (text == nullptr) {
         put_text(out, Conversion{}, text);
     } else {
-        out.putUntil(text, [](Char unit) { return unit == Char{}; });
+        out.template putUntil<false>(text);
     }
     return units;
 }
 
 } // namespace detail
 
-// Without arguments (null), every conversion that would take a value is copied as text.
+// Without arguments (null), every conversion that would take a value is copied as text. Inlined
+// into each front end: a log message is formatted without a call more.
 template <typename Char>
-int format_with_arguments(Char* buffer, int capacity, const Char* format, Arguments* arguments) {
+[[gnu::always_inline]] inline int format_with_arguments(Char* buffer, int capacity,
+                                                        const Char* format, Arguments* arguments) {
     if (buffer == nullptr || capacity <= 0) {
         return -1;
     }
@@ -190,7 +192,7 @@ int format_with_arguments(Char* buffer, int capacity, const Char* format, Argume
         const Char* at = format;
         while (*at != Char{} && !out.cut()) {
             if (*at != '%') {
-                at = out.putUntil(at, detail::ends_plain_text<Char>);
+                at = out.template putUntil<true>(at);
                 continue;
             }
             if (arguments != nullptr) {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "format/unit_blocks.h"
+
 namespace vidiv::formatting {
 
 // The units at the start of `text` that form whole characters: a wide text loses a trailing
@@ -18,77 +20,69 @@ template <typename Char> class Output {
 public:
     // `capacity` counts the terminator and is at least 1.
     Output(Char* buffer, int capacity)
-        : buffer_(buffer), limit_(static_cast<std::size_t>(capacity) - 1) {}
+        : buffer_(buffer), at_(buffer), end_(buffer + (capacity - 1)) {}
 
     bool cut() const { return cut_; }
 
     void put(Char unit) {
-        if (written_ < limit_) {
-            buffer_[written_++] = unit;
+        if (at_ != end_) {
+            *at_++ = unit;
         } else {
             cut_ = true;
         }
     }
 
-    void put(const Char* units, std::size_t count) {
-        const std::size_t fits = take(count);
-        std::copy_n(units, fits, buffer_ + written_);
-        written_ += fits;
-    }
+    void put(const Char* units, std::size_t count) { at_ = std::copy_n(units, take(count), at_); }
 
-    // Copies `text` up to its first unit that `stops` accepts, as far as it fits (else the text is
-    // cut); where it stopped in `text`. Four units a round while four fit, so that the room is
-    // looked at once for them; no unit after the one that stops is read.
-    template <typename Stops> const Char* putUntil(const Char* text, Stops stops) {
-        Char* to = buffer_ + written_;
-        Char* const end = buffer_ + limit_;
-        for (; end - to >= ROUND; text += ROUND, to += ROUND) {
-            for (std::size_t index = 0; index < ROUND; ++index) {
-                if (stops(text[index])) {
-                    written_ = static_cast<std::size_t>(to + index - buffer_);
-                    return text + index;
+    // Copies `text` up to its terminator, or up to its first '%' as well when PERCENT, as far as it
+    // fits (else the text is cut); where it stopped in `text`. Whole blocks while a block fits
+    // (unit_blocks.h), whose reads may pass the stop within its page, then unit by unit.
+    template <bool PERCENT> const Char* putUntil(const Char* text) {
+        Char* to = at_;
+        if (!copy_blocks<PERCENT>(text, to, end_)) {
+            for (; !is_stop<PERCENT>(*text); ++text) {
+                if (to == end_) {
+                    cut_ = true;
+                    break;
                 }
-                to[index] = text[index];
+                *to++ = *text;
             }
         }
-        for (; !stops(*text); ++text) {
-            if (to == end) {
-                cut_ = true;
-                break;
-            }
-            *to++ = *text;
-        }
-        written_ = static_cast<std::size_t>(to - buffer_);
+        at_ = to;
         return text;
     }
+
+    // Where `count` units may be written in place, then handed to putUpTo; null when fewer fit.
+    Char* room(std::size_t count) {
+        return static_cast<std::size_t>(end_ - at_) >= count ? at_ : nullptr;
+    }
+    // Counts what was written in place (room) up to `end`.
+    void putUpTo(Char* end) { at_ = end; }
 
     void putAscii(std::string_view text) {
         const std::size_t fits = take(text.size());
         for (std::size_t index = 0; index < fits; ++index) {
-            buffer_[written_++] = static_cast<Char>(text[index]);
+            *at_++ = static_cast<Char>(text[index]);
         }
     }
 
     void fill(char ascii, std::size_t count) {
-        const std::size_t fits = take(count);
-        std::fill_n(buffer_ + written_, fits, static_cast<Char>(ascii));
-        written_ += fits;
+        at_ = std::fill_n(at_, take(count), static_cast<Char>(ascii));
     }
 
     // Terminates the text and gives the result of the formatting call.
     int finish() {
+        std::size_t written = static_cast<std::size_t>(at_ - buffer_);
         if (cut_) {
-            written_ = whole_text_length(buffer_, written_);
+            written = whole_text_length(buffer_, written);
         }
-        buffer_[written_] = Char{};
-        return cut_ ? -1 : static_cast<int>(written_);
+        buffer_[written] = Char{};
+        return cut_ ? -1 : static_cast<int>(written);
     }
 
 private:
-    static constexpr std::ptrdiff_t ROUND = 4;
-
     std::size_t take(std::size_t count) {
-        const std::size_t room = limit_ - written_;
+        const auto room = static_cast<std::size_t>(end_ - at_);
         if (count > room) {
             cut_ = true;
             return room;
@@ -97,8 +91,8 @@ private:
     }
 
     Char* buffer_;
-    std::size_t limit_;
-    std::size_t written_ = 0;
+    Char* at_;
+    Char* end_;
     bool cut_ = false;
 };
 

@@ -22,6 +22,7 @@ void CompiledTemplate::clear() {
     pieces_.reset();
     units_.reset();
     count_ = 0;
+    textOnly_ = false;
 }
 
 // The room of a token's value in a kept run: a number's longest, or the text of the settings.
@@ -60,9 +61,9 @@ bool CompiledTemplate::compile(const char16_t* templateText, const LoggerSetting
             continue;
         }
         if (stepCount == 0 || steps[stepCount - 1].kind != Kind::TEXT) {
-            steps[stepCount++] = Piece{.kind = Kind::TEXT, .start = used};
+            steps[stepCount++] = Piece{.kind = Kind::TEXT, .text = {.start = used}};
         }
-        Piece& piece = steps[stepCount - 1];
+        Text& piece = steps[stepCount - 1].text;
         if (piece.length < SHORT_TEXT) {
             piece.shortUnits[piece.length] = step.unit;
         }
@@ -75,8 +76,14 @@ bool CompiledTemplate::compile(const char16_t* templateText, const LoggerSetting
                lasting_of(steps[index].token) != Lasting::RECORD;
     };
     std::size_t count = 0;
+    Piece* written = nullptr; // the last piece outside a run
     for (std::size_t index = 0; index < stepCount;) {
+        if (steps[index].kind == Kind::TEXT && written != nullptr) {
+            written->text = steps[index++].text;
+            continue;
+        }
         if (!lasts(index)) {
+            written = &pieces[count];
             pieces[count++] = steps[index++];
             continue;
         }
@@ -85,7 +92,7 @@ bool CompiledTemplate::compile(const char16_t* templateText, const LoggerSetting
         std::size_t room = 0;
         for (std::size_t after = index; after < stepCount; ++after) {
             if (steps[after].kind == Kind::TEXT) {
-                room += steps[after].length;
+                room += steps[after].text.length;
                 continue;
             }
             if (!lasts(after)) {
@@ -99,6 +106,7 @@ bool CompiledTemplate::compile(const char16_t* templateText, const LoggerSetting
         }
         run.parts = static_cast<std::uint32_t>(last - index + 1);
         used += run.room;
+        written = &pieces[count];
         pieces[count++] = run;
         std::copy_n(steps.get() + index, run.parts, pieces.get() + count);
         count += run.parts;
@@ -112,35 +120,52 @@ bool CompiledTemplate::compile(const char16_t* templateText, const LoggerSetting
     pieces_ = std::move(pieces);
     units_ = std::move(units);
     count_ = count;
+    textOnly_ = count == 1 && pieces_[0].kind == Kind::TEXT;
     return true;
 }
 
-// The run's text for the record: kept from an earlier record that showed the same values, else
-// written now from the pieces after it. The clock is read only for a run that shows the time.
-const char16_t* CompiledTemplate::keptText(Piece& run, PackedTime& stamp, const LogRecord& record,
-                                           int levelIndex, const LoggerSettings& settings) {
+// Writes the run's text for the record from the pieces after it.
+void CompiledTemplate::fillKept(Piece& run, std::uint64_t second, const LogRecord& record,
+                                int levelIndex, const LoggerSettings& settings, PackedTime& stamp) {
     Expansion expansion{record, levelIndex, settings, stamp, &lastSecond_};
-    const std::uint64_t second = run.bySecond ? expansion.now().toTheSecond() : 0;
     char16_t* const kept = units_.get() + run.start;
-    if (!run.filled || second != run.second || (run.byLevel && record.level != run.level)) {
-        const Output out{kept, kept + run.room};
-        char16_t* at = kept;
-        for (const Piece* part = &run + 1; part != &run + 1 + run.parts; ++part) {
-            at = part->kind == Kind::TEXT
-                     ? append_units(out, at, units_.get() + part->start, part->length)
-                     : expand_token(part->token, out, at, expansion);
-        }
-        run.length = static_cast<std::size_t>(at - kept);
-        run.filled = true;
-        run.second = second;
-        run.level = record.level;
+    const Output out{kept, kept + run.room};
+    char16_t* at = kept;
+    for (const Piece* part = &run + 1; part != &run + 1 + run.parts; ++part) {
+        at = part->kind == Kind::TEXT
+                 ? append_units(out, at, units_.get() + part->text.start, part->text.length)
+                 : expand_token(part->token, out, at, expansion);
     }
-    return kept;
+    run.length = static_cast<std::size_t>(at - kept);
+    run.filled = true;
+    run.second = second;
+    run.level = record.level;
 }
 
 // A short text is stored in one move of all SHORT_TEXT units where they fit before the buffer's
 // end, so its last units may stand after the text: the next piece or the terminator overwrites
 // them.
+char16_t* CompiledTemplate::appendText(const Output& out, char16_t* at, const Text& text) const {
+    if (text.length <= SHORT_TEXT && out.end - at >= static_cast<int>(SHORT_TEXT)) {
+        std::memcpy(at, text.shortUnits, sizeof text.shortUnits);
+        return at + text.length;
+    }
+    return append_units(out, at, units_.get() + text.start, text.length);
+}
+
+int CompiledTemplate::expandTextOnly(char16_t* buffer, int capacity, bool* wasCut) const {
+    const Text& text = pieces_[0].text;
+    if (capacity <= 0 || text.length >= static_cast<std::size_t>(capacity)) {
+        return -1;
+    }
+    *formatting::copy_units(buffer, units_.get() + text.start, text.length) = u'\0';
+    buffer[capacity - 1] = u'\0';
+    if (wasCut != nullptr) {
+        *wasCut = false;
+    }
+    return static_cast<int>(text.length);
+}
+
 int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& record,
                              int levelIndex, const LoggerSettings& settings, PackedTime& stamp,
                              bool* wasCut) {
@@ -153,7 +178,6 @@ int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& re
     bool isCut = false;
     const Output out{buffer, buffer + (capacity - 1)};
     Expansion expansion{record, levelIndex, settings, stamp, &lastSecond_};
-    const char16_t* const units = units_.get();
     Piece* const end = pieces_.get() + count_;
     char16_t* at = buffer;
     for (Piece* piece = pieces_.get(); piece != end; ++piece) {
@@ -162,22 +186,29 @@ int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& re
             isCut = true;
             break;
         }
+        // A piece's value, then the text after it where the value was not cut.
+        const auto withText = [&](const Piece& of, char16_t* after) {
+            return after != nullptr && of.text.length != 0 ? appendText(out, after, of.text)
+                                                           : after;
+        };
         char16_t* after = nullptr;
         switch (piece->kind) {
         case Kind::TEXT:
-            if (piece->length <= SHORT_TEXT && out.end - at >= static_cast<int>(SHORT_TEXT)) {
-                std::memcpy(at, piece->shortUnits, sizeof piece->shortUnits);
-                after = at + piece->length;
-            } else {
-                after = append_units(out, at, units + piece->start, piece->length);
-            }
+            after = appendText(out, at, piece->text);
             break;
         case Kind::TOKEN:
-            after = expand_token(piece->token, out, at, expansion);
+            after = withText(*piece, expand_token(piece->token, out, at, expansion));
             break;
         case Kind::KEPT: {
-            const char16_t* const kept = keptText(*piece, stamp, record, levelIndex, settings);
-            after = append_units(out, at, kept, piece->length);
+            // The run's text is kept from an earlier record that showed the same values. The
+            // clock is read only for a run that shows the time.
+            const std::uint64_t second = piece->bySecond ? expansion.now().toTheSecond() : 0;
+            if (!piece->filled || second != piece->second ||
+                (piece->byLevel && record.level != piece->level)) {
+                fillKept(*piece, second, record, levelIndex, settings, stamp);
+            }
+            after =
+                withText(*piece, append_units(out, at, units_.get() + piece->start, piece->length));
             piece += piece->parts;
             break;
         }
@@ -190,14 +221,14 @@ int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& re
     return finish(out, at, isCut, wasCut);
 }
 
-int CompiledTemplate::expandKept(const char16_t* templateText, char16_t* buffer, int capacity,
-                                 const LogRecord& record, int levelIndex,
-                                 const LoggerSettings& settings, PackedTime& stamp, bool* wasCut) {
-    if (!pieces_ && !compile(templateText, settings)) {
+int CompiledTemplate::expandFirst(const char16_t* templateText, char16_t* buffer, int capacity,
+                                  const LogRecord& record, int levelIndex,
+                                  const LoggerSettings& settings, PackedTime& stamp, bool* wasCut) {
+    if (!compile(templateText, settings)) {
         return expandTemplate(templateText, buffer, capacity, record, levelIndex, settings, stamp,
                               wasCut);
     }
-    return expand(buffer, capacity, record, levelIndex, settings, stamp, wasCut);
+    return expandKept(templateText, buffer, capacity, record, levelIndex, settings, stamp, wasCut);
 }
 
 } // namespace vidiv

@@ -15,6 +15,10 @@
 
 namespace vidiv {
 
+namespace template_tokens {
+struct Output;
+} // namespace template_tokens
+
 class CompiledTemplate {
 public:
     // Reads `templateText` in place of what was compiled before, for the settings as they are;
@@ -31,17 +35,36 @@ public:
     // (expandTemplate) when it cannot be compiled.
     int expandKept(const char16_t* templateText, char16_t* buffer, int capacity,
                    const LogRecord& record, int levelIndex, const LoggerSettings& settings,
-                   PackedTime& stamp, bool* wasCut = nullptr);
+                   PackedTime& stamp, bool* wasCut = nullptr) {
+        if (!pieces_) {
+            return expandFirst(templateText, buffer, capacity, record, levelIndex, settings, stamp,
+                               wasCut);
+        }
+        if (textOnly_) {
+            const int length = expandTextOnly(buffer, capacity, wasCut);
+            if (length >= 0) {
+                return length;
+            }
+        }
+        return expand(buffer, capacity, record, levelIndex, settings, stamp, wasCut);
+    }
 
 private:
     enum class Kind : std::uint8_t { TEXT, TOKEN, KEPT };
     static constexpr std::size_t SHORT_TEXT = 4;
+    // Units of the template's text in units_.
+    struct Text {
+        std::size_t start = 0;
+        std::size_t length = 0;
+        // Of a text of up to SHORT_TEXT units: the units, stored in one move where there is room
+        char16_t shortUnits[SHORT_TEXT] = {};
+    };
     struct Piece {
         Kind kind = Kind::TEXT;
         char16_t token = u'\0';  // TOKEN
         std::uint32_t parts = 0; // KEPT: how many of the pieces after it make its text
-        std::size_t start = 0;   // TEXT: its units in units_; KEPT: its kept text there
-        std::size_t length = 0;  // of the units
+        std::size_t start = 0;   // KEPT: its kept text in units_
+        std::size_t length = 0;  // KEPT: of the kept text
         std::size_t room = 0;    // KEPT: the kept text's room, enough for any values
         // KEPT: what the kept text shows, and which of it may change from record to record
         bool filled = false;
@@ -49,16 +72,25 @@ private:
         bool byLevel = false;
         std::uint64_t second = 0; // PackedTime::toTheSecond
         std::int32_t level = 0;
-        // TEXT of up to SHORT_TEXT units: the units, stored in one move where there is room
-        char16_t shortUnits[SHORT_TEXT] = {};
+        // TEXT: its text. TOKEN, KEPT outside a run: the text after it, written with it, if any.
+        Text text{};
     };
 
     static std::size_t valueRoom(char16_t token, const LoggerSettings& settings);
-    const char16_t* keptText(Piece& run, PackedTime& stamp, const LogRecord& record, int levelIndex,
-                             const LoggerSettings& settings);
+    // expandKept without a compiled template.
+    int expandFirst(const char16_t* templateText, char16_t* buffer, int capacity,
+                    const LogRecord& record, int levelIndex, const LoggerSettings& settings,
+                    PackedTime& stamp, bool* wasCut);
+    // The expansion of a template of text alone (a file name's, mostly) where the text fits
+    // whole, without the steps of a record's values; -1 where it does not fit.
+    int expandTextOnly(char16_t* buffer, int capacity, bool* wasCut) const;
+    char16_t* appendText(const template_tokens::Output& out, char16_t* at, const Text& text) const;
+    void fillKept(Piece& run, std::uint64_t second, const LogRecord& record, int levelIndex,
+                  const LoggerSettings& settings, PackedTime& stamp);
 
     Owned<Piece> pieces_;
     std::size_t count_ = 0;
+    bool textOnly_ = false; // one piece, a TEXT
     LastSecond lastSecond_;
     OwnedText units_;
 };

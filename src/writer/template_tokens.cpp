@@ -5,7 +5,6 @@
 
 #include "base/decimal.h"
 #include "base/surrogates.h"
-#include "base/text.h"
 #include "format/format.h"
 
 #include <algorithm>
@@ -43,7 +42,7 @@ bool among(char16_t token, const char16_t* tokens) {
 
 // "%ls" with null as the empty text.
 char16_t* append_text(const Output& out, char16_t* at, const char16_t* text) {
-    if (text == nullptr) {
+    if (text == nullptr || formatting::copy_blocks<false>(text, at, out.end)) {
         return at;
     }
     for (; *text != u'\0'; ++text) {
@@ -55,17 +54,10 @@ char16_t* append_text(const Output& out, char16_t* at, const char16_t* text) {
     return at;
 }
 
-// "%hs" with null as the empty text. ASCII reads the same in every locale and is widened here,
-// in the one pass that finds its end; any other text is converted by the engine in the current
-// locale.
-char16_t* append_narrow(const Output& out, char16_t* at, const char* text) {
-    if (text == nullptr) {
-        return at;
-    }
-    char16_t* const start = at;
-    unsigned char seen = 0;
-    const char* next = text;
-    for (; *next != '\0' && at != out.end; ++next) {
+char16_t* append_narrow_rest(const Output& out, char16_t* start, char16_t* at, const char* text,
+                             const char* next, bool ascii) {
+    unsigned char seen = ascii ? 0 : 0x80;
+    for (; seen < 0x80 && *next != '\0' && at != out.end; ++next) {
         const auto byte = static_cast<unsigned char>(*next);
         seen |= byte;
         *at++ = byte;
@@ -120,16 +112,6 @@ char16_t* cut(const Output& out) {
 char16_t* append_cut_units(const Output& out, char16_t* at, const char16_t* text) {
     std::copy_n(text, out.end - at, at);
     return cut(out);
-}
-
-int finish(const Output& out, char16_t* at, bool isCut, bool* wasCut) {
-    if (wasCut != nullptr) {
-        *wasCut = isCut;
-    }
-    *at = u'\0';
-    *out.end = u'\0';
-    return at == out.end ? static_cast<int>(text_length(out.begin))
-                         : static_cast<int>(at - out.begin);
 }
 
 bool is_token(char16_t token) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "base/decimal.h"
+#include "base/text.h"
+#include "format/unit_blocks.h"
 #include "platform/platform.h"
 #include "settings/logger_settings.h"
 #include "vqlog/vqlog.h"
@@ -33,7 +35,7 @@ char16_t* append_cut_units(const Output& out, char16_t* at, const char16_t* text
 inline char16_t* append_units(const Output& out, char16_t* at, const char16_t* text,
                               std::size_t length) {
     if (length <= static_cast<std::size_t>(out.end - at)) {
-        return std::copy_n(text, length, at);
+        return formatting::copy_units(at, text, length);
     }
     return append_cut_units(out, at, text);
 }
@@ -41,8 +43,25 @@ inline char16_t* append_units(const Output& out, char16_t* at, const char16_t* t
 // The writers of the tokens' values that take more than a few instructions.
 // "%ls" with null as the empty text.
 char16_t* append_text(const Output& out, char16_t* at, const char16_t* text);
-// "%hs" with null as the empty text.
-char16_t* append_narrow(const Output& out, char16_t* at, const char* text);
+// The rest of append_narrow from `next` in `text`, widened up to `at` in the output from `start`
+// on, all ASCII where `ascii`: ASCII is widened here, a text with anything else converted whole by
+// the engine in the current locale.
+char16_t* append_narrow_rest(const Output& out, char16_t* start, char16_t* at, const char* text,
+                             const char* next, bool ascii);
+// "%hs" with null as the empty text. ASCII reads the same in every locale and is widened here in
+// the one pass that finds its end, whole blocks first.
+inline char16_t* append_narrow(const Output& out, char16_t* at, const char* text) {
+    if (text == nullptr) {
+        return at;
+    }
+    char16_t* to = at;
+    const char* next = text;
+    const formatting::Widened widened = formatting::widen_ascii_blocks(next, to, out.end);
+    if (widened == formatting::Widened::TERMINATOR) {
+        return to;
+    }
+    return append_narrow_rest(out, at, to, text, next, widened == formatting::Widened::ROOM);
+}
 // The message: the record's format with a copy of its argument list.
 char16_t* append_message(const Output& out, char16_t* at, const LogRecord& record);
 // "%08X".
@@ -169,6 +188,14 @@ inline bool advance(char16_t*& at, char16_t* after, const Output& out) {
 // Terminates the text that ends at `at`, and the buffer, and tells *wasCut, when given, whether the
 // expansion was cut; the text's length. A cut may end the text before the buffer's end: at a
 // dropped half of a surrogate pair, or where the formatting engine cut the message.
-int finish(const Output& out, char16_t* at, bool isCut, bool* wasCut);
+inline int finish(const Output& out, char16_t* at, bool isCut, bool* wasCut) {
+    if (wasCut != nullptr) {
+        *wasCut = isCut;
+    }
+    *at = u'\0';
+    *out.end = u'\0';
+    return at == out.end ? static_cast<int>(text_length(out.begin))
+                         : static_cast<int>(at - out.begin);
+}
 
 } // namespace vidiv::template_tokens

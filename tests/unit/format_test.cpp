@@ -244,6 +244,48 @@ TEST(FormatDialect, NarrowAndWideAgreeOnAscii) {
                 (literal + "|%d|%#X|%10.2e|%*hs|%q").c_str(), -12, 42, 1.25, 12, "ok");
 }
 
+// Letters only: no '%' among them.
+std::string letters(std::size_t length) {
+    std::string text;
+    for (std::size_t index = 0; index < length; ++index) {
+        text += static_cast<char>('a' + index % 26);
+    }
+    return text;
+}
+
+// Plain text and bare strings are copied a block of units at a time: the stop ('%', "%%", the
+// terminator, a string's end) at every place of the first blocks, and a cut at every capacity.
+TEST(FormatBounds, StopsAndCutsAtEveryPlaceOfABlock) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::string text = letters(length);
+        const std::u16string wide = widen_ascii(text);
+        expect_both(text, text.c_str());
+        expect_both(text + "7" + text, (text + "%d" + text).c_str(), 7);
+        expect_both(text + "%" + text, (text + "%%" + text).c_str());
+        expect_format<char>("<" + text + ">", "<%s>", text.c_str());
+        expect_format<char16_t>(u"<" + wide + u">", u"<%s>", wide.c_str());
+        expect_format<char16_t>(u"<" + wide + u">", u"<%ls>", wide.c_str());
+    }
+}
+
+TEST(FormatBounds, CutsKeepSurrogatePairsWholeAtEveryPlaceOfABlock) {
+    for (std::size_t before = 0; before <= 18; ++before) {
+        const std::u16string text = widen_ascii(letters(before)) + u"\U0001F600xy";
+        expect_format<char16_t>(text, text.c_str());
+        expect_format<char16_t>(u"<" + text + u">", u"<%ls>", text.c_str());
+    }
+}
+
+// A bare integer is moved whole where the longest one fits, else cut: every capacity between.
+TEST(FormatBounds, BareIntegersAtEveryCapacity) {
+    for (const int value : {0, 7, -1, 4711, INT_MIN, INT_MAX}) {
+        for (std::size_t before = 0; before <= 12; ++before) {
+            const std::string text = letters(before);
+            expect_both(text + std::to_string(value) + "!", (text + "%d!").c_str(), value);
+        }
+    }
+}
+
 TEST(FormatBounds, HugeWidthAndPrecisionOnlyFillTheBuffer) {
     char narrow[16];
     EXPECT_EQ(format_narrow(narrow, 16, "%2147483647d", 1), -1);

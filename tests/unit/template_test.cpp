@@ -77,7 +77,8 @@ protected:
         }
         CompiledTemplate compiled;
         EXPECT_TRUE(compiled.compile(templateText, settings));
-        return compiled.expand(buffer, capacity, of, levelIndex(of.level), settings, stamp, wasCut);
+        return compiled.expandKept(templateText, buffer, capacity, of, levelIndex(of.level),
+                                   settings, stamp, wasCut);
     }
 
     FakeClock clock;
@@ -146,6 +147,36 @@ TEST_P(TemplateTest, CutsAtTheEndOfTheBuffer) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(expand(c.templateText, record, c.capacity), c.expected) << c.capacity;
+    }
+}
+
+// No '$' among them.
+std::u16string letters(std::size_t length) {
+    std::u16string text;
+    for (std::size_t index = 0; index < length; ++index) {
+        text += static_cast<char16_t>(u'a' + index % 26);
+    }
+    return text;
+}
+
+// Texts and values are copied, and source names widened, a block of units at a time: each of
+// every length up to the second block's end, and a cut at every capacity.
+TEST_P(TemplateTest, TextsOfEveryLengthAreCutAtEveryCapacity) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::u16string text = letters(length);
+        const std::string name(text.begin(), text.end());
+        record.file = name.c_str();
+        settings.ident = owned_copy(text.c_str());
+        const std::u16string templateText = text + u"<$F>$l" + text + u"[$i]";
+        const std::u16string whole = text + u"<" + text + u">5" + text + u"[" + text + u"]";
+        for (std::size_t capacity = 1; capacity <= whole.size() + 1; ++capacity) {
+            ASSERT_EQ(expand(templateText.c_str(), record, static_cast<int>(capacity)),
+                      whole.substr(0, capacity - 1))
+                << length << " " << capacity;
+            ASSERT_EQ(expand(text.c_str(), record, static_cast<int>(capacity)),
+                      text.substr(0, capacity - 1))
+                << length << " " << capacity;
+        }
     }
 }
 
@@ -349,6 +380,14 @@ protected:
 TEST_P(NarrowNameTest, NonAsciiSourceNamesAreConvertedInTheCurrentLocale) {
     record.file = cafe;
     EXPECT_EQ(expand(u"$F", record), u"caf\u00E9.cpp");
+}
+
+TEST_P(NarrowNameTest, NonAsciiAtEveryPlaceOfABlockIsConverted) {
+    for (std::size_t before = 0; before <= 34; ++before) {
+        const std::string name = std::string(before, 'a') + cafe;
+        record.file = name.c_str();
+        EXPECT_EQ(expand(u"$F", record), std::u16string(before, u'a') + u"caf\u00E9.cpp") << before;
+    }
 }
 
 // Past the first byte above 0x7F the formatting engine converts the name; its cut keeps whole
