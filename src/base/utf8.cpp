@@ -240,7 +240,11 @@ template <bool Replacing>
             result = CONV_TARGET_EXHAUSTED;
             break;
         }
-        copy_ascii(cursor, sourceEnd, out, targetEnd);
+        // Text that is not ASCII all through gains nothing from a look for a run after each
+        // character: only an ASCII unit starts one.
+        if (cursor != sourceEnd && *cursor < 0x80) {
+            copy_ascii(cursor, sourceEnd, out, targetEnd);
+        }
     }
     source = cursor;
     target = out;

@@ -11,9 +11,9 @@ namespace vidiv {
 // units written without the terminator, or -1 when the text had to be cut. The result is always
 // terminated and never longer than capacity - 1 units; a cut never ends inside a character (the
 // wide form drops a high surrogate left without its partner, the narrow form a multibyte
-// character of the current locale left incomplete). Units after the terminator, within the
-// capacity, may be overwritten. A null buffer or a capacity below 1 writes nothing and gives -1.
-// The v-forms read only their own copy of `values`.
+// character of the current locale left incomplete). Nothing after the terminator is written. A
+// null buffer or a capacity below 1 writes nothing and gives -1. The v-forms read only their own
+// copy of `values`.
 //
 // The dialect is the same in both widths and on every system, but for the types that "l" and "L"
 // read, which are the platform's own (platform::L_MODIFIER_TAKES_LONG_DOUBLE):

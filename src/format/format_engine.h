@@ -144,20 +144,13 @@ put_bare_conversion(Output<Char>& out, const Char* percent, Arguments& arguments
         const int value = arguments.nextInt();
         const unsigned magnitude =
             value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-        Char digits[2 * LONGEST_DECIMAL<int>] = {};
+        Char digits[LONGEST_DECIMAL<int>];
         Char* const end = digits + LONGEST_DECIMAL<int>;
         Char* begin = write_digits_before(end, magnitude);
         if (value < 0) {
             *--begin = '-';
         }
-        const auto length = static_cast<std::size_t>(end - begin);
-        // Where there is room, one move of the longest number's size, past the digits as well.
-        if (Char* const at = out.room(LONGEST_DECIMAL<int>)) {
-            std::copy_n(begin, LONGEST_DECIMAL<int>, at);
-            out.putUpTo(at + length);
-        } else {
-            out.put(begin, length);
-        }
+        out.put(begin, static_cast<std::size_t>(end - begin));
         return 2;
     }
     std::size_t units = 0;

@@ -32,7 +32,7 @@ public:
         }
     }
 
-    void put(const Char* units, std::size_t count) { at_ = std::copy_n(units, take(count), at_); }
+    void put(const Char* units, std::size_t count) { at_ = copy_units(at_, units, take(count)); }
 
     // Copies `text` up to its terminator, or up to its first '%' as well when PERCENT, as far as it
     // fits (else the text is cut); where it stopped in `text`. Whole blocks while a block fits
@@ -51,13 +51,6 @@ public:
         at_ = to;
         return text;
     }
-
-    // Where `count` units may be written in place, then handed to putUpTo; null when fewer fit.
-    Char* room(std::size_t count) {
-        return static_cast<std::size_t>(end_ - at_) >= count ? at_ : nullptr;
-    }
-    // Counts what was written in place (room) up to `end`.
-    void putUpTo(Char* end) { at_ = end; }
 
     void putAscii(std::string_view text) {
         const std::size_t fits = take(text.size());

@@ -100,9 +100,9 @@ template <bool PERCENT, typename Char> unsigned stop_bits(__m128i units) {
 #endif
 
 // Copies whole blocks of `text` to `to` while a block fits before `end`, moving both past what it
-// copied; true when it stopped at a unit that is_stop<PERCENT> accepts (text is there). A block
-// that holds the stop is stored whole: the units after the stop, up to `end`, are not part of the
-// text. Without SSE2 it copies nothing and gives false.
+// copied; true when it stopped at a unit that is_stop<PERCENT> accepts (text is there). Of a
+// block that holds the stop only the units before it are stored, so nothing past the copied text
+// is written. Without SSE2 it copies nothing and gives false.
 template <bool PERCENT, typename Char>
 [[gnu::no_sanitize_address, gnu::no_sanitize_thread]] inline bool
 copy_blocks([[maybe_unused]] const Char*& text, [[maybe_unused]] Char*& to,
@@ -114,8 +114,9 @@ copy_blocks([[maybe_unused]] const Char*& text, [[maybe_unused]] Char*& to,
         const std::size_t inPage = bytes_in_page(text);
         auto blocks =
             std::min((end - to) / BLOCK, static_cast<std::ptrdiff_t>(inPage / BLOCK_BYTES));
-        if (blocks == 0) { // the page ends within the next block: its units there one by one
-            for (std::size_t left = inPage / sizeof(Char); left > 0; --left) {
+        if (blocks == 0) { // the page ends within the next block: its units there one by one,
+            // and the unit that a text at an odd address has across the page's end with them
+            for (std::size_t left = (inPage + sizeof(Char) - 1) / sizeof(Char); left > 0; --left) {
                 if (is_stop<PERCENT>(*text)) {
                     return true;
                 }
@@ -125,15 +126,14 @@ copy_blocks([[maybe_unused]] const Char*& text, [[maybe_unused]] Char*& to,
         }
         for (; blocks > 0; --blocks) {
             const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), units);
             const unsigned stops = stop_bits<PERCENT, Char>(units);
             if (stops != 0) {
-                const auto index =
-                    static_cast<std::ptrdiff_t>(std::countr_zero(stops) / sizeof(Char));
+                const auto index = std::countr_zero(stops) / sizeof(Char);
+                to = copy_units(to, text, index);
                 text += index;
-                to += index;
                 return true;
             }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), units);
             text += BLOCK;
             to += BLOCK;
         }
@@ -148,8 +148,8 @@ enum class Widened { ROOM, TERMINATOR, NOT_ASCII };
 // Widens whole blocks of ASCII `text` into `to` while a block fits before `end`, moving both past
 // what it widened: TERMINATOR when `text` is at its terminator, NOT_ASCII when a byte before the
 // terminator of the block at `text` is not ASCII (nothing of that block is counted), ROOM when
-// less than a block of room is left (or without SSE2). As copy_blocks, it may store units after
-// the terminator's place, up to `end`.
+// less than a block of room is left (or without SSE2). As copy_blocks, it writes nothing past
+// the widened text.
 [[gnu::no_sanitize_address, gnu::no_sanitize_thread]] inline Widened
 widen_ascii_blocks([[maybe_unused]] const char*& text, [[maybe_unused]] char16_t*& to,
                    [[maybe_unused]] const char16_t* end) {
@@ -177,15 +177,19 @@ widen_ascii_blocks([[maybe_unused]] const char*& text, [[maybe_unused]] char16_t
             return Widened::NOT_ASCII;
         }
         const __m128i zero = _mm_setzero_si128();
+        if (terminators != 0) {
+            alignas(BLOCK_BYTES) char16_t wide[BLOCK];
+            _mm_store_si128(reinterpret_cast<__m128i*>(wide), _mm_unpacklo_epi8(bytes, zero));
+            _mm_store_si128(reinterpret_cast<__m128i*>(wide + BLOCK / 2),
+                            _mm_unpackhi_epi8(bytes, zero));
+            const auto index = static_cast<std::size_t>(std::countr_zero(terminators));
+            to = copy_units(to, wide, index);
+            text += index;
+            return Widened::TERMINATOR;
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(bytes, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + BLOCK / 2),
                          _mm_unpackhi_epi8(bytes, zero));
-        if (terminators != 0) {
-            const auto index = static_cast<std::ptrdiff_t>(std::countr_zero(terminators));
-            text += index;
-            to += index;
-            return Widened::TERMINATOR;
-        }
         text += BLOCK;
         to += BLOCK;
     }

@@ -21,8 +21,9 @@ struct ReportValue {
     std::int32_t number = 0;
 };
 
-// The reports of one hold of a lock, in the order they were made. Collects the reports of its
-// thread from its construction until send(); an outer collection waits meanwhile.
+// The reports of one hold of a lock, or of a record's hold and its write after it, in the order
+// they were made. Collects the reports of its thread from its construction until send();
+// sendDue() sends those made so far and collects on; an outer collection waits meanwhile.
 class DueReports {
 public:
     DueReports();

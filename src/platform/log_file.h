@@ -46,10 +46,10 @@ private:
 };
 
 // What an open looks at. The kind and size of the file; or, for a path that was a regular file
-// when last looked at, nothing once the file's lock is had: POSIX takes the lock's success for a
+// when last looked at, nothing once the file's lock is had: Linux takes the lock's success for a
 // file that may be held alone, its size unknown (-1), and an open whose lock fails looks as the
-// first form does, so that a busy file is still told from a device; Windows asks nothing of the
-// handle, as a disk path stays one.
+// first form does, so that a busy file is still told from a device (other POSIX systems always
+// look); Windows asks nothing of the handle, as a disk path stays one.
 enum class LogFileLook { KIND_AND_SIZE, REGULAR_LATELY };
 
 // The held file: a descriptor or handle, kept by value so that using it allocates nothing.
@@ -82,8 +82,9 @@ void log_file_lock_range(LogFile file);
 // device that takes no more bytes for now (a reader that is slow to read) is waited for at most
 // `waitMicroseconds` in all, then the write fails with EAGAIN; a pipe whose reader has gone fails
 // with EPIPE and raises no SIGPIPE in the process. A stream that an open without a look took for
-// a regular file is written as a stream.
-bool log_file_write(LogFile file, const char* bytes, std::size_t length,
+// a regular file (one that refuses the file's write: a FIFO, a pipe, a socket, a terminal) is
+// written as a stream, and `file` says from then on that it is one and no longer holds it alone.
+bool log_file_write(LogFile& file, const char* bytes, std::size_t length,
                     std::int64_t waitMicroseconds);
 // The size of the held file in bytes, or -1 with errno.
 std::int64_t log_file_size(LogFile file);
@@ -135,7 +136,9 @@ public:
     bool open(const LogFilePath& path, LogFileLook look);
     void close();
     bool isOpen() const { return open_; }
-    LogFile file() const { return file_; }
+    const LogFile& file() const { return file_; }
+    // What a write learns of the file (log_file_write) stays with it.
+    LogFile& file() { return file_; }
     // Hands the open file over to a keeper, which closes it with log_file_close; the owner is
     // then empty.
     LogFile release();

@@ -1,6 +1,7 @@
 // Record writing: the compiled template (compiled_template.h). Its pieces follow the template's
-// steps (template_tokens.h) one by one, so that an expansion writes and cuts what the template
-// read as it goes would, piece by piece where that one goes unit by unit.
+// steps (template_tokens.h), a token or a kept run with the text after it, so that an expansion
+// writes and cuts what the template read as it goes would, piece by piece where that one goes
+// unit by unit.
 #include "writer/compiled_template.h"
 
 #include "base/decimal.h"

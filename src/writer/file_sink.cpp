@@ -55,7 +55,10 @@ bool open_live_file(FileTarget& target, std::int32_t sizeLimit, bool waited,
                     platform::HeldLogFile& file, OpenedFile& opened) {
     const platform::LogFileLook look = target.look().next(sizeLimit);
     if (!file.open(target.logFilePath(), look)) {
-        target.look().lookAgain();
+        // A busy file's open has looked already.
+        if (errno != EBUSY) {
+            target.look().lookAgain();
+        }
         return false;
     }
     target.look().opened(look, file.file());
@@ -282,10 +285,10 @@ bool FileSink::writeHolding(const BuiltLine& line, WaitingLine& own, FileWait& w
         hadFile = open_file(line, file, opened, wait);
         wait.countIn(waits_);
         if (hadFile) {
-            const platform::LogFile held = file.file();
+            platform::LogFile& held = file.file();
             platform::log_file_lock_range(held);
             end = write_batch(held, path, opened, own, turn.gather(own), turn.batchBuffer());
-            if (!own.written) {
+            if (!own.written || !held.regular) {
                 target.look().lookAgain();
             }
             if (end.rotate) {

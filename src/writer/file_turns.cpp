@@ -201,7 +201,7 @@ void FileTurn::finishQueued(std::size_t answered, bool hadFile, bool waited) {
     }
 }
 
-// The holder's finish then takes the lock, which clears the mark.
+// The holder's finish then takes the lock, which clears the mark once nobody is queued.
 void FileTurn::noteHolderWaits() {
     const QueueHold hold(lock_);
     word_.fetch_or(QUEUE, std::memory_order_relaxed);

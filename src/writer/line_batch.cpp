@@ -16,7 +16,7 @@ namespace {
 
 class Groups {
 public:
-    Groups(platform::LogFile file, std::int64_t size, char* buffer)
+    Groups(platform::LogFile& file, std::int64_t size, char* buffer)
         : file_(file), size_(size), buffer_(buffer) {}
 
     std::int64_t size() const { return size_; }
@@ -67,7 +67,7 @@ public:
     }
 
 private:
-    platform::LogFile file_;
+    platform::LogFile& file_;
     std::int64_t size_;
     char* buffer_;
     WaitingLine* first_ = nullptr;
@@ -79,7 +79,7 @@ private:
 
 } // namespace
 
-BatchEnd write_groups(platform::LogFile file, const char16_t* path, OpenedFile opened,
+BatchEnd write_groups(platform::LogFile& file, const char16_t* path, OpenedFile opened,
                       WaitingLine& first, std::size_t count, char* buffer) {
     Groups groups(file, opened.size, buffer);
     BatchEnd end;

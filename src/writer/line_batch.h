@@ -36,9 +36,9 @@ struct BatchEnd {
 // budget for them all. The batch ends after the first line that brings the file to its own size
 // limit, and before a line whose limit needs the look that the path still names the file when it
 // does not. write_groups is the batch as groups of lines, which a lone line without a limit skips.
-BatchEnd write_groups(platform::LogFile file, const char16_t* path, OpenedFile opened,
+BatchEnd write_groups(platform::LogFile& file, const char16_t* path, OpenedFile opened,
                       WaitingLine& first, std::size_t count, char* buffer);
-inline BatchEnd write_batch(platform::LogFile file, const char16_t* path, OpenedFile opened,
+inline BatchEnd write_batch(platform::LogFile& file, const char16_t* path, OpenedFile opened,
                             WaitingLine& first, std::size_t count, char* buffer) {
     // The writer alone at a file without a limit: its line is one write, with the whole budget.
     if (count == 1 && (first.sizeLimit <= 0 || !file.regular)) {

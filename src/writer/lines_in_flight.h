@@ -21,7 +21,8 @@ public:
     void waitIdle();
 
 private:
-    // The fork generation in the high half, the count in the low half.
+    // The fork generation in the high half; in the low half the count, and in its top bit the
+    // mark of a close that waits.
     std::atomic<std::uint64_t> state_{0};
 };
 

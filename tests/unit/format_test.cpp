@@ -3,12 +3,14 @@
 // format_locale_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -284,6 +286,59 @@ TEST(FormatBounds, BareIntegersAtEveryCapacity) {
             expect_both(text + std::to_string(value) + "!", (text + "%d!").c_str(), value);
         }
     }
+}
+
+// What follows the terminator in the caller's buffer stays as it was, however the text was
+// copied: a host reads a property into a buffer of its own.
+TEST(FormatBounds, NothingAfterTheTerminatorIsWritten) {
+    constexpr std::size_t CAPACITY = 80;
+    const auto untouchedAfter = [](const auto& buffer, int written) {
+        for (std::size_t index = static_cast<std::size_t>(written) + 1; index < CAPACITY; ++index) {
+            if (buffer[index] != '#') {
+                return false;
+            }
+        }
+        return written >= 0;
+    };
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::string text = letters(length);
+        const std::u16string wide = widen_ascii(text);
+        char16_t wideOut[CAPACITY];
+        char narrowOut[CAPACITY];
+        const auto wideAfter = [&](auto... values) {
+            std::fill_n(wideOut, CAPACITY, u'#');
+            return untouchedAfter(wideOut, format_wide(wideOut, CAPACITY, values...));
+        };
+        const auto narrowAfter = [&](auto... values) {
+            std::fill_n(narrowOut, CAPACITY, '#');
+            return untouchedAfter(narrowOut, format_narrow(narrowOut, CAPACITY, values...));
+        };
+        EXPECT_TRUE(wideAfter(wide.c_str())) << length;
+        EXPECT_TRUE(wideAfter(u"<%ls>", wide.c_str())) << length;
+        EXPECT_TRUE(wideAfter((wide + u"%d").c_str(), -4711)) << length;
+        EXPECT_TRUE(narrowAfter(text.c_str())) << length;
+        EXPECT_TRUE(narrowAfter("<%s>", text.c_str())) << length;
+    }
+}
+
+// A wide text at an odd address (a host's packed record) that runs across the end of a page is
+// read a unit at a time there, and copied whole.
+TEST(FormatBounds, WideTextAtAnOddAddressAcrossAPageEnd) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "this build's undefined-behaviour checks refuse a text at an odd address";
+#else
+    constexpr std::size_t PAGE = 4096;
+    alignas(PAGE) static unsigned char pages[2 * PAGE];
+    const std::u16string text = widen_ascii(letters(30));
+    unsigned char* const start = pages + PAGE - 33;
+    std::memcpy(start, text.c_str(), (text.size() + 1) * sizeof(char16_t));
+    const auto* odd = reinterpret_cast<const char16_t*>(start);
+    char16_t out[64];
+    EXPECT_EQ(format_wide(out, 64, odd), 30);
+    EXPECT_EQ(std::u16string(out), text);
+    EXPECT_EQ(format_wide(out, 64, u"<%ls>", odd), 32);
+    EXPECT_EQ(std::u16string(out), u"<" + text + u">");
+#endif
 }
 
 TEST(FormatBounds, HugeWidthAndPrecisionOnlyFillTheBuffer) {

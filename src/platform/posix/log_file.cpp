@@ -68,15 +68,12 @@ bool write_stream(int file, const char* bytes, std::size_t length, std::int64_t 
 // A line that did not go out whole (a disk that filled up in the middle of it) is taken back, so
 // that the file holds no torn line for the next line to run into. The file is held alone and
 // appended to, so its last `written` bytes are this line's. A stream that the open took for a
-// regular file refuses the first write, and takes the line as a stream.
-bool write_regular(int file, const char* bytes, std::size_t length, std::int64_t waitMicroseconds) {
+// regular file refuses the first write (ESPIPE) before it takes anything.
+bool write_regular(int file, const char* bytes, std::size_t length) {
     std::size_t written = 0;
     while (written < length) {
         const ssize_t result =
             retry_interrupted([&] { return append(file, bytes + written, length - written); });
-        if (result < 0 && errno == ESPIPE && written == 0) {
-            return write_stream(file, bytes, length, waitMicroseconds);
-        }
         if (result <= 0) {
             const int error = result == 0 ? EIO : errno;
             struct stat status;
@@ -198,10 +195,22 @@ bool log_file_open(const LogFilePath& path, LogFileLook look, LogFile& file) {
 // flock() already keeps every other open out.
 void log_file_lock_range(LogFile) {}
 
-bool log_file_write(LogFile file, const char* bytes, std::size_t length,
+bool log_file_write(LogFile& file, const char* bytes, std::size_t length,
                     std::int64_t waitMicroseconds) {
-    return file.regular ? write_regular(descriptor(file), bytes, length, waitMicroseconds)
-                        : write_stream(descriptor(file), bytes, length, waitMicroseconds);
+    if (file.regular) {
+        if (write_regular(descriptor(file), bytes, length)) {
+            return true;
+        }
+        if (errno != ESPIPE) {
+            return false;
+        }
+        // A stream in the place of the file that the open did not look at: one from now on, and
+        // not held alone, as a stream's open leaves it.
+        flock(descriptor(file), LOCK_UN);
+        file.regular = false;
+        file.stream = true;
+    }
+    return write_stream(descriptor(file), bytes, length, waitMicroseconds);
 }
 
 std::int64_t log_file_size(LogFile file) {

@@ -63,7 +63,7 @@ void log_file_lock_range(LogFile file) {
 // Nothing here waits for a reader: a named pipe opened as above holds no right to write data
 // (FILE_APPEND_DATA is a pipe's right to create an instance), so its writes are refused at once;
 // its open fails at once as well when no instance is free or no server is there.
-bool log_file_write(LogFile file, const char* bytes, std::size_t length, std::int64_t) {
+bool log_file_write(LogFile& file, const char* bytes, std::size_t length, std::int64_t) {
     while (length > 0) {
         const DWORD chunk = static_cast<DWORD>(length < std::numeric_limits<DWORD>::max()
                                                    ? length

@@ -1,7 +1,7 @@
 // The file sink's look at what its path is (src/writer/file_target.h, file_sink.cpp): a path that
-// was a regular file is opened without a look at its kind for up to a second, and a FIFO that
-// replaces the file meanwhile still gets its lines; the look comes back once the second is over
-// or after a failed open, and then finds the FIFO, which the sink keeps open from there on. The
+// was a regular file is opened without a look at its kind for up to a second. A FIFO that
+// replaces the file meanwhile is found by the first line written into it, which refuses the
+// file's write, or by the look after a failed open, and the sink keeps it open from there on. The
 // look's counter moves only when the test moves it.
 #include "base/seams.h"
 #include "base/text.h"
@@ -64,7 +64,7 @@ TEST(FileSinkPathLook, FifoThatReplacedTheFileIsKeptOnceLookedAt) {
         const char* lookComesBack;
         bool secondPasses;
     };
-    const Case cases[] = {{"after a second", true}, {"after a failed open", false}};
+    const Case cases[] = {{"at the first write", true}, {"after a failed open", false}};
     for (const Case& c : cases) {
         TestCounter counter;
         test::TempDir dir;
@@ -85,6 +85,7 @@ TEST(FileSinkPathLook, FifoThatReplacedTheFileIsKeptOnceLookedAt) {
         if (c.secondPasses) {
             ASSERT_TRUE(test::write_line(sink, path.c_str(), u"within the second"));
             EXPECT_EQ(read_available(reader), "within the second\n");
+            EXPECT_TRUE(writer_holds(reader));
             counterNow += platform::performance_frequency();
         }
         ASSERT_TRUE(test::write_line(sink, path.c_str(), u"looked at")) << c.lookComesBack;
