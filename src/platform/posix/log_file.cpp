@@ -142,14 +142,8 @@ bool names_open_file(const char* path, int file) {
 
 // Only the bytes of the path are written: zeroing the whole buffer would cost more than the
 // conversion.
-LogFilePath::LogFilePath(const char16_t* path) : path_(path) {
-    const char16_t* at = path;
-    const char16_t* const end = path + text_length(path);
-    char* out = native_.data();
-    convert_utf16_to_utf8_replacing(at, end, out, native_.data() + native_.size() - 1);
-    *out = '\0';
-    fits_ = at == end;
-}
+LogFilePath::LogFilePath(const char16_t* path)
+    : path_(path), fits_(to_native_path(path, native_.data(), native_.size())) {}
 
 bool log_file_open(const LogFilePath& path, LogFileLook look, LogFile& file) {
     if (!path.fits()) {

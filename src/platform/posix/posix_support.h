@@ -7,23 +7,29 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <unistd.h>
 
 namespace vidiv::platform {
 
 // UTF-8 with U+FFFD for unpaired surrogates, in a buffer of PATH_MAX bytes; a path that does not
 // fit leaves errno set to ENAMETOOLONG and must not be used.
+// Writes `path` as UTF-8 with its terminator into the `capacity` bytes at `bytes`; false when it
+// does not fit. Only the bytes of the path are written: a path is made for every open, and
+// zeroing the whole buffer would cost more than the conversion.
+inline bool to_native_path(const char16_t* path, char* bytes, std::size_t capacity) {
+    const char16_t* at = path;
+    const char16_t* const end = path + text_length(path);
+    char* out = bytes;
+    convert_utf16_to_utf8_replacing(at, end, out, bytes + capacity - 1);
+    *out = '\0';
+    return at == end;
+}
+
 class NativePath {
 public:
-    // Only the bytes of the path are written: it is made for every open, and zeroing the whole
-    // buffer would cost more than the conversion.
     explicit NativePath(const char16_t* path) {
-        const char16_t* at = path;
-        const char16_t* const end = path + text_length(path);
-        char* out = bytes_;
-        convert_utf16_to_utf8_replacing(at, end, out, bytes_ + sizeof bytes_ - 1);
-        *out = '\0';
-        fits_ = at == end;
+        fits_ = to_native_path(path, bytes_, sizeof bytes_);
         if (!fits_) {
             errno = ENAMETOOLONG;
         }
