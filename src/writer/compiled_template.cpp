@@ -23,7 +23,6 @@ void CompiledTemplate::clear() {
     pieces_.reset();
     units_.reset();
     count_ = 0;
-    textOnly_ = false;
 }
 
 // The room of a token's value in a kept run: a number's longest, or the text of the settings.
@@ -121,7 +120,6 @@ bool CompiledTemplate::compile(const char16_t* templateText, const LoggerSetting
     pieces_ = std::move(pieces);
     units_ = std::move(units);
     count_ = count;
-    textOnly_ = count == 1 && pieces_[0].kind == Kind::TEXT;
     return true;
 }
 
@@ -159,12 +157,9 @@ int CompiledTemplate::expandTextOnly(char16_t* buffer, int capacity, bool* wasCu
     if (capacity <= 0 || text.length >= static_cast<std::size_t>(capacity)) {
         return -1;
     }
-    *formatting::copy_units(buffer, units_.get() + text.start, text.length) = u'\0';
-    buffer[capacity - 1] = u'\0';
-    if (wasCut != nullptr) {
-        *wasCut = false;
-    }
-    return static_cast<int>(text.length);
+    const Output out{buffer, buffer + (capacity - 1)};
+    return finish(out, formatting::copy_units(buffer, units_.get() + text.start, text.length),
+                  false, wasCut);
 }
 
 int CompiledTemplate::expand(char16_t* buffer, int capacity, const LogRecord& record,

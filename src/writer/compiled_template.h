@@ -40,7 +40,7 @@ public:
             return expandFirst(templateText, buffer, capacity, record, levelIndex, settings, stamp,
                                wasCut);
         }
-        if (textOnly_) {
+        if (count_ == 1 && pieces_[0].kind == Kind::TEXT) {
             const int length = expandTextOnly(buffer, capacity, wasCut);
             if (length >= 0) {
                 return length;
@@ -90,7 +90,6 @@ private:
 
     Owned<Piece> pieces_;
     std::size_t count_ = 0;
-    bool textOnly_ = false; // one piece, a TEXT
     LastSecond lastSecond_;
     OwnedText units_;
 };

@@ -18,8 +18,10 @@ namespace vidiv {
 
 // What the opens of a path found it to be: a path that was a regular file when last looked at
 // is opened without a look at its kind and size (platform::LogFileLook::REGULAR_LATELY) while
-// its lines have no size limit, for up to a second after the look, so that a path replaced by a
-// FIFO or a device meanwhile is seen within a second. A failed open or write looks again.
+// its lines have no size limit, for up to a second after the look, so that a device put in its
+// place meanwhile is seen within a second (a FIFO refuses the file's write, which tells it at
+// once). A failed open other than a busy one, a failed write and a write that found a stream
+// look again.
 class PathLook {
 public:
     // The look of the next open for a line with `sizeLimit`.
